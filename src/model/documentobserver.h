@@ -1,0 +1,20 @@
+#pragma once
+
+class CNetwork;
+class CNetworkNode;
+
+// What the views (configuration tree, map markers, panes) hear from the document.
+// Every call happens on the thread that changes the model; the defaults ignore it.
+class CDocumentObserver {
+public:
+    virtual ~CDocumentObserver() = default;
+    virtual void nodeAdded(CNetwork& network, int index) {}
+    // Called before the node is deleted, while it is still at `index`.
+    virtual void nodeRemoving(CNetwork& network, int index, CNetworkNode& node) {}
+    virtual void nodeMoved(CNetwork& network, int index) {}
+    virtual void networkRenamed(CNetwork& network, const char* oldName) {}
+    virtual void currentNetworkChanged(CNetwork* network) {}
+    virtual void modifiedChanged(bool modified) {}
+    // All networks are about to be destroyed (close, new project, before loading).
+    virtual void contentsDeleting() {}
+};

@@ -1,0 +1,151 @@
+#include "model/veloradoc.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "model/documentobserver.h"
+
+CNetworksMap& CVeloraDoc::ensureNetworks()
+{
+    if (!m_pNetworks)
+        m_pNetworks = std::make_unique<CNetworksMap>();
+    return *m_pNetworks;
+}
+
+CNetwork* CVeloraDoc::GetCurrentNetwork()
+{
+    if (m_pCurrentNetwork)
+        return m_pCurrentNetwork;
+    if (m_pNetworks && !m_pNetworks->empty()) {
+        for (const auto& [name, network] : *m_pNetworks)
+            if (network->m_bCurrent)
+                return network.get();
+        return nullptr;
+    }
+    CNetworksMap& map = ensureNetworks();
+    char name[32];
+    std::snprintf(name, sizeof name, "Netzwerk_#%d", map.size() + 1);
+    auto network = std::make_unique<CNetwork>();
+    network->m_strName = name;
+    network->m_bCurrent = true;
+    m_pCurrentNetwork = map.insert(name, std::move(network));
+    for (CDocumentObserver* o : m_Observers)
+        o->currentNetworkChanged(m_pCurrentNetwork);
+    return m_pCurrentNetwork;
+}
+
+void CVeloraDoc::SetCurrentNetwork(CNetwork* network)
+{
+    if (m_pCurrentNetwork)
+        m_pCurrentNetwork->m_bCurrent = false;
+    if (network)
+        network->m_bCurrent = true;
+    m_pCurrentNetwork = network;
+    for (CDocumentObserver* o : m_Observers)
+        o->currentNetworkChanged(network);
+}
+
+CNetworkNode* CVeloraDoc::AddNode(CNetwork& network, int index, double latitude, double longitude,
+                                  double worldX, double worldY)
+{
+    auto node = std::make_unique<CNetworkNode>();
+    node->m_nSerialNumber = index + 1;
+    node->m_dLatitude = latitude;
+    node->m_dLongitude = longitude;
+    node->m_dWorldX = worldX;
+    node->m_dWorldY = worldY;
+    node->m_pNetwork = &network;
+    CNetworkNode* raw = node.get();
+    const auto position = static_cast<size_t>(index);
+    if (network.m_Nodes.size() <= position)
+        network.m_Nodes.resize(position + 1);
+    network.m_Nodes[position] = std::move(node);
+    // The new node is in the list with an empty name, so a name below the count is free.
+    raw->m_strName = network.MakeUniqueNodeName();
+    for (CDocumentObserver* o : m_Observers)
+        o->nodeAdded(network, index);
+    return raw;
+}
+
+bool CVeloraDoc::MoveNode(CNetworkNode& node, CNetwork& network, double latitude, double longitude,
+                          double worldX, double worldY)
+{
+    if (node.m_dLatitude == latitude && node.m_dLongitude == longitude && node.m_dWorldX == worldX
+        && node.m_dWorldY == worldY && node.m_pNetwork == &network)
+        return false;
+    node.m_dLatitude = latitude;
+    node.m_dLongitude = longitude;
+    node.m_dWorldX = worldX;
+    node.m_dWorldY = worldY;
+    node.m_pNetwork = &network;
+    SetModifiedFlag();
+    for (size_t i = 0; i < network.m_Nodes.size(); ++i)
+        if (network.m_Nodes[i].get() == &node)
+            for (CDocumentObserver* o : m_Observers)
+                o->nodeMoved(network, static_cast<int>(i));
+    return true;
+}
+
+void CVeloraDoc::RemoveNode(CNetwork& network, int index)
+{
+    const auto position = static_cast<size_t>(index);
+    std::unique_ptr<CNetworkNode> node = std::move(network.m_Nodes.at(position));
+    if (node)
+        for (CDocumentObserver* o : m_Observers)
+            o->nodeRemoving(network, index, *node);
+    network.m_Nodes.erase(network.m_Nodes.begin() + static_cast<std::ptrdiff_t>(position));
+    SetModifiedFlag();
+}
+
+bool CVeloraDoc::RenameNetwork(CNetwork& network, const std::string& newName)
+{
+    CNetworksMap& map = ensureNetworks();
+    if (newName == network.m_strName)
+        return true;
+    if (map.find(newName))
+        return false;
+    const std::string oldName = network.m_strName;
+    // The map is keyed by the current name: move the entry to the new key.
+    std::unique_ptr<CNetwork> owned;
+    for (const auto& [key, entry] : map)
+        if (entry.get() == &network) {
+            owned = map.take(key);
+            break;
+        }
+    network.m_strName = newName;
+    if (owned)
+        map.insert(newName, std::move(owned));
+    SetModifiedFlag();
+    for (CDocumentObserver* o : m_Observers)
+        o->networkRenamed(network, oldName.c_str());
+    return true;
+}
+
+void CVeloraDoc::DeleteContents()
+{
+    for (CDocumentObserver* o : m_Observers)
+        o->contentsDeleting();
+    m_pCurrentNetwork = nullptr;
+    if (m_pNetworks)
+        m_pNetworks->clear();
+}
+
+void CVeloraDoc::SetModifiedFlag(bool modified)
+{
+    if (m_bModified == modified)
+        return;
+    m_bModified = modified;
+    for (CDocumentObserver* o : m_Observers)
+        o->modifiedChanged(modified);
+}
+
+void CVeloraDoc::addObserver(CDocumentObserver* observer)
+{
+    if (std::find(m_Observers.begin(), m_Observers.end(), observer) == m_Observers.end())
+        m_Observers.push_back(observer);
+}
+
+void CVeloraDoc::removeObserver(CDocumentObserver* observer)
+{
+    m_Observers.erase(std::remove(m_Observers.begin(), m_Observers.end(), observer), m_Observers.end());
+}

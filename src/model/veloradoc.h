@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/networksmap.h"
+
+class CDocumentObserver;
+
+// The project: the networks map (created on first use), the cached current network,
+// the version of the file last read and the modified flag.
+class CVeloraDoc {
+public:
+    CVeloraDoc() = default;
+    CVeloraDoc(const CVeloraDoc&) = delete;
+    CVeloraDoc& operator=(const CVeloraDoc&) = delete;
+
+    // The current network; creates "Netzwerk_#<count+1>" when the project has no networks.
+    CNetwork* GetCurrentNetwork();
+    void SetCurrentNetwork(CNetwork* network);
+
+    // Creates the node for a marker that has none yet and stores it at `index`.
+    CNetworkNode* AddNode(CNetwork& network, int index, double latitude, double longitude,
+                          double worldX, double worldY);
+    // Overwrites the position (and network) of a node; returns whether anything changed.
+    bool MoveNode(CNetworkNode& node, CNetwork& network, double latitude, double longitude,
+                  double worldX, double worldY);
+    void RemoveNode(CNetwork& network, int index);
+    // Renames a network; false (nothing changed) when another network bears the name.
+    bool RenameNetwork(CNetwork& network, const std::string& newName);
+
+    // Destroys every network and empties the map; the current network is cleared too.
+    void DeleteContents();
+
+    CNetworksMap* networks() const { return m_pNetworks.get(); }
+    // The map, created when absent (a loader fills it).
+    CNetworksMap& ensureNetworks();
+    CNetwork* cachedCurrentNetwork() const { return m_pCurrentNetwork; }
+    void setCachedCurrentNetwork(CNetwork* network) { m_pCurrentNetwork = network; }
+
+    double fileVersion() const { return m_dFileVersion; }
+    void setFileVersion(double version) { m_dFileVersion = version; }
+
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true);
+
+    void addObserver(CDocumentObserver* observer);
+    void removeObserver(CDocumentObserver* observer);
+    const std::vector<CDocumentObserver*>& observers() const { return m_Observers; }
+
+private:
+    std::unique_ptr<CNetworksMap> m_pNetworks;
+    CNetwork* m_pCurrentNetwork = nullptr;
+    double m_dFileVersion = 0.0;
+    bool m_bModified = false;
+    std::vector<CDocumentObserver*> m_Observers;
+};
