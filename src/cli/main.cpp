@@ -1,0 +1,9 @@
+#include <iostream>
+
+#include "cli/clicommand.h"
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return runCli(args, std::cout, std::cerr);
+}

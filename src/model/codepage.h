@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// The model holds 8-bit Windows-1252 text; files and the user interface speak Unicode.
+std::string cp1252ToUtf8(std::string_view text);
+// Characters that Windows-1252 cannot hold (and malformed UTF-8 bytes) become '?'.
+std::string utf8ToCp1252(std::string_view text);
+// One Unicode code point to Windows-1252, '?' when it has no place there.
+char codePointToCp1252(char32_t codePoint);
