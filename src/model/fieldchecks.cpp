@@ -1,0 +1,72 @@
+#include "model/fieldchecks.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+#include "model/networksmap.h"
+
+SerialNumberInput parseSerialNumber(const std::string& text)
+{
+    if (text.empty()
+        || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return {SerialNumberCheck::ForbiddenCharacter, 0};
+    // A value too long for 64 bits saturates, which is out of range as well.
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || value < kSerialNumberMin || value > kSerialNumberMax)
+        return {SerialNumberCheck::OutOfRange, 0};
+    return {SerialNumberCheck::Accepted, static_cast<std::uint32_t>(value)};
+}
+
+int storedSerialNumber(std::uint32_t fieldValue)
+{
+    return static_cast<int>(fieldValue);
+}
+
+std::uint32_t serialNumberFieldValue(int stored)
+{
+    return static_cast<std::uint32_t>(stored);
+}
+
+std::string formatSerialNumber(int stored)
+{
+    return std::to_string(serialNumberFieldValue(stored));
+}
+
+bool isNetworkNameFree(const CNetworksMap* networks, const CNetwork* self, const std::string& name)
+{
+    if (!networks)
+        return true;
+    return std::none_of(networks->begin(), networks->end(), [&](const auto& entry) {
+        return entry.second.get() != self && entry.second->m_strName == name;
+    });
+}
+
+std::optional<RangeViolation> checkNetworkSettings(const NetworkSettingsFields& fields)
+{
+    const auto outside = [](long long v, long long low, long long high) { return v < low || v > high; };
+    if (outside(fields.minAggNodes, kAggNodesMin, kAggNodesMax))
+        return RangeViolation{kAggNodesMin, kAggNodesMax};
+    if (outside(fields.maxAggNodes, kAggNodesMin, kAggNodesMax))
+        return RangeViolation{kAggNodesMin, kAggNodesMax};
+    if (fields.minAggNodes > fields.maxAggNodes)
+        return RangeViolation{kAggNodesMin, fields.maxAggNodes};
+    if (outside(fields.dataRate, kDataRateMin, kDataRateMax))
+        return RangeViolation{kDataRateMin, kDataRateMax};
+    return std::nullopt;
+}
+
+NetworkSettingsFields networkSettingsOf(const CNetwork& network)
+{
+    return {network.m_nMinAggNodes, network.m_nMaxAggNodes, network.m_nDataRate,
+            network.m_nFrequencyBand};
+}
+
+void applyNetworkSettings(const NetworkSettingsFields& fields, CNetwork& network)
+{
+    network.m_nMinAggNodes = fields.minAggNodes;
+    network.m_nMaxAggNodes = fields.maxAggNodes;
+    network.m_nDataRate = fields.dataRate;
+    network.m_nFrequencyBand = fields.frequencyBand;
+}

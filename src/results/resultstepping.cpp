@@ -1,0 +1,70 @@
+#include "results/resultstepping.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "model/network.h"
+
+int CResultStepper::advance(int rowCount)
+{
+    ++m_nCurrent;
+    if (m_nCurrent >= rowCount || m_nCurrent < 0)
+        m_nCurrent = 0;
+    return m_nCurrent;
+}
+
+void CResultStepper::stepBack()
+{
+    m_nCurrent = std::max(m_nCurrent - 2, -1);
+}
+
+void CResultStepper::activate(int itemData)
+{
+    m_nCurrent = itemData - 1;
+}
+
+std::vector<int> aggregationIndices(const arma::mat& apIndices)
+{
+    std::vector<int> indices;
+    indices.reserve(apIndices.n_elem);
+    for (double value : apIndices)
+        indices.push_back(std::isfinite(value) ? static_cast<int>(value) : -1);
+    return indices;
+}
+
+std::string aggregationNodesText(const std::vector<int>& indices, const CNetwork* network)
+{
+    std::string text;
+    for (size_t i = 0; i < indices.size(); ++i) {
+        if (i > 0)
+            text += ", ";
+        const int index = indices[i];
+        const CNetworkNode* node = network && index >= 0 && index < network->nodeCount()
+            ? network->node(index)
+            : nullptr;
+        text += node ? node->m_strName : std::to_string(index);
+    }
+    return text;
+}
+
+std::vector<ResultListRow> resultListRows(const arma::field<arma::mat>& table,
+                                          const arma::mat& rankVector, const CNetwork* network)
+{
+    std::vector<ResultListRow> rows;
+    if (table.n_cols == 0)
+        return rows;
+    for (arma::uword r = 0; r < table.n_rows; ++r) {
+        ResultListRow line;
+        line.row = static_cast<int>(r);
+        line.number = std::to_string(r + 1);
+        line.aggregationNodes = aggregationNodesText(aggregationIndices(table(r, 0)), network);
+        if (r < rankVector.n_elem) {
+            char rank[400]; // "%1.0f" of the largest double has 309 digits
+            std::snprintf(rank, sizeof rank, "%1.0f", rankVector(r));
+            line.rank = rank;
+        }
+        rows.push_back(std::move(line));
+    }
+    return rows;
+}
