@@ -1,0 +1,35 @@
+#pragma once
+#include <iosfwd>
+#include <string_view>
+#include <vector>
+
+// Writes compact JSON to a stream. Text from the model is Windows-1252 and is written as UTF-8;
+// doubles are written in the shortest form that reads back to the same value, and values that
+// JSON cannot hold (infinities, NaN) as null.
+class JsonWriter {
+public:
+    explicit JsonWriter(std::ostream& out);
+
+    JsonWriter& beginObject();
+    JsonWriter& endObject();
+    JsonWriter& beginArray();
+    JsonWriter& endArray();
+    // A member name (Windows-1252 text) inside an object; the value follows.
+    JsonWriter& key(std::string_view name);
+
+    JsonWriter& value(std::string_view cp1252Text);
+    JsonWriter& value(const char* cp1252Text) { return value(std::string_view(cp1252Text)); }
+    JsonWriter& value(double number);
+    JsonWriter& value(int number);
+    JsonWriter& value(bool flag);
+    JsonWriter& null();
+
+private:
+    void beforeValue();
+    void writeString(std::string_view cp1252Text);
+
+    std::ostream& m_Out;
+    // One entry per open object or array: whether it already holds an element.
+    std::vector<bool> m_HasElement;
+    bool m_bAfterKey = false;
+};

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// A file that cannot be opened, read, created or written; the message names the file and the cause.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writes `bytes` to `path` through a temporary file in the same folder: every byte is written and
+// flushed to disk before the temporary file is renamed over the target. On any failure the old file
+// is left as it was, the temporary file is removed, and FileError is thrown.
+void writeFileSafely(const std::string& path, std::string_view bytes);
+
+// Largest outside file a reader takes into memory (far above any real project or results file).
+inline constexpr std::size_t kMaxInputFileBytes = std::size_t{1} << 30;
+
+// The whole file; throws FileError when it cannot be opened or read, or is larger than `maxBytes`.
+std::string readFileBytes(const std::string& path, std::size_t maxBytes = kMaxInputFileBytes);
+
+// The final component of a path (after the last '/' or '\').
+std::string fileNameOf(const std::string& path);

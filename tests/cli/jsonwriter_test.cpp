@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <limits>
+#include <sstream>
+
+#include "cli/jsonwriter.h"
+
+TEST(JsonWriter, NestingTextAndNumbers)
+{
+    std::ostringstream out;
+    JsonWriter json(out);
+    json.beginObject()
+        .key("name").value("Stra\xDF" "e \"1\"\t\x01")
+        .key("list").beginArray().value(1).value(0.1).value(true).endArray()
+        .key("empty").beginObject().endObject()
+        .key("inf").value(std::numeric_limits<double>::infinity())
+        .endObject();
+    EXPECT_EQ(out.str(), "{\"name\":\"Stra\u00DFe \\\"1\\\"\\t\\u0001\",\"list\":[1,0.1,true],"
+                         "\"empty\":{},\"inf\":null}");
+}
+
+TEST(JsonWriter, DoublesReadBackExactly)
+{
+    for (double d : {1.0 / 3.0, 156.54321987654321, 1e-300, -2.5e17, 5e-324}) {
+        std::ostringstream out;
+        JsonWriter(out).value(d);
+        double back = 0;
+        const std::string text = out.str();
+        std::from_chars(text.data(), text.data() + text.size(), back);
+        EXPECT_EQ(back, d) << text;
+    }
+}
