@@ -1,0 +1,41 @@
+#pragma once
+#include <functional>
+
+#include "engine/runnotifier.h"
+
+// A run notifier for builds without windows: every operation calls the matching callback when one is
+// set. Unset callbacks do nothing; an unanswered robustness warning goes on with the run and an
+// unanswered aggregation-node question counts as closed without an answer.
+class CCallbackRunNotifier : public CRunNotifier {
+public:
+    std::function<void()> onSetBusy;
+    std::function<void()> onClearBusy;
+    std::function<void(DrawLinksRequestPtr, std::optional<linkBounds>)> onShowLinks;
+    std::function<void()> onClearLinks;
+    std::function<void(int)> onProgress;
+    std::function<void()> onShowRobustnessWarning;
+    std::function<void()> onWarningAnswered;
+    std::function<bool()> onWaitForWarningAnswer;
+    std::function<void()> onBackToPlanning;
+    std::function<void()> onClearOutputPane;
+    std::function<AggNodeChoice()> onAskForAggregationNode;
+    std::function<void(const std::string&)> onShowError;
+    std::function<void(const ResultsTable&, const arma::mat&, const CutEdgeList&)> onDeliverResults;
+    std::function<void()> onYield;
+
+    void setBusy() override;
+    void clearBusy() override;
+    void showLinks(DrawLinksRequestPtr request, std::optional<linkBounds> bounds) override;
+    void clearLinks() override;
+    void reportProgress(int percent) override;
+    void showRobustnessWarning() override;
+    void warningAnswered() override;
+    bool waitForWarningAnswer() override;
+    void backToPlanning() override;
+    void clearOutputPane() override;
+    AggNodeChoice askForAggregationNode() override;
+    void showError(const std::string& text) override;
+    void deliverResults(const ResultsTable& table, const arma::mat& rankVector,
+                        const CutEdgeList& minimalCutEdges) override;
+    void yield() override;
+};
