@@ -13,6 +13,8 @@ public:
     virtual void nodeRemoving(CNetwork& network, int index, CNetworkNode& node) {}
     virtual void nodeMoved(CNetwork& network, int index) {}
     virtual void networkRenamed(CNetwork& network, const char* oldName) {}
+    // Called before one network (with its nodes) is taken out of the project and destroyed.
+    virtual void networkRemoving(CNetwork& network) {}
     virtual void currentNetworkChanged(CNetwork* network) {}
     virtual void modifiedChanged(bool modified) {}
     // All networks are about to be destroyed (close, new project, before loading).

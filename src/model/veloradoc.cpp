@@ -97,6 +97,21 @@ void CVeloraDoc::RemoveNode(CNetwork& network, int index)
     SetModifiedFlag();
 }
 
+void CVeloraDoc::RemoveNetwork(CNetwork& network)
+{
+    for (CDocumentObserver* o : m_Observers)
+        o->networkRemoving(network);
+    if (m_pCurrentNetwork == &network)
+        m_pCurrentNetwork = nullptr;
+    if (m_pNetworks)
+        for (const auto& [key, entry] : *m_pNetworks)
+            if (entry.get() == &network) {
+                m_pNetworks->take(key); // destroys the network and its nodes
+                break;
+            }
+    SetModifiedFlag();
+}
+
 bool CVeloraDoc::RenameNetwork(CNetwork& network, const std::string& newName)
 {
     CNetworksMap& map = ensureNetworks();

@@ -26,6 +26,9 @@ public:
     bool MoveNode(CNetworkNode& node, CNetwork& network, double latitude, double longitude,
                   double worldX, double worldY);
     void RemoveNode(CNetwork& network, int index);
+    // Takes one network out of the project and destroys it; the current network is cleared when
+    // it was this one.
+    void RemoveNetwork(CNetwork& network);
     // Renames a network; false (nothing changed) when another network bears the name.
     bool RenameNetwork(CNetwork& network, const std::string& newName);
 
