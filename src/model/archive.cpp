@@ -65,10 +65,11 @@ void CArchiveReader::fail(std::size_t offset, const char* field, const std::stri
     throw ArchiveError(m_strFileName, offset, field, problem);
 }
 
-void CArchiveReader::requireItems(std::uint64_t count, std::size_t itemSize, const char* field) const
+void CArchiveReader::requireItems(std::uint64_t count, std::size_t itemSize, const char* field,
+                                  std::size_t countOffset) const
 {
     if (itemSize != 0 && count > remaining() / itemSize)
-        fail(m_nOffset, field,
+        fail(countOffset, field,
              std::to_string(count) + " items of " + std::to_string(itemSize) + " bytes run past the end of the file ("
                  + std::to_string(remaining()) + " bytes left)");
 }
@@ -117,6 +118,14 @@ std::uint32_t CArchiveReader::readCount(const char* field)
 {
     std::uint16_t shortCount = readUInt16(field);
     return shortCount != 0xFFFF ? shortCount : readUInt32(field);
+}
+
+std::uint32_t CArchiveReader::readCount(const char* field, std::size_t minItemBytes)
+{
+    const std::size_t at = m_nOffset;
+    const std::uint32_t count = readCount(field);
+    requireItems(count, minItemBytes, field, at);
+    return count;
 }
 
 std::uint64_t CArchiveReader::readStringLength(const char* field, bool& wide)

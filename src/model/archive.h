@@ -35,13 +35,17 @@ public:
     bool readBool(const char* field);
     // A uint16 below 0xFFFF, else 0xFFFF and a uint32.
     std::uint32_t readCount(const char* field);
+    // An archive count of items that take at least `minItemBytes` each; throws when that many
+    // cannot follow in the bytes left.
+    std::uint32_t readCount(const char* field, std::size_t minItemBytes);
     // An 8-bit string in any of the length-prefix forms, or a UTF-16LE string (marker 0xFF 0xFFFE)
     // converted to Windows-1252.
     std::string readString(const char* field);
     std::string_view readBytes(std::size_t count, const char* field);
 
-    // Throws unless `count` items of `itemSize` bytes each can still follow.
-    void requireItems(std::uint64_t count, std::size_t itemSize, const char* field) const;
+    // Throws unless `count` items of `itemSize` bytes each can still follow; the error names the
+    // count's own position `countOffset`.
+    void requireItems(std::uint64_t count, std::size_t itemSize, const char* field, std::size_t countOffset) const;
     [[noreturn]] void fail(std::size_t offset, const char* field, const std::string& problem) const;
 
     std::size_t offset() const { return m_nOffset; }

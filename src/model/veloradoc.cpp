@@ -143,6 +143,7 @@ void CVeloraDoc::DeleteContents()
     m_pCurrentNetwork = nullptr;
     if (m_pNetworks)
         m_pNetworks->clear();
+    SetModifiedFlag(false);
 }
 
 void CVeloraDoc::SetModifiedFlag(bool modified)

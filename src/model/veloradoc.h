@@ -32,7 +32,8 @@ public:
     // Renames a network; false (nothing changed) when another network bears the name.
     bool RenameNetwork(CNetwork& network, const std::string& newName);
 
-    // Destroys every network and empties the map; the current network is cleared too.
+    // Destroys every network and empties the map; the current network is cleared too and the
+    // document counts as not modified.
     void DeleteContents();
 
     CNetworksMap* networks() const { return m_pNetworks.get(); }

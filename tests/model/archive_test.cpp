@@ -134,8 +134,8 @@ TEST(Archive, LyingLengthsNameFileOffsetAndField)
 TEST(Archive, RequireItemsRefusesCountsBeyondTheEnd)
 {
     CArchiveReader r(std::string(10, '\0'), "t.rfp");
-    EXPECT_NO_THROW(r.requireItems(5, 2, "nodes"));
-    EXPECT_THROW(r.requireItems(6, 2, "nodes"), ArchiveError);
+    EXPECT_NO_THROW(r.requireItems(5, 2, "nodes", 0));
+    EXPECT_THROW(r.requireItems(6, 2, "nodes", 0), ArchiveError);
     EXPECT_THROW(r.readBytes(11, "block"), ArchiveError);
     r.readDouble("x");
     EXPECT_THROW(r.readDouble("y"), ArchiveError);

@@ -1,0 +1,203 @@
+#include "model/networkrecord.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "model/archive.h"
+#include "model/network.h"
+
+namespace {
+
+constexpr std::uint16_t kNullTag = 0x0000;
+constexpr std::uint16_t kNewClassTag = 0xFFFF;
+constexpr std::uint16_t kClassTag = 0x8000;
+constexpr char kNodeClassName[] = "CNetworkNode";
+constexpr std::uint16_t kNodeSchema = 0;
+constexpr const char* kContactsKey = "156";
+
+// Smallest possible encodings, used to refuse counts that cannot fit in the bytes left.
+constexpr std::size_t kMinStringBytes = 1;
+
+std::string trim(const std::string& text)
+{
+    const char* blanks = " \t\r\n\v\f";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+} // namespace
+
+void CNodeTagState::writeTag(CArchiveWriter& archive)
+{
+    if (!m_bClassKnown) {
+        archive.writeUInt16(kNewClassTag);
+        archive.writeUInt16(kNodeSchema);
+        archive.writeUInt16(static_cast<std::uint16_t>(sizeof kNodeClassName - 1));
+        archive.writeBytes(kNodeClassName);
+        m_bClassKnown = true;
+        ++m_nNextIndex; // the class record takes index 1
+    } else {
+        archive.writeUInt16(kClassTag | 1);
+    }
+    ++m_nNextIndex;
+}
+
+bool CNodeTagState::readTag(CArchiveReader& archive)
+{
+    const std::size_t at = archive.offset();
+    const std::uint16_t tag = archive.readUInt16("node tag");
+    if (tag == kNullTag)
+        return false;
+    if (tag == kNewClassTag) {
+        if (m_bClassKnown)
+            archive.fail(at, "node tag", "second class record for the node class");
+        const std::uint16_t schema = archive.readUInt16("node class schema");
+        if (schema != kNodeSchema)
+            archive.fail(at + 2, "node class schema", "schema " + std::to_string(schema) + " is not 0");
+        const std::uint16_t length = archive.readUInt16("node class name");
+        const std::string_view name = archive.readBytes(length, "node class name");
+        if (name != kNodeClassName)
+            archive.fail(at + 6, "node class name", "class \"" + std::string(name) + "\" is not CNetworkNode");
+        m_bClassKnown = true;
+        ++m_nNextIndex;
+    } else if (tag & kClassTag) {
+        const unsigned index = tag & ~kClassTag;
+        if (!m_bClassKnown || index != 1)
+            archive.fail(at, "node tag", "reference to undefined class index " + std::to_string(index));
+    } else {
+        // A reference to an object read before would make two list entries share one node.
+        char text[48];
+        std::snprintf(text, sizeof text, "unexpected object tag 0x%04X", tag);
+        archive.fail(at, "node tag", text);
+    }
+    ++m_nNextIndex;
+    return true;
+}
+
+void writeMetaDataRecord(CArchiveWriter& archive, const CMetaDataOb& metadata)
+{
+    archive.writeCount(static_cast<std::uint32_t>(metadata.keys().size()));
+    for (const std::string& key : metadata.keys())
+        archive.writeString(key);
+    archive.writeCount(static_cast<std::uint32_t>(metadata.entries().size()));
+    for (const auto& [key, value] : metadata.entries()) {
+        archive.writeString(key);
+        archive.writeString(value);
+    }
+}
+
+void readMetaDataRecord(CArchiveReader& archive, CMetaDataOb& metadata)
+{
+    const std::uint32_t keyCount = archive.readCount("metadata key count", kMinStringBytes);
+    std::vector<std::string> keys;
+    keys.reserve(keyCount);
+    for (std::uint32_t i = 0; i < keyCount; ++i)
+        keys.push_back(archive.readString("metadata key"));
+    metadata.setKeys(std::move(keys));
+    const std::uint32_t pairCount = archive.readCount("metadata entry count", 2 * kMinStringBytes);
+    for (std::uint32_t i = 0; i < pairCount; ++i) {
+        std::string key = archive.readString("metadata entry key");
+        metadata.SetAt(key, archive.readString("metadata entry value"));
+    }
+    metadata.SetAt(kContactsKey, normaliseContacts(metadata.value(kContactsKey)));
+}
+
+std::string normaliseContacts(const std::string& contacts)
+{
+    std::vector<std::string> entries; // front = last entry of the stored text
+    std::string rest = contacts;
+    for (std::size_t p; (p = rest.find(';')) != std::string::npos; rest.erase(0, p + 1))
+        entries.insert(entries.begin(), trim(rest.substr(0, p)));
+    if (!rest.empty())
+        entries.insert(entries.begin(), rest);
+    std::string result;
+    for (const std::string& entry : entries) {
+        const std::size_t colon = entry.find(':');
+        if (colon != std::string::npos)
+            result += entry.substr(0, colon) + ":" + entry.substr(colon + 1);
+        else
+            result += (entry.find('@') != std::string::npos ? "Email:" : "Mobile:") + entry;
+        result += ';';
+    }
+    return result;
+}
+
+void writeNodeRecord(CArchiveWriter& archive, const CNetworkNode& node)
+{
+    archive.writeString(node.m_strName);
+    archive.writeInt32(node.m_nBuildingType);
+    archive.writeBool(node.m_bAggregation);
+    archive.writeInt32(node.m_nSerialNumber);
+    archive.writeString(node.m_strReserved);
+    archive.writeDouble(node.m_dLongitude);
+    archive.writeDouble(node.m_dLatitude);
+    archive.writeDouble(node.m_dWorldX);
+    archive.writeDouble(node.m_dWorldY);
+    writeMetaDataRecord(archive, node.m_MetaData);
+}
+
+void readNodeRecord(CArchiveReader& archive, CNetworkNode& node, double fileVersion)
+{
+    node.m_strName = archive.readString("node name");
+    node.m_nBuildingType = archive.readInt32("node building type");
+    node.m_bAggregation = archive.readBool("node aggregation flag");
+    node.m_nSerialNumber = archive.readInt32("node serial number");
+    node.m_strReserved = archive.readString("node reserved text");
+    node.m_dLongitude = archive.readDouble("node longitude");
+    node.m_dLatitude = archive.readDouble("node latitude");
+    node.m_dWorldX = archive.readDouble("node world x");
+    node.m_dWorldY = archive.readDouble("node world y");
+    if (fileVersion > 1.0)
+        readMetaDataRecord(archive, node.m_MetaData);
+}
+
+void writeNetworkRecord(CArchiveWriter& archive, const CNetwork& network, CNodeTagState& tags)
+{
+    archive.writeString(network.m_strName);
+    archive.writeString(network.m_strReserved);
+    archive.writeInt32(network.m_nMinAggNodes);
+    archive.writeInt32(network.m_nMaxAggNodes);
+    archive.writeInt32(network.m_nDataRate);
+    archive.writeInt32(network.m_nFrequencyBand);
+    archive.writeBool(network.m_bCurrent);
+    archive.writeCount(static_cast<std::uint32_t>(network.m_Nodes.size()));
+    for (const auto& node : network.m_Nodes) {
+        if (!node) {
+            archive.writeUInt16(kNullTag);
+            continue;
+        }
+        tags.writeTag(archive);
+        writeNodeRecord(archive, *node);
+    }
+}
+
+void readNetworkRecord(CArchiveReader& archive, CNetwork& network, double fileVersion, CNodeTagState& tags)
+{
+    network.m_strName = archive.readString("network name");
+    network.m_strReserved = archive.readString("network reserved text");
+    network.m_nMinAggNodes = archive.readInt32("network minimum aggregation nodes");
+    network.m_nMaxAggNodes = archive.readInt32("network maximum aggregation nodes");
+    network.m_nDataRate = archive.readInt32("network data rate");
+    network.m_nFrequencyBand = archive.readInt32("network frequency band");
+    network.m_bCurrent = archive.readBool("network current flag");
+    // Every slot needs at least its tag; a real node far more, checked as it is read.
+    const std::uint32_t count = archive.readCount("node count", 2);
+    network.m_Nodes.clear();
+    network.m_Nodes.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (!tags.readTag(archive)) {
+            network.m_Nodes.emplace_back();
+            continue;
+        }
+        auto node = std::make_unique<CNetworkNode>();
+        readNodeRecord(archive, *node, fileVersion);
+        node->m_pNetwork = &network;
+        network.m_Nodes.push_back(std::move(node));
+    }
+    // Loaded networks always run with one aggregation point, 100 bit/s and the 869 MHz band.
+    network.m_nMaxAggNodes = 1;
+    network.m_nDataRate = 100;
+    network.m_nFrequencyBand = 1;
+}

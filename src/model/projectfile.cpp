@@ -1,0 +1,119 @@
+#include "model/projectfile.h"
+
+#include <memory>
+
+#include "model/archive.h"
+#include "model/networkrecord.h"
+#include "model/safefile.h"
+#include "model/veloradoc.h"
+#include "model/versionheader.h"
+
+namespace {
+
+bool endsWith(const std::string& text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Smallest encoding of one network: key, name and reserved text (1 byte each), four int32, a bool
+// and a node count.
+constexpr std::size_t kMinNetworkBytes = 3 + 16 + 1 + 2;
+
+} // namespace
+
+DocumentFileKind documentFileKind(const std::string& path)
+{
+    if (endsWith(path, ".rfr"))
+        return DocumentFileKind::Results;
+    if (endsWith(path, ".rfp"))
+        return DocumentFileKind::Project;
+    return DocumentFileKind::Other;
+}
+
+std::string storeProject(const CVeloraDoc& doc)
+{
+    CArchiveWriter archive;
+    writeVersionHeader(archive);
+    const CNetworksMap* networks = doc.networks();
+    archive.writeInt32(networks ? networks->size() : 0);
+    if (networks) {
+        CNodeTagState tags;
+        for (const auto& [key, network] : *networks) {
+            archive.writeString(key);
+            writeNetworkRecord(archive, *network, tags);
+        }
+    }
+    return archive.bytes();
+}
+
+void loadProject(CVeloraDoc& doc, std::string_view fileBytes, const std::string& fileName)
+{
+    const double version = probeFileVersion(fileBytes);
+    doc.setFileVersion(version);
+    CArchiveReader archive(fileBytes, fileName);
+    skipVersionHeader(archive, version);
+    const std::size_t countOffset = archive.offset();
+    const std::int32_t count = archive.readInt32("network count");
+    if (count > 0)
+        archive.requireItems(static_cast<std::uint64_t>(count), kMinNetworkBytes, "network count", countOffset);
+    // Read everything first, so that a file that fails half-way leaves no half-read networks.
+    CNetworksMap loaded;
+    CNodeTagState tags;
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto network = std::make_unique<CNetwork>();
+        std::string key = archive.readString("network key");
+        readNetworkRecord(archive, *network, version, tags);
+        loaded.insert(key, std::move(network)); // a repeated key keeps the network read last
+    }
+    doc.DeleteContents();
+    CNetworksMap& networks = doc.ensureNetworks();
+    while (!loaded.empty()) {
+        const std::string key = loaded.begin()->first;
+        networks.insert(key, loaded.take(key));
+    }
+}
+
+DocumentFileKind OnOpenDocument(CVeloraDoc& doc, const std::string& path)
+{
+    doc.DeleteContents();
+    doc.SetModifiedFlag();
+    try {
+        const DocumentFileKind kind = documentFileKind(path);
+        if (kind == DocumentFileKind::Project)
+            loadProject(doc, readFileBytes(path), fileNameOf(path));
+        else if (kind == DocumentFileKind::Results)
+            doc.setFileVersion(probeFileVersion(readFileBytes(path)));
+        doc.SetModifiedFlag(false);
+        return kind;
+    } catch (...) {
+        doc.DeleteContents();
+        throw;
+    }
+}
+
+void OnSaveDocument(CVeloraDoc& doc, const std::string& path)
+{
+    writeFileSafely(path, storeProject(doc));
+    doc.SetModifiedFlag(false);
+}
+
+std::string projectSaveName(const std::string& chosenName)
+{
+    const std::size_t dot = chosenName.rfind('.');
+    if (dot != std::string::npos && dot + 4 == chosenName.size())
+        return chosenName;
+    return chosenName + ".rfp";
+}
+
+std::string proposedProjectName(const std::string& title)
+{
+    std::string name = title.substr(0, title.find_first_of(":/\\"));
+    if (name.size() > 256)
+        name.resize(256);
+    return name + ".rfp";
+}
+
+void OnNewDocument(CVeloraDoc& doc)
+{
+    doc.DeleteContents();
+}
