@@ -31,6 +31,14 @@ bool equalsNoCase(const std::string& a, const std::string& b)
            });
 }
 
+std::string foldedCase(const std::string& text)
+{
+    std::string folded = text;
+    for (char& c : folded)
+        c = static_cast<char>(foldCase(static_cast<unsigned char>(c)));
+    return folded;
+}
+
 std::string CNetwork::MakeUniqueNodeName() const
 {
     for (int k = 0;; ++k) {

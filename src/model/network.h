@@ -58,3 +58,5 @@ public:
 
 // Case-insensitive comparison of 8-bit text (ASCII letters and the Latin-1 letters of cp1252).
 bool equalsNoCase(const std::string& a, const std::string& b);
+// The text in small letters as equalsNoCase compares it; a key for sets of names.
+std::string foldedCase(const std::string& text);

@@ -54,6 +54,11 @@ CNetworkNode* CVeloraDoc::AddNode(CNetwork& network, int index, double latitude,
     node->m_dLongitude = longitude;
     node->m_dWorldX = worldX;
     node->m_dWorldY = worldY;
+    return InsertNode(network, index, std::move(node));
+}
+
+CNetworkNode* CVeloraDoc::InsertNode(CNetwork& network, int index, std::unique_ptr<CNetworkNode> node)
+{
     node->m_pNetwork = &network;
     CNetworkNode* raw = node.get();
     const auto position = static_cast<size_t>(index);
@@ -61,7 +66,8 @@ CNetworkNode* CVeloraDoc::AddNode(CNetwork& network, int index, double latitude,
         network.m_Nodes.resize(position + 1);
     network.m_Nodes[position] = std::move(node);
     // The new node is in the list with an empty name, so a name below the count is free.
-    raw->m_strName = network.MakeUniqueNodeName();
+    if (raw->m_strName.empty())
+        raw->m_strName = network.MakeUniqueNodeName();
     for (CDocumentObserver* o : m_Observers)
         o->nodeAdded(network, index);
     return raw;

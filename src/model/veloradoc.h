@@ -22,6 +22,9 @@ public:
     // Creates the node for a marker that has none yet and stores it at `index`.
     CNetworkNode* AddNode(CNetwork& network, int index, double latitude, double longitude,
                           double worldX, double worldY);
+    // Stores a ready-made node at `index` (growing the list when needed), sets its owner and, when it
+    // has no name yet, gives it the default one; the views hear of it as of a placed node.
+    CNetworkNode* InsertNode(CNetwork& network, int index, std::unique_ptr<CNetworkNode> node);
     // Overwrites the position (and network) of a node; returns whether anything changed.
     bool MoveNode(CNetworkNode& node, CNetwork& network, double latitude, double longitude,
                   double worldX, double worldY);

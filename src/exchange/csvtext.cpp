@@ -1,0 +1,208 @@
+#include "exchange/csvtext.h"
+
+#include <algorithm>
+#include <array>
+
+#include "model/codepage.h"
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+bool isValidUtf8(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
+                                      : (lead & 0xF8) == 0xF0   ? 4 : 0;
+        if (length == 0 || (length == 2 && lead < 0xC2) || i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+// Text without a byte order mark that is not valid UTF-8 comes from a Windows spreadsheet.
+std::string toUtf8(std::string_view bytes)
+{
+    if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom)
+        return std::string(bytes.substr(kUtf8Bom.size()));
+    if (isValidUtf8(bytes))
+        return std::string(bytes);
+    return cp1252ToUtf8(bytes);
+}
+
+// The candidate that occurs most often outside quotes on the first line; "," when none does.
+char detectDelimiter(std::string_view text)
+{
+    constexpr std::array<char, 3> candidates{';', '\t', ','};
+    std::array<size_t, 3> counts{};
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && (c == '\n' || c == '\r'))
+            break;
+        else if (!quoted)
+            for (size_t k = 0; k < candidates.size(); ++k)
+                counts[k] += c == candidates[k];
+    }
+    const auto best = std::max_element(counts.begin(), counts.end());
+    return *best == 0 ? ',' : candidates[static_cast<size_t>(best - counts.begin())];
+}
+
+class Splitter {
+public:
+    Splitter(std::string_view text, CsvTable& table) : m_Text(text), m_Table(table) {}
+
+    void run()
+    {
+        while (m_Pos < m_Text.size()) {
+            if (m_Table.records.size() == kCsvMaxRecords) {
+                problem(m_Line, "more than " + std::to_string(kCsvMaxRecords) + " lines");
+                return;
+            }
+            if (!record())
+                return;
+        }
+    }
+
+private:
+    bool atLineEnd() const { return m_Pos >= m_Text.size() || m_Text[m_Pos] == '\n' || m_Text[m_Pos] == '\r'; }
+
+    void skipLineEnd()
+    {
+        if (m_Pos < m_Text.size() && m_Text[m_Pos] == '\r')
+            ++m_Pos;
+        if (m_Pos < m_Text.size() && m_Text[m_Pos] == '\n')
+            ++m_Pos;
+        ++m_Line;
+    }
+
+    void problem(int line, std::string reason) { m_Table.problems.push_back({line, std::move(reason)}); }
+
+    // Drops the rest of a broken line so that the next line is read on its own.
+    void skipRestOfLine()
+    {
+        while (!atLineEnd())
+            ++m_Pos;
+        skipLineEnd();
+    }
+
+    // Reads one record; false when the rest of the file cannot be split any more.
+    bool record()
+    {
+        CsvRecord rec;
+        rec.line = m_Line;
+        for (;;) {
+            std::string field;
+            if (m_Text[m_Pos] == '"') {
+                if (!quotedField(field, rec.line))
+                    return false;
+                if (!atLineEnd() && m_Text[m_Pos] != m_Table.delimiter) {
+                    problem(rec.line, "text after the closing quote of a field");
+                    skipRestOfLine();
+                    return true;
+                }
+            } else {
+                while (!atLineEnd() && m_Text[m_Pos] != m_Table.delimiter) {
+                    if (m_Text[m_Pos] == '"') {
+                        problem(rec.line, "quote inside a field that does not start with a quote");
+                        skipRestOfLine();
+                        return true;
+                    }
+                    field += m_Text[m_Pos++];
+                }
+            }
+            if (field.size() > kCsvMaxFieldBytes) {
+                problem(rec.line, "field longer than " + std::to_string(kCsvMaxFieldBytes) + " bytes");
+                skipRestOfLine();
+                return true;
+            }
+            rec.fields.push_back(std::move(field));
+            if (rec.fields.size() > kCsvMaxFields) {
+                problem(rec.line, "more than " + std::to_string(kCsvMaxFields) + " fields");
+                skipRestOfLine();
+                return true;
+            }
+            if (atLineEnd())
+                break;
+            ++m_Pos; // the delimiter
+            if (m_Pos >= m_Text.size()) {
+                rec.fields.emplace_back();
+                break;
+            }
+        }
+        skipLineEnd();
+        const bool blank = std::all_of(rec.fields.begin(), rec.fields.end(),
+                                       [](const std::string& f) { return f.empty(); });
+        if (!blank)
+            m_Table.records.push_back(std::move(rec));
+        return true;
+    }
+
+    bool quotedField(std::string& field, int startLine)
+    {
+        ++m_Pos; // opening quote
+        for (;;) {
+            if (m_Pos >= m_Text.size()) {
+                problem(startLine, "quoted field is not closed");
+                return false;
+            }
+            const char c = m_Text[m_Pos++];
+            if (c == '"') {
+                if (m_Pos < m_Text.size() && m_Text[m_Pos] == '"') {
+                    field += '"';
+                    ++m_Pos;
+                    continue;
+                }
+                return true;
+            }
+            // Line ends inside quotes belong to the field but still count as lines.
+            if (c == '\n' || (c == '\r' && (m_Pos >= m_Text.size() || m_Text[m_Pos] != '\n')))
+                ++m_Line;
+            field += c;
+            if (field.size() > kCsvMaxFieldBytes) {
+                problem(startLine, "field longer than " + std::to_string(kCsvMaxFieldBytes) + " bytes");
+                return false;
+            }
+        }
+    }
+
+    std::string_view m_Text;
+    CsvTable& m_Table;
+    size_t m_Pos = 0;
+    int m_Line = 1;
+};
+
+} // namespace
+
+CsvTable readCsv(std::string_view bytes)
+{
+    CsvTable table;
+    if (bytes.size() > kCsvMaxBytes) {
+        table.problems.push_back({0, "file larger than " + std::to_string(kCsvMaxBytes / (1024 * 1024)) + " MiB"});
+        return table;
+    }
+    const std::string text = toUtf8(bytes);
+    table.delimiter = detectDelimiter(text);
+    Splitter(text, table).run();
+    return table;
+}
+
+std::string csvField(std::string_view utf8, char delimiter)
+{
+    if (utf8.find_first_of(std::string{'"', '\r', '\n', delimiter}) == std::string_view::npos)
+        return std::string(utf8);
+    std::string quoted = "\"";
+    for (char c : utf8) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}

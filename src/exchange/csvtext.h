@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Comma-separated text as spreadsheets write it: quoting as RFC 4180, the delimiter "," ";" or tab
+// (whichever the header line uses most), UTF-8 with or without byte order mark, or Windows-1252.
+
+inline constexpr size_t kCsvMaxBytes = 16u * 1024u * 1024u;
+inline constexpr size_t kCsvMaxRecords = 100000;
+inline constexpr size_t kCsvMaxFields = 64;
+inline constexpr size_t kCsvMaxFieldBytes = 4096;
+
+// A complaint about one line of the file (1-based line number, 0 for the file as a whole).
+struct CsvProblem {
+    int line = 0;
+    std::string reason;
+};
+
+struct CsvRecord {
+    int line = 0;                    // line on which the record starts
+    std::vector<std::string> fields; // UTF-8
+};
+
+struct CsvTable {
+    char delimiter = ',';
+    std::vector<CsvRecord> records;  // blank lines left out
+    std::vector<CsvProblem> problems; // records that could not be split are not in `records`
+};
+
+// Splits the bytes of a file into records. Never throws for malformed input; oversized input and
+// broken quoting end up in `problems`.
+CsvTable readCsv(std::string_view bytes);
+
+// One field for a line written with `delimiter`, quoted when it has to be.
+std::string csvField(std::string_view utf8, char delimiter);

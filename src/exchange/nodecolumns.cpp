@@ -1,0 +1,99 @@
+#include "exchange/nodecolumns.h"
+
+#include <array>
+#include <charconv>
+#include <vector>
+
+#include "exchange/metadatafields.h"
+#include "model/codepage.h"
+#include "model/network.h"
+
+namespace {
+
+struct ColumnNames {
+    NodeColumn column;
+    const char* header;
+    std::vector<const char*> aliases; // further English and German names, UTF-8
+};
+
+const std::array<ColumnNames, kNodeColumnCount>& columnNames()
+{
+    static const std::array<ColumnNames, kNodeColumnCount> names{{
+        {NodeColumn::Name, "name", {"node name", "node", "Knotenname", "Knoten"}},
+        {NodeColumn::Latitude, "latitude", {"lat", "Breitengrad", "Breite"}},
+        {NodeColumn::Longitude, "longitude", {"lon", "lng", "long", "Längengrad", "Laengengrad", "Länge", "Laenge"}},
+        {NodeColumn::BuildingType, "building type", {"building", "Gebäudetyp", "Gebaeudetyp", "Gebäudeart", "Gebaeudeart"}},
+        {NodeColumn::Aggregation, "aggregation", {"aggregation node", "Aggregationsknoten"}},
+        {NodeColumn::SerialNumber, "serial number", {"serial", "serial no", "Seriennummer", "Serien-Nr"}},
+        {NodeColumn::CustomerId, "customer id", {"customer", "customer number", "Kundennummer", "Kunden-ID", "Kunden-Nr"}},
+        {NodeColumn::Surname, "surname", {"last name", "family name", "Nachname", "Familienname"}},
+        {NodeColumn::FirstName, "first name", {"given name", "forename", "Vorname"}},
+        {NodeColumn::Street, "street", {"Straße", "Strasse"}},
+        {NodeColumn::ZipCode, "zip code", {"zip", "postcode", "postal code", "PLZ", "Postleitzahl"}},
+        {NodeColumn::City, "city", {"town", "Ort", "Stadt", "Wohnort"}},
+        {NodeColumn::Contacts, "contacts", {"contact", "Kontakte", "Kontakt"}},
+        {NodeColumn::StationAddress, "station address", {"station", "Stationsadresse"}},
+        {NodeColumn::Active, "active", {"aktiv"}},
+    }};
+    return names;
+}
+
+// Header text as it is compared: Windows-1252 without blanks, "-" and "_".
+std::string headerKey(std::string_view utf8)
+{
+    std::string key;
+    for (char c : utf8ToCp1252(utf8))
+        if (c != ' ' && c != '-' && c != '_' && c != '\t')
+            key += c;
+    return key;
+}
+
+} // namespace
+
+const char* nodeColumnHeader(NodeColumn column)
+{
+    return columnNames()[static_cast<size_t>(column)].header;
+}
+
+std::optional<NodeColumn> nodeColumnFromHeader(std::string_view utf8Header)
+{
+    const std::string key = headerKey(utf8Header);
+    for (const ColumnNames& names : columnNames()) {
+        if (equalsNoCase(key, headerKey(names.header)))
+            return names.column;
+        for (const char* alias : names.aliases)
+            if (equalsNoCase(key, headerKey(alias)))
+                return names.column;
+    }
+    return std::nullopt;
+}
+
+std::string formatCoordinate(double value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string nodeColumnText(const CNetworkNode& node, NodeColumn column)
+{
+    const CMetaDataOb& meta = node.m_MetaData;
+    switch (column) {
+    case NodeColumn::Name: return cp1252ToUtf8(node.m_strName);
+    case NodeColumn::Latitude: return formatCoordinate(node.m_dLatitude);
+    case NodeColumn::Longitude: return formatCoordinate(node.m_dLongitude);
+    case NodeColumn::BuildingType: return std::to_string(node.m_nBuildingType);
+    case NodeColumn::Aggregation: return node.m_bAggregation ? "1" : "0";
+    case NodeColumn::SerialNumber: return std::to_string(node.m_nSerialNumber);
+    case NodeColumn::CustomerId: return cp1252ToUtf8(meta.value(kMetaKeyCustomerId));
+    case NodeColumn::Surname: return cp1252ToUtf8(splitPersonName(meta.value(kMetaKeyName)).surname);
+    case NodeColumn::FirstName: return cp1252ToUtf8(splitPersonName(meta.value(kMetaKeyName)).firstName);
+    case NodeColumn::Street: return cp1252ToUtf8(splitPostalAddress(meta.value(kMetaKeyAddress)).street);
+    case NodeColumn::ZipCode: return cp1252ToUtf8(splitPostalAddress(meta.value(kMetaKeyAddress)).zipCode);
+    case NodeColumn::City: return cp1252ToUtf8(splitPostalAddress(meta.value(kMetaKeyAddress)).city);
+    case NodeColumn::Contacts: return cp1252ToUtf8(contactsForExport(meta.value(kMetaKeyContacts)));
+    case NodeColumn::StationAddress: return cp1252ToUtf8(meta.value(kMetaKeyStationAddress));
+    case NodeColumn::Active: return cp1252ToUtf8(meta.value(kMetaKeyActive));
+    }
+    return {};
+}

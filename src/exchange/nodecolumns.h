@@ -1,0 +1,42 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+class CNetworkNode;
+
+// The columns of a node table, in the order the export writes them.
+enum class NodeColumn {
+    Name,
+    Latitude,
+    Longitude,
+    BuildingType,
+    Aggregation,
+    SerialNumber,
+    CustomerId,
+    Surname,
+    FirstName,
+    Street,
+    ZipCode,
+    City,
+    Contacts,
+    StationAddress,
+    Active,
+};
+
+inline constexpr int kNodeColumnCount = 15;
+
+inline NodeColumn nodeColumnAt(int index) { return static_cast<NodeColumn>(index); }
+
+// The English header the export writes; also the key of the column in GeoJSON and KML.
+const char* nodeColumnHeader(NodeColumn column);
+
+// The column an English or German header names (case, blanks, "-" and "_" do not matter).
+std::optional<NodeColumn> nodeColumnFromHeader(std::string_view utf8Header);
+
+// The node's value for a column as UTF-8 text, in the form the importer reads back. The name,
+// address and contacts columns are cut out of the metadata record's combined values.
+std::string nodeColumnText(const CNetworkNode& node, NodeColumn column);
+
+// Shortest text that reads back as exactly the same double.
+std::string formatCoordinate(double value);

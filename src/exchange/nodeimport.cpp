@@ -1,0 +1,315 @@
+#include "exchange/nodeimport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "exchange/metadatafields.h"
+#include "exchange/nodecells.h"
+#include "exchange/nodecolumns.h"
+#include "model/codepage.h"
+#include "model/network.h"
+#include "model/veloradoc.h"
+#include "model/worldposition.h"
+
+namespace {
+
+constexpr double kMaxLatitude = 85.05; // beyond it the map's projection is no longer usable
+
+std::string quoted(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
+
+// Reads the data rows of a table against its header; collects every complaint.
+class RowReader {
+public:
+    RowReader(const CNetwork& target, const BuildingTypeLabels& labels, NodeImport& result)
+        : m_Target(target), m_Labels(labels), m_Result(result)
+    {
+        for (const auto& node : target.m_Nodes)
+            if (node) {
+                m_TakenNames.emplace(foldedCase(node->m_strName), 0);
+                m_ExactNames.insert(node->m_strName);
+            }
+    }
+
+    // False when the header lacks a required column or names one twice.
+    bool readHeader(const CsvRecord& header)
+    {
+        const size_t problemsBefore = m_Result.problems.size();
+        m_Columns.assign(header.fields.size(), std::nullopt);
+        std::map<NodeColumn, std::string> seen;
+        for (size_t i = 0; i < header.fields.size(); ++i) {
+            const std::string name(trimCell(header.fields[i]));
+            const auto column = nodeColumnFromHeader(name);
+            if (!column) {
+                m_Result.ignoredColumns.push_back(name);
+                continue;
+            }
+            if (auto earlier = seen.find(*column); earlier != seen.end()) {
+                problem(header.line, "columns " + quoted(earlier->second) + " and " + quoted(name)
+                                         + " both give the " + nodeColumnHeader(*column));
+                continue;
+            }
+            seen.emplace(*column, name);
+            m_Columns[i] = column;
+        }
+        for (NodeColumn required : {NodeColumn::Name, NodeColumn::Latitude, NodeColumn::Longitude})
+            if (!seen.count(required))
+                problem(header.line, std::string("no column for the ") + nodeColumnHeader(required));
+        return m_Result.problems.size() == problemsBefore;
+    }
+
+    void readRow(const CsvRecord& row)
+    {
+        m_Line = row.line;
+        m_Cells.assign(kNodeColumnCount, std::string_view());
+        for (size_t i = 0; i < row.fields.size(); ++i) {
+            if (i >= m_Columns.size()) {
+                if (!trimCell(row.fields[i]).empty()) {
+                    problem(m_Line, "more fields than the header names (" + std::to_string(row.fields.size())
+                                        + " instead of " + std::to_string(m_Columns.size()) + ")");
+                    return;
+                }
+            } else if (m_Columns[i]) {
+                m_Cells[static_cast<size_t>(*m_Columns[i])] = trimCell(row.fields[i]);
+            }
+        }
+        const size_t problemsBefore = m_Result.problems.size();
+        auto node = std::make_unique<CNetworkNode>();
+        readPosition(*node);
+        readNodeFields(*node);
+        readMetaData(node->m_MetaData);
+        readName(*node);
+        if (m_Result.problems.size() == problemsBefore)
+            m_Result.nodes.push_back(std::move(node));
+    }
+
+    // Unnamed nodes get the name a placed node would get, also clear of the names in the table.
+    void nameUnnamedNodes()
+    {
+        int k = 0;
+        for (auto& node : m_Result.nodes) {
+            if (!node->m_strName.empty())
+                continue;
+            for (;; ++k) {
+                char name[32];
+                std::snprintf(name, sizeof name, "Node_#%d", k);
+                if (m_ExactNames.insert(name).second) {
+                    node->m_strName = name;
+                    break;
+                }
+            }
+        }
+    }
+
+private:
+    std::string_view cell(NodeColumn column) const { return m_Cells[static_cast<size_t>(column)]; }
+    void problem(int line, std::string reason) { m_Result.problems.push_back({line, std::move(reason)}); }
+
+    std::optional<double> coordinate(NodeColumn column, double limit)
+    {
+        const std::string_view text = cell(column);
+        const char* what = nodeColumnHeader(column);
+        if (text.empty()) {
+            problem(m_Line, std::string("missing ") + what);
+            return std::nullopt;
+        }
+        const auto value = parseDecimalCell(text);
+        if (!value) {
+            problem(m_Line, std::string(what) + " " + quoted(text) + " is not a number");
+            return std::nullopt;
+        }
+        if (*value < -limit || *value > limit) {
+            problem(m_Line, std::string(what) + " " + std::string(text) + " is outside -"
+                                + formatCoordinate(limit) + " to " + formatCoordinate(limit));
+            return std::nullopt;
+        }
+        return value;
+    }
+
+    void readPosition(CNetworkNode& node)
+    {
+        const auto latitude = coordinate(NodeColumn::Latitude, kMaxLatitude);
+        const auto longitude = coordinate(NodeColumn::Longitude, 180.0);
+        if (!latitude || !longitude)
+            return;
+        const WorldPosition world = worldPositionOf(*latitude, *longitude);
+        node.m_dLatitude = *latitude;
+        node.m_dLongitude = *longitude;
+        node.m_dWorldX = world.x;
+        node.m_dWorldY = world.y;
+    }
+
+    void readNodeFields(CNetworkNode& node)
+    {
+        const int index = m_Target.nodeCount() + static_cast<int>(m_RowCount++);
+        node.m_nSerialNumber = index + 1;
+        if (const std::string_view serial = cell(NodeColumn::SerialNumber); !serial.empty()) {
+            if (const auto value = parseIntegerCell(serial))
+                node.m_nSerialNumber = *value;
+            else
+                problem(m_Line, "serial number " + quoted(serial) + " is not a whole number");
+        }
+        if (const std::string_view flag = cell(NodeColumn::Aggregation); !flag.empty()) {
+            if (const auto value = parseFlagCell(flag))
+                node.m_bAggregation = *value;
+            else
+                problem(m_Line, "aggregation " + quoted(flag) + " is not 1/0, yes/no, ja/nein or true/false");
+        }
+        if (const std::string_view type = cell(NodeColumn::BuildingType); !type.empty()) {
+            if (const auto value = buildingType(type))
+                node.m_nBuildingType = *value;
+            else
+                problem(m_Line, "unknown building type " + quoted(type));
+        }
+    }
+
+    std::optional<int> buildingType(std::string_view text) const
+    {
+        if (const auto index = parseIntegerCell(text))
+            return *index >= 0 && *index < kBuildingTypeCount ? index : std::nullopt;
+        const std::string wanted = utf8ToCp1252(text);
+        for (int i = 0; i < kBuildingTypeCount; ++i)
+            for (const std::string& label : m_Labels[static_cast<size_t>(i)])
+                if (equalsNoCase(wanted, utf8ToCp1252(label)))
+                    return i;
+        return std::nullopt;
+    }
+
+    // The cell as model text; nothing when it holds what a record or a name cannot keep.
+    std::optional<std::string> text(NodeColumn column, const char* forbidden = "")
+    {
+        const std::string_view utf8 = cell(column);
+        const char* what = nodeColumnHeader(column);
+        if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+            problem(m_Line, std::string(what) + " holds a line break or tab");
+            return std::nullopt;
+        }
+        const std::string model = utf8ToCp1252(utf8);
+        if (cp1252ToUtf8(model) != utf8) {
+            problem(m_Line, std::string(what) + " " + quoted(utf8) + " holds characters that Windows-1252 cannot store");
+            return std::nullopt;
+        }
+        for (const char* c = forbidden; *c; ++c)
+            if (model.find(*c) != std::string::npos) {
+                problem(m_Line, std::string(what) + " " + quoted(utf8) + " must not contain " + quoted(std::string(1, *c)));
+                return std::nullopt;
+            }
+        return model;
+    }
+
+    void readMetaData(CMetaDataOb& meta)
+    {
+        const auto customer = text(NodeColumn::CustomerId);
+        const auto surname = text(NodeColumn::Surname, ",");
+        const auto firstName = text(NodeColumn::FirstName);
+        const auto street = text(NodeColumn::Street, ";");
+        const auto zip = text(NodeColumn::ZipCode, ";");
+        const auto city = text(NodeColumn::City);
+        const auto contacts = text(NodeColumn::Contacts);
+        const auto station = text(NodeColumn::StationAddress);
+        if (station && station->find_first_not_of("0123456789") != std::string::npos)
+            problem(m_Line, "station address " + quoted(cell(NodeColumn::StationAddress)) + " may hold digits only");
+        if (customer)
+            meta.SetAt(kMetaKeyCustomerId, *customer);
+        if (surname && firstName)
+            meta.SetAt(kMetaKeyName, joinPersonName({*surname, *firstName}));
+        if (street && zip && city)
+            meta.SetAt(kMetaKeyAddress, joinPostalAddress({*street, *zip, *city}));
+        if (contacts)
+            meta.SetAt(kMetaKeyContacts, contactsFromTable(*contacts));
+        if (station)
+            meta.SetAt(kMetaKeyStationAddress, *station);
+        if (const std::string_view active = cell(NodeColumn::Active); !active.empty()) {
+            if (const auto value = parseFlagCell(active))
+                meta.SetAt(kMetaKeyActive, *value ? "1" : "0");
+            else
+                problem(m_Line, "active " + quoted(active) + " is not 1/0, yes/no, ja/nein or true/false");
+        }
+    }
+
+    void readName(CNetworkNode& node)
+    {
+        const auto name = text(NodeColumn::Name);
+        if (!name || name->empty())
+            return;
+        const auto [entry, fresh] = m_TakenNames.emplace(foldedCase(*name), m_Line);
+        if (!fresh) {
+            problem(m_Line, "name " + quoted(cell(NodeColumn::Name)) + " is already used by "
+                                + (entry->second == 0 ? std::string("a node of the network")
+                                                      : "line " + std::to_string(entry->second)));
+            return;
+        }
+        m_ExactNames.insert(*name);
+        node.m_strName = *name;
+    }
+
+    const CNetwork& m_Target;
+    const BuildingTypeLabels& m_Labels;
+    NodeImport& m_Result;
+    std::vector<std::optional<NodeColumn>> m_Columns;
+    std::vector<std::string_view> m_Cells;
+    std::map<std::string, int> m_TakenNames; // folded name -> line that took it, 0 for the network
+    std::set<std::string> m_ExactNames;
+    size_t m_RowCount = 0;
+    int m_Line = 0;
+};
+
+} // namespace
+
+NodeImport readNodeTable(std::string_view bytes, const CNetwork& target, const BuildingTypeLabels& labels)
+{
+    NodeImport result;
+    CsvTable table = readCsv(bytes);
+    result.problems = std::move(table.problems);
+    RowReader reader(target, labels, result);
+    // A header line that could not be split is reported as such, not read from the line below it.
+    const bool headerBroken = !table.records.empty() && !result.problems.empty()
+                           && result.problems.front().line <= table.records.front().line;
+    if (table.records.empty()) {
+        if (result.problems.empty())
+            result.problems.push_back({1, "no header line"});
+    } else if (!headerBroken && reader.readHeader(table.records.front())) {
+        for (size_t i = 1; i < table.records.size(); ++i)
+            reader.readRow(table.records[i]);
+        if (table.records.size() == 1 && result.problems.empty())
+            result.problems.push_back({table.records.front().line, "no nodes below the header line"});
+    }
+    reader.nameUnnamedNodes();
+    std::stable_sort(result.problems.begin(), result.problems.end(),
+                     [](const CsvProblem& a, const CsvProblem& b) { return a.line < b.line; });
+    if (!result.problems.empty())
+        result.nodes.clear();
+    return result;
+}
+
+int applyNodeImport(CVeloraDoc& doc, CNetwork& network, NodeImport& import)
+{
+    if (!import.ok())
+        return 0;
+    int added = 0;
+    for (auto& node : import.nodes) {
+        doc.InsertNode(network, network.nodeCount(), std::move(node));
+        ++added;
+    }
+    import.nodes.clear();
+    if (added > 0)
+        doc.SetModifiedFlag();
+    return added;
+}
+
+std::string describeProblems(const std::string& fileName, const std::vector<CsvProblem>& problems)
+{
+    std::string text;
+    for (const CsvProblem& p : problems) {
+        text += fileName;
+        if (p.line > 0)
+            text += " line " + std::to_string(p.line);
+        text += ": " + p.reason + "\n";
+    }
+    return text;
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/csvtext.h"
+#include "model/buildingtype.h"
+
+class CNetwork;
+class CNetworkNode;
+class CVeloraDoc;
+
+// Every label a building type may be given in a table, in any language (UTF-8), by index.
+using BuildingTypeLabels = std::array<std::vector<std::string>, kBuildingTypeCount>;
+
+// The outcome of reading a node table for one network: either nodes that are ready to be added,
+// or the problems that keep the table out of the project. Nothing is taken half.
+struct NodeImport {
+    std::vector<std::unique_ptr<CNetworkNode>> nodes; // empty whenever problems were found
+    std::vector<CsvProblem> problems;                 // in line order
+    std::vector<std::string> ignoredColumns;          // headers that name no node field
+
+    bool ok() const { return problems.empty(); }
+};
+
+// Reads a table whose first line names the columns (English or German). Nodes are numbered and
+// named as if they were placed, one after the other, at the end of `target`.
+NodeImport readNodeTable(std::string_view bytes, const CNetwork& target, const BuildingTypeLabels& labels);
+
+// Appends the nodes of a clean import to the network (as placed nodes, so the views hear of each)
+// and marks the project modified. Returns the number of nodes added.
+int applyNodeImport(CVeloraDoc& doc, CNetwork& network, NodeImport& import);
+
+// "NODES.csv line 4: missing latitude", one line per problem.
+std::string describeProblems(const std::string& fileName, const std::vector<CsvProblem>& problems);

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "exchange/metadatafields.h"
+#include "exchange/nodeimport.h"
+#include "model/veloradoc.h"
+#include "model/worldposition.h"
+
+namespace {
+
+BuildingTypeLabels testLabels()
+{
+    BuildingTypeLabels labels;
+    labels[0] = {"Overground room", "Oberirdischer Raum"};
+    labels[1] = {"Look-out basement", "Kellerraum mit Fenster"};
+    labels[2] = {"Underground cellar", "Tiefkeller"};
+    labels[3] = {"External antenna", "Externe Antenne"};
+    labels[4] = {"Roof antenna", "Dachantenne", "Antenne de toit"};
+    return labels;
+}
+
+NodeImport importInto(const CNetwork& net, const std::string& text)
+{
+    return readNodeTable(text, net, testLabels());
+}
+
+} // namespace
+
+TEST(NodeImport, ReadsEveryColumnInEnglishOrGerman)
+{
+    CNetwork net;
+    NodeImport result = importInto(net,
+        "Name;Breitengrad;L\xC3\xA4ngengrad;Geb\xC3\xA4udetyp;Aggregationsknoten;Seriennummer;Kundennummer;"
+        "Nachname;Vorname;Stra\xC3\x9F" "e;PLZ;Ort;Kontakte;Stationsadresse;Aktiv;Bemerkung\n"
+        "Z\xC3\xA4hler 1;52,52;13,405;dachantenne;ja;4711;K-1;M\xC3\xBCller;Anna;Hauptstr. 1;10115;Berlin;"
+        "\"0171 123; a@b.de\";17;nein;egal\n");
+    ASSERT_TRUE(result.ok()) << describeProblems("t.csv", result.problems);
+    ASSERT_EQ(result.nodes.size(), 1u);
+    const CNetworkNode& n = *result.nodes[0];
+    EXPECT_EQ(n.m_strName, "Z\xE4hler 1");
+    EXPECT_DOUBLE_EQ(n.m_dLatitude, 52.52);
+    EXPECT_DOUBLE_EQ(n.m_dLongitude, 13.405);
+    EXPECT_DOUBLE_EQ(n.m_dWorldX, worldPositionOf(52.52, 13.405).x);
+    EXPECT_DOUBLE_EQ(n.m_dWorldY, worldPositionOf(52.52, 13.405).y);
+    EXPECT_EQ(n.m_nBuildingType, 4);
+    EXPECT_TRUE(n.m_bAggregation);
+    EXPECT_EQ(n.m_nSerialNumber, 4711);
+    EXPECT_EQ(n.m_MetaData.value(kMetaKeyCustomerId), "K-1");
+    EXPECT_EQ(n.m_MetaData.value(kMetaKeyName), "M\xFCller,Anna");
+    EXPECT_EQ(n.m_MetaData.value(kMetaKeyAddress), "Hauptstr. 1;10115;Berlin");
+    EXPECT_EQ(n.m_MetaData.value(kMetaKeyContacts), "Mobile:0171 123;Email:a@b.de");
+    EXPECT_EQ(n.m_MetaData.value(kMetaKeyStationAddress), "17");
+    EXPECT_EQ(n.m_MetaData.value(kMetaKeyActive), "0");
+    EXPECT_EQ(result.ignoredColumns, std::vector<std::string>{"Bemerkung"});
+}
+
+TEST(NodeImport, DefaultsFollowPlacedMarkers)
+{
+    CVeloraDoc doc;
+    CNetwork& net = *doc.GetCurrentNetwork();
+    doc.AddNode(net, 0, 47.0, 8.0, 0, 0);            // Node_#0, serial 1
+    doc.AddNode(net, 1, 47.0, 8.0, 0, 0)->m_strName = "Pump";
+    NodeImport result = importInto(net, "LAT,lon,NAME\n47.1,8.1,\n47.2,8.2,Node_#1\n47.3,8.3,\n");
+    ASSERT_TRUE(result.ok()) << describeProblems("t.csv", result.problems);
+    ASSERT_EQ(result.nodes.size(), 3u);
+    // Unnamed rows avoid the names of the network and of the table alike.
+    EXPECT_EQ(result.nodes[0]->m_strName, "Node_#2");
+    EXPECT_EQ(result.nodes[1]->m_strName, "Node_#1");
+    EXPECT_EQ(result.nodes[2]->m_strName, "Node_#3");
+    EXPECT_EQ(result.nodes[0]->m_nSerialNumber, 3);
+    EXPECT_EQ(result.nodes[2]->m_nSerialNumber, 5);
+    EXPECT_EQ(result.nodes[0]->m_nBuildingType, 0);
+    EXPECT_FALSE(result.nodes[0]->m_bAggregation);
+    EXPECT_EQ(result.nodes[0]->m_MetaData, CMetaDataOb());
+
+    doc.SetModifiedFlag(false);
+    EXPECT_EQ(applyNodeImport(doc, net, result), 3);
+    ASSERT_EQ(net.nodeCount(), 5);
+    EXPECT_EQ(net.node(4)->m_strName, "Node_#3");
+    EXPECT_EQ(net.node(4)->m_pNetwork, &net);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST(NodeImport, EveryBadRowIsReportedAndNothingIsTaken)
+{
+    struct Case {
+        const char* row;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {",8,A", "missing latitude"},
+        {"47,,A", "missing longitude"},
+        {"north,8,A", "latitude \"north\" is not a number"},
+        {"85.06,8,A", "latitude 85.06 is outside -85.05 to 85.05"},
+        {"-85.1,8,A", "latitude -85.1 is outside -85.05 to 85.05"},
+        {"47,180.5,A", "longitude 180.5 is outside -180 to 180"},
+        {"47,8,A,garage", "unknown building type \"garage\""},
+        {"47,8,A,5", "unknown building type \"5\""},
+        {"47,8,A,,maybe", "aggregation \"maybe\" is not 1/0, yes/no, ja/nein or true/false"},
+        {"47,8,A,,,12a", "serial number \"12a\" is not a whole number"},
+        {"47,8,A,,,99999999999", "serial number \"99999999999\" is not a whole number"},
+        {"47,8,existing", "name \"existing\" is already used by a node of the network"},
+        {"47,8,\"Meier, jr\",,,,,\"Meier, jr\"", "surname \"Meier, jr\" must not contain \",\""},
+        {"47,8,A,,,,,,,Weg 1;b", "street \"Weg 1;b\" must not contain \";\""},
+        {"47,8,A,,,,,,,,1;2", "zip code \"1;2\" must not contain \";\""},
+        {"47,8,A,,,,,,,,,,,12b", "station address \"12b\" may hold digits only"},
+        {"47,8,A,,,,,,,,,,,,vielleicht", "active \"vielleicht\" is not 1/0, yes/no, ja/nein or true/false"},
+        {"47,8,\"Z\xE2\x82\xAC\xE4\xB8\xAD\"", "name \"Z\xE2\x82\xAC\xE4\xB8\xAD\" holds characters that Windows-1252 cannot store"},
+        {"47,8,\"two\nlines\"", "name holds a line break or tab"},
+        {"47,8,A,,,,,,,,,,,,,surplus", "more fields than the header names (16 instead of 15)"},
+    };
+    const std::string header = "latitude,longitude,name,building type,aggregation,serial number,customer id,"
+                               "surname,first name,street,zip code,city,contacts,station address,active\n";
+    CVeloraDoc doc;
+    CNetwork& net = *doc.GetCurrentNetwork();
+    doc.AddNode(net, 0, 0, 0, 0, 0)->m_strName = "Existing";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        NodeImport result = importInto(net, header + "47,8,fine\n" + c.row + "\n");
+        ASSERT_EQ(result.problems.size(), 1u) << describeProblems("t.csv", result.problems);
+        EXPECT_EQ(result.problems[0].line, 3);
+        EXPECT_EQ(result.problems[0].reason, c.reason);
+        EXPECT_TRUE(result.nodes.empty());
+        EXPECT_EQ(applyNodeImport(doc, net, result), 0);
+        EXPECT_EQ(net.nodeCount(), 1);
+    }
+}
+
+TEST(NodeImport, ReportsAllProblemsInLineOrder)
+{
+    CNetwork net;
+    const NodeImport result = importInto(net, "name;lat;lon\nA;x;8\nB;47;8\na;91;200\n\"open;1;2\n");
+    ASSERT_EQ(result.problems.size(), 5u) << describeProblems("n.csv", result.problems);
+    EXPECT_EQ(describeProblems("n.csv", result.problems),
+              "n.csv line 2: latitude \"x\" is not a number\n"
+              "n.csv line 4: latitude 91 is outside -85.05 to 85.05\n"
+              "n.csv line 4: longitude 200 is outside -180 to 180\n"
+              "n.csv line 4: name \"a\" is already used by line 2\n"
+              "n.csv line 5: quoted field is not closed\n");
+}
+
+TEST(NodeImport, HeaderProblems)
+{
+    struct Case {
+        const char* text;
+        const char* reasons;
+    };
+    for (const Case& c : {Case{"", "t line 1: no header line\n"},
+                          Case{"name,lat,lon\n", "t line 1: no nodes below the header line\n"},
+                          Case{"name,x,y\n1,2,3\n", "t line 1: no column for the latitude\n"
+                                                    "t line 1: no column for the longitude\n"},
+                          Case{"lat,lon,Breite\n", "t line 1: columns \"lat\" and \"Breite\" both give the latitude\n"
+                                                   "t line 1: no column for the name\n"}}) {
+        SCOPED_TRACE(c.text);
+        CNetwork net;
+        EXPECT_EQ(describeProblems("t", importInto(net, c.text).problems), c.reasons);
+    }
+}
