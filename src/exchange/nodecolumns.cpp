@@ -4,7 +4,7 @@
 #include <charconv>
 #include <vector>
 
-#include "exchange/metadatafields.h"
+#include "metadata/metadatafields.h"
 #include "model/codepage.h"
 #include "model/network.h"
 
@@ -48,6 +48,17 @@ std::string headerKey(std::string_view utf8)
     return key;
 }
 
+// A packed value that lacks its separator is still exported whole, in its first field.
+PersonName exportedName(const std::string& value)
+{
+    return value.find(',') == std::string::npos ? PersonName{value, {}} : splitName(value);
+}
+
+PostalAddress exportedAddress(const std::string& value)
+{
+    return value.find(';') == std::string::npos ? PostalAddress{value, {}, {}} : splitAddress(value);
+}
+
 } // namespace
 
 const char* nodeColumnHeader(NodeColumn column)
@@ -86,12 +97,12 @@ std::string nodeColumnText(const CNetworkNode& node, NodeColumn column)
     case NodeColumn::Aggregation: return node.m_bAggregation ? "1" : "0";
     case NodeColumn::SerialNumber: return std::to_string(node.m_nSerialNumber);
     case NodeColumn::CustomerId: return cp1252ToUtf8(meta.value(kMetaKeyCustomerId));
-    case NodeColumn::Surname: return cp1252ToUtf8(splitPersonName(meta.value(kMetaKeyName)).surname);
-    case NodeColumn::FirstName: return cp1252ToUtf8(splitPersonName(meta.value(kMetaKeyName)).firstName);
-    case NodeColumn::Street: return cp1252ToUtf8(splitPostalAddress(meta.value(kMetaKeyAddress)).street);
-    case NodeColumn::ZipCode: return cp1252ToUtf8(splitPostalAddress(meta.value(kMetaKeyAddress)).zipCode);
-    case NodeColumn::City: return cp1252ToUtf8(splitPostalAddress(meta.value(kMetaKeyAddress)).city);
-    case NodeColumn::Contacts: return cp1252ToUtf8(contactsForExport(meta.value(kMetaKeyContacts)));
+    case NodeColumn::Surname: return cp1252ToUtf8(exportedName(meta.value(kMetaKeyName)).surname);
+    case NodeColumn::FirstName: return cp1252ToUtf8(exportedName(meta.value(kMetaKeyName)).firstName);
+    case NodeColumn::Street: return cp1252ToUtf8(exportedAddress(meta.value(kMetaKeyAddress)).street);
+    case NodeColumn::ZipCode: return cp1252ToUtf8(exportedAddress(meta.value(kMetaKeyAddress)).zipCode);
+    case NodeColumn::City: return cp1252ToUtf8(exportedAddress(meta.value(kMetaKeyAddress)).city);
+    case NodeColumn::Contacts: return cp1252ToUtf8(joinContacts(splitContacts(meta.value(kMetaKeyContacts))));
     case NodeColumn::StationAddress: return cp1252ToUtf8(meta.value(kMetaKeyStationAddress));
     case NodeColumn::Active: return cp1252ToUtf8(meta.value(kMetaKeyActive));
     }

@@ -6,9 +6,9 @@
 #include <optional>
 #include <set>
 
-#include "exchange/metadatafields.h"
 #include "exchange/nodecells.h"
 #include "exchange/nodecolumns.h"
+#include "metadata/metadatafields.h"
 #include "model/codepage.h"
 #include "model/network.h"
 #include "model/veloradoc.h"
@@ -21,6 +21,20 @@ constexpr double kMaxLatitude = 85.05; // beyond it the map's projection is no l
 std::string quoted(std::string_view text)
 {
     return "\"" + std::string(text) + "\"";
+}
+
+// Contacts are written in the order the node form lists them, which is the reverse of the stored
+// order; entries are trimmed, empty ones dropped, and an entry without a type gets one.
+std::string storedContacts(const std::string& cell)
+{
+    std::vector<ContactEntry> entries;
+    for (ContactEntry entry : splitContacts(cell)) {
+        entry.description = std::string(trimCell(entry.description));
+        entry.address = std::string(trimCell(entry.address));
+        if (!entry.description.empty() || !entry.address.empty())
+            entries.push_back(std::move(entry));
+    }
+    return joinContacts(entries);
 }
 
 // Reads the data rows of a table against its header; collects every complaint.
@@ -216,12 +230,13 @@ private:
             problem(m_Line, "station address " + quoted(cell(NodeColumn::StationAddress)) + " may hold digits only");
         if (customer)
             meta.SetAt(kMetaKeyCustomerId, *customer);
-        if (surname && firstName)
-            meta.SetAt(kMetaKeyName, joinPersonName({*surname, *firstName}));
-        if (street && zip && city)
-            meta.SetAt(kMetaKeyAddress, joinPostalAddress({*street, *zip, *city}));
+        // Fields left empty keep the empty values of a new record.
+        if (surname && firstName && !(surname->empty() && firstName->empty()))
+            meta.SetAt(kMetaKeyName, joinName({*surname, *firstName}));
+        if (street && zip && city && !(street->empty() && zip->empty() && city->empty()))
+            meta.SetAt(kMetaKeyAddress, joinAddress({*street, *zip, *city}));
         if (contacts)
-            meta.SetAt(kMetaKeyContacts, contactsFromTable(*contacts));
+            meta.SetAt(kMetaKeyContacts, storedContacts(*contacts));
         if (station)
             meta.SetAt(kMetaKeyStationAddress, *station);
         if (const std::string_view active = cell(NodeColumn::Active); !active.empty()) {

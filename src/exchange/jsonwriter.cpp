@@ -1,4 +1,4 @@
-#include "cli/jsonwriter.h"
+#include "exchange/jsonwriter.h"
 
 #include <charconv>
 #include <cmath>

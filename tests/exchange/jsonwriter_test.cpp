@@ -4,7 +4,7 @@
 #include <limits>
 #include <sstream>
 
-#include "cli/jsonwriter.h"
+#include "exchange/jsonwriter.h"
 
 TEST(JsonWriter, NestingTextAndNumbers)
 {

@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+
+class CNetwork;
+
+// The nodes of a network as a table the node import reads back: a header line with every column,
+// one line per node in node order, "," between fields, CR LF line ends, UTF-8 with a byte order
+// mark so that spreadsheets recognise the encoding.
+std::string exportNodesCsv(const CNetwork& network);

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "exchange/csvexport.h"
+#include "exchange/nodeimport.h"
+#include "model/veloradoc.h"
+#include "model/worldposition.h"
+
+namespace {
+
+void expectSameNodes(const CNetwork& a, const CNetwork& b)
+{
+    ASSERT_EQ(a.nodeCount(), b.nodeCount());
+    for (int i = 0; i < a.nodeCount(); ++i) {
+        SCOPED_TRACE(i);
+        const CNetworkNode& x = *a.node(i);
+        const CNetworkNode& y = *b.node(i);
+        EXPECT_EQ(x.m_strName, y.m_strName);
+        EXPECT_EQ(x.m_dLatitude, y.m_dLatitude);
+        EXPECT_EQ(x.m_dLongitude, y.m_dLongitude);
+        EXPECT_EQ(x.m_dWorldX, y.m_dWorldX);
+        EXPECT_EQ(x.m_dWorldY, y.m_dWorldY);
+        EXPECT_EQ(x.m_nBuildingType, y.m_nBuildingType);
+        EXPECT_EQ(x.m_bAggregation, y.m_bAggregation);
+        EXPECT_EQ(x.m_nSerialNumber, y.m_nSerialNumber);
+        EXPECT_EQ(x.m_MetaData, y.m_MetaData);
+    }
+}
+
+CNetwork& importFresh(CVeloraDoc& doc, const std::string& text)
+{
+    CNetwork& net = *doc.GetCurrentNetwork();
+    NodeImport result = readNodeTable(text, net, {});
+    EXPECT_TRUE(result.ok()) << describeProblems("t.csv", result.problems);
+    applyNodeImport(doc, net, result);
+    return net;
+}
+
+} // namespace
+
+TEST(CsvExport, ImportExportImportGivesTheSameNodes)
+{
+    CVeloraDoc first;
+    const CNetwork& imported = importFresh(first,
+        "Name;Breite;L\xC3\xA4nge;Geb\xC3\xA4udetyp;Aggregation;Seriennummer;Nachname;Vorname;Stra\xC3\x9F" "e;PLZ;Ort;"
+        "Kontakte;Aktiv;Kundennummer;Stationsadresse\n"
+        "\"Z\xC3\xA4hler, Nord\";52,520008;13,404954;4;ja;-1;M\xC3\xBCller;Anna;\"Weg 1\";10115;Berlin;"
+        "\"Mobile:0171 123; a@b.de\";1;\"K \"\"7\"\"\";17\n"
+        ";-33.8688;151.2093;;;;;;;;;;;;\n"
+        "s\xC3\xBC" "d;0.00001;-0.5;2;0;;;Eva;;;\"Bad;Ems\";;0;;\n");
+    ASSERT_EQ(imported.nodeCount(), 3);
+
+    const std::string csv = exportNodesCsv(imported);
+    EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(csv.substr(3, csv.find("\r\n") - 3),
+              "name,latitude,longitude,building type,aggregation,serial number,customer id,surname,first name,"
+              "street,zip code,city,contacts,station address,active");
+    CVeloraDoc second;
+    expectSameNodes(imported, importFresh(second, csv));
+}
+
+TEST(CsvExport, ExportsProjectNodesWithoutLosingPackedValues)
+{
+    CVeloraDoc doc;
+    CNetwork& net = *doc.GetCurrentNetwork();
+    const WorldPosition w = worldPositionOf(47.5, 8.25);
+    CNetworkNode* node = doc.AddNode(net, 0, 47.5, 8.25, w.x, w.y);
+    node->m_MetaData.SetAt(kMetaKeyName, "Meier");                       // no "," as the grid would want
+    node->m_MetaData.SetAt(kMetaKeyContacts, "Email:a@b.de;Mobile:1;");  // as a project load leaves it
+    const std::string csv = exportNodesCsv(net);
+    EXPECT_NE(csv.find("\r\nNode_#0,47.5,8.25,0,0,1,,Meier,,,,,Mobile:1;Email:a@b.de,,\r\n"), std::string::npos) << csv;
+}
