@@ -1,5 +1,6 @@
 #include "cli/clicommand.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace {
@@ -41,4 +42,41 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     err << "velora: unknown command \"" << args[0] << "\"\n";
     printUsage(err);
     return ExitUsage;
+}
+
+const std::string* CliArguments::option(const std::string& name) const
+{
+    const auto it = options.find(name);
+    return it == options.end() ? nullptr : &it->second;
+}
+
+bool CliArguments::hasFlag(const std::string& name) const
+{
+    return std::find(flags.begin(), flags.end(), name) != flags.end();
+}
+
+CliArguments parseCliArguments(const std::vector<std::string>& args, std::initializer_list<const char*> valueOptions,
+                               std::initializer_list<const char*> flagOptions)
+{
+    CliArguments parsed;
+    const auto known = [](std::initializer_list<const char*> list, const std::string& arg) {
+        return std::any_of(list.begin(), list.end(), [&](const char* name) { return arg == name; });
+    };
+    for (size_t i = 0; i < args.size() && parsed.error.empty(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            parsed.positional.push_back(arg);
+        } else if (known(flagOptions, arg)) {
+            if (parsed.hasFlag(arg))
+                parsed.error = arg + " is given twice";
+            parsed.flags.push_back(arg);
+        } else if (!known(valueOptions, arg)) {
+            parsed.error = "unknown option " + arg;
+        } else if (i + 1 == args.size()) {
+            parsed.error = arg + " needs a value";
+        } else if (!parsed.options.emplace(arg, args[++i]).second) {
+            parsed.error = arg + " is given twice";
+        }
+    }
+    return parsed;
 }

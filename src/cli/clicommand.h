@@ -1,5 +1,7 @@
 #pragma once
+#include <initializer_list>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,3 +24,21 @@ struct CliRegistration {
 const std::vector<CliCommand>& cliCommands();
 // Runs `velora ARGS...` in-process (ARGS without the program name).
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The arguments of one command: positional ones in order, "--name value" options and "--flag"s.
+struct CliArguments {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> options; // "--output" -> its value
+    std::vector<std::string> flags;
+    std::string error; // one sentence when the arguments do not fit; empty otherwise
+
+    // The value of an option, or nullptr when it was not given.
+    const std::string* option(const std::string& name) const;
+    bool hasFlag(const std::string& name) const;
+};
+
+// Splits arguments against the options a command knows: `valueOptions` take the next argument as
+// their value, `flagOptions` stand alone. An unknown option, a missing value or an option given
+// twice sets `error`.
+CliArguments parseCliArguments(const std::vector<std::string>& args, std::initializer_list<const char*> valueOptions,
+                               std::initializer_list<const char*> flagOptions = {});
