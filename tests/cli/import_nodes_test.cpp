@@ -14,7 +14,9 @@ class ImportNodesCommand : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Dir = std::filesystem::path(VELORA_BINARY_DIR) / "test-import-nodes";
+        // One folder per test: CTest runs the tests of this fixture side by side.
+        m_Dir = std::filesystem::path(VELORA_BINARY_DIR) / "test-import-nodes"
+              / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir);
     }
