@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "model/archive.h"
+#include "model/networkrecord.h"
+#include "model/versionheader.h"
+#include "results/armastream.h"
+#include "results/resultsfile.h"
+
+namespace {
+
+const double kInf = std::numeric_limits<double>::infinity();
+
+std::unique_ptr<CNetwork> makeNetworkPtr(int nodes)
+{
+    auto owned = std::make_unique<CNetwork>();
+    CNetwork& network = *owned;
+    network.m_strName = "Netz";
+    network.m_bCurrent = true;
+    for (int i = 0; i < nodes; ++i) {
+        auto node = std::make_unique<CNetworkNode>();
+        node->m_strName = "Node_#" + std::to_string(i);
+        node->m_nSerialNumber = i + 1;
+        node->m_dLatitude = 50 + i;
+        node->m_dLongitude = 8 + i;
+        node->m_pNetwork = &network;
+        network.m_Nodes.push_back(std::move(node));
+    }
+    return owned;
+}
+
+arma::field<arma::mat> makeTable(int rows, int n)
+{
+    arma::field<arma::mat> table(rows, 4);
+    for (int r = 0; r < rows; ++r) {
+        table(r, ColApIndices) = arma::mat{static_cast<double>(r)};
+        table(r, ColLinkMetrics) = arma::mat(n, n, arma::fill::value(kInf));
+        table(r, ColLinkMetrics).diag().fill(1.25);
+        table(r, ColLinkFlows) = arma::mat(n, n, arma::fill::value(0.5 * r));
+        table(r, ColFinalLongestQueue) = arma::mat{1.0 / (r + 3)};
+    }
+    return table;
+}
+
+std::string headerAndNetworkFree(const std::string& stream)
+{
+    CArchiveWriter w;
+    writeVersionHeader(w);
+    w.writeCount(static_cast<std::uint32_t>(stream.size()));
+    w.writeBytes(stream);
+    return w.bytes();
+}
+
+// A 1 x 2 table that makes the whole stream exactly `size` bytes: the first cell's columns set the
+// size in steps of 8, the width of the empty second cell's column count the remainder.
+arma::field<arma::mat> tableWithStreamSize(std::size_t size)
+{
+    arma::field<arma::mat> table(1, 2);
+    for (arma::uword k = 1; k < 1000000000; k *= 10) {
+        table(0, 1).zeros(0, k);
+        table(0, 0).zeros(1, 1);
+        const std::size_t base = writeArmaStream(table, arma::mat{1.0}).size();
+        for (arma::uword cols = (size - base) / 8 - 1; cols <= (size - base) / 8 + 2; ++cols) {
+            table(0, 0).zeros(1, cols);
+            if (writeArmaStream(table, arma::mat{1.0}).size() == size)
+                return table;
+        }
+    }
+    ADD_FAILURE() << "no table for " << size;
+    return table;
+}
+
+} // namespace
+
+TEST(ResultsFile, SingleCandidateStreamLayout)
+{
+    const auto networkPtr = makeNetworkPtr(2);
+    const CNetwork& network = *networkPtr;
+    const std::string bytes = storeResults(makeTable(1, 2), arma::mat{1.0}, network);
+    const std::string header = std::string("\x18") + "Velora Version :1.02.0.0";
+    ASSERT_EQ(bytes.substr(0, header.size()), header);
+    const std::string stream = bytes.substr(header.size() + 2);
+    EXPECT_EQ(stream.substr(0, 17), "ARMA_FLD_BIN\n1\n4\n");
+    EXPECT_EQ(stream.substr(17, 23), "ARMA_MAT_BIN_FN008\n1 1\n");
+    const std::string rank = std::string("ARMA_MAT_BIN_FN008\n1 1\n") + std::string("\0\0\0\0\0\0\xF0\x3F", 8);
+    const std::size_t rankAt = stream.find(rank);
+    ASSERT_NE(rankAt, std::string::npos);
+    // The block count covers exactly the stream, then the network record follows.
+    const auto count = static_cast<unsigned char>(bytes[header.size()]) | static_cast<unsigned char>(bytes[header.size() + 1]) << 8;
+    EXPECT_EQ(static_cast<std::size_t>(count), rankAt + rank.size());
+    EXPECT_EQ(stream.substr(count, 5), "\x04Netz");
+}
+
+TEST(ResultsFile, RoundTripKeepsTableRankAndNetwork)
+{
+    const auto networkPtr = makeNetworkPtr(3);
+    const CNetwork& network = *networkPtr;
+    const arma::field<arma::mat> table = makeTable(3, 3);
+    const arma::mat rank = arma::vec{3.0, 2.0, 1.0};
+    const std::string bytes = storeResults(table, rank, network);
+    const LoadedResults loaded = loadResults(bytes, "r.rfr");
+    EXPECT_DOUBLE_EQ(loaded.fileVersion, 1.02);
+    ASSERT_EQ(loaded.table.n_rows, 3u);
+    ASSERT_EQ(loaded.table.n_cols, 4u);
+    for (arma::uword i = 0; i < table.n_elem; ++i) {
+        ASSERT_TRUE(arma::size(loaded.table(i)) == arma::size(table(i)));
+        EXPECT_TRUE(arma::all(arma::vectorise(loaded.table(i) == table(i)))) << i;
+    }
+    EXPECT_TRUE(arma::approx_equal(loaded.rankVector, rank, "absdiff", 0.0));
+    EXPECT_EQ(loaded.firstLinkMetrics()(0, 1), kInf);
+    ASSERT_TRUE(loaded.network);
+    EXPECT_EQ(loaded.network->nodeCount(), 3);
+    EXPECT_EQ(loaded.network->node(2)->m_nSerialNumber, 3);
+    EXPECT_EQ(loaded.network->node(2)->m_pNetwork, loaded.network.get());
+    EXPECT_TRUE(loaded.warnings.empty());
+    EXPECT_EQ(storeResults(loaded.table, loaded.rankVector, *loaded.network), bytes);
+}
+
+TEST(ResultsFile, ByteArrayCountSwitchesToTheLongFormAt65535)
+{
+    const auto networkPtr = makeNetworkPtr(1);
+    const CNetwork& network = *networkPtr;
+    const std::size_t headerSize = 25;
+    for (std::size_t size : {std::size_t{65534}, std::size_t{65535}}) {
+        const arma::field<arma::mat> table = tableWithStreamSize(size);
+        const std::string bytes = storeResults(table, arma::mat{1.0}, network);
+        if (size == 65534) {
+            EXPECT_EQ(bytes.substr(headerSize, 2), "\xFE\xFF");
+            EXPECT_EQ(bytes.substr(headerSize + 2, 12), "ARMA_FLD_BIN");
+        } else {
+            EXPECT_EQ(bytes.substr(headerSize, 6), std::string("\xFF\xFF\xFF\xFF\x00\x00", 6));
+            EXPECT_EQ(bytes.substr(headerSize + 6, 12), "ARMA_FLD_BIN");
+        }
+        EXPECT_EQ(loadResults(bytes, "big.rfr").table(0, 0).n_elem, table(0, 0).n_elem);
+    }
+}
+
+TEST(ResultsFile, TablesWithoutRowOrSecondColumnAreRefused)
+{
+    const auto networkPtr = makeNetworkPtr(1);
+    const CNetwork& network = *networkPtr;
+    for (auto shape : {std::pair{1, 1}, std::pair{0, 4}}) {
+        arma::field<arma::mat> table(shape.first, shape.second);
+        try {
+            loadResults(storeResults(table, arma::mat{1.0}, network), "t.rfr");
+            ADD_FAILURE() << "accepted " << shape.first << " x " << shape.second;
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "field::operator(): index out of bounds");
+        }
+    }
+}
+
+TEST(ResultsFile, MissingRankVectorIsLeftEmptyWithTheLibraryMessage)
+{
+    const auto networkPtr = makeNetworkPtr(1);
+    const CNetwork& network = *networkPtr;
+    std::string stream = writeArmaStream(makeTable(1, 1), arma::mat{1.0});
+    stream.resize(stream.rfind("ARMA_MAT_BIN_FN008"));
+    CArchiveWriter w;
+    w.writeBytes(headerAndNetworkFree(stream));
+    CNodeTagState tags;
+    writeNetworkRecord(w, network, tags);
+    const LoadedResults loaded = loadResults(w.bytes(), "old.rfr");
+    EXPECT_TRUE(loaded.rankVector.is_empty());
+    ASSERT_EQ(loaded.warnings.size(), 1u);
+    EXPECT_EQ(loaded.warnings[0], "Mat::load(): couldn't load from the given stream");
+}
+
+TEST(ResultsFile, LyingHeadersAreRefusedBeforeAnyAllocation)
+{
+    const std::size_t block = 27; // header 25 bytes, 16-bit block count
+    const std::string mat = "ARMA_MAT_BIN_FN008\n";
+    const struct {
+        std::string stream;
+        std::size_t offset;
+        const char* field;
+    } cases[] = {
+        {"ARMA_FLD_BIX\n1\n4\n", block, "results table"},
+        {"ARMA_FLD_BIN\n4000000000\n4000000000\n", block, "results table"},
+        {"ARMA_FLD_BIN\n1\n1\n" + mat + "100000 100000\n", block + 17, "results table"},
+        {"ARMA_FLD_BIN\n1\n1\n" + mat + "1 1\n" + std::string(7, '\0'), block + 17, "results table"},
+        {"ARMA_FLD_BIN\n1\n1\n" + mat + "1 x\n" + std::string(8, '\0'), block + 17 + 21, "results table"},
+        {"ARMA_FLD_BIN\n1\n2\n" + mat + "0 0\n" + mat + "0 0\n" + mat + "9 9\n", block + 63, "rank vector"},
+        {"ARMA_FLD_BIN\n99999999999999999999\n1\n", block + 13, "results table"},
+    };
+    for (const auto& c : cases) {
+        try {
+            loadResults(headerAndNetworkFree(c.stream), "lie.rfr");
+            ADD_FAILURE() << "accepted " << c.stream;
+        } catch (const ArchiveError& e) {
+            EXPECT_EQ(e.field(), c.field) << e.what();
+            EXPECT_EQ(e.offset(), c.offset) << e.what();
+        }
+    }
+    // A block count beyond the end of the file.
+    CArchiveWriter w;
+    writeVersionHeader(w);
+    w.writeCount(70000);
+    w.writeBytes("ARMA_FLD_BIN\n");
+    try {
+        loadResults(w.bytes(), "short.rfr");
+        ADD_FAILURE();
+    } catch (const ArchiveError& e) {
+        EXPECT_EQ(e.offset(), 25u);
+        EXPECT_EQ(e.field(), "results block size");
+    }
+}
+
+TEST(ResultsFile, TruncatedNetworkRecordIsAnArchiveError)
+{
+    const std::string bytes = storeResults(makeTable(1, 2), arma::mat{1.0}, *makeNetworkPtr(2));
+    EXPECT_THROW(loadResults(bytes.substr(0, bytes.size() - 3), "cut.rfr"), ArchiveError);
+}
