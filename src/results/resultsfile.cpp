@@ -9,7 +9,7 @@
 #include "model/versionheader.h"
 #include "results/armastream.h"
 
-std::string storeResults(const arma::field<arma::mat>& table, const arma::mat& rankVector, const CNetwork& network)
+std::string storeResults(const ResultsTable& table, const arma::mat& rankVector, const CNetwork& network)
 {
     const std::string stream = writeArmaStream(table, rankVector);
     if (stream.size() > std::numeric_limits<std::uint32_t>::max())
@@ -23,7 +23,7 @@ std::string storeResults(const arma::field<arma::mat>& table, const arma::mat& r
     return archive.bytes();
 }
 
-void saveResultsFile(const std::string& path, const arma::field<arma::mat>& table, const arma::mat& rankVector,
+void saveResultsFile(const std::string& path, const ResultsTable& table, const arma::mat& rankVector,
                      const CNetwork& network)
 {
     writeFileSafely(path, storeResults(table, rankVector, network));

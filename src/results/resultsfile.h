@@ -5,15 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/resultstable.h"
 #include "model/network.h"
-
-// Columns of the results table, one row per accepted candidate set.
-enum ResultsColumn { ColApIndices = 0, ColLinkMetrics = 1, ColLinkFlows = 2, ColFinalLongestQueue = 3 };
 
 // What a results file holds once read.
 struct LoadedResults {
     double fileVersion = 0.0;
-    arma::field<arma::mat> table;
+    ResultsTable table;
     arma::mat rankVector;
     std::unique_ptr<CNetwork> network;
     // Console lines of the matrix library for parts it could not read (the rank vector of a file
@@ -21,16 +19,16 @@ struct LoadedResults {
     std::vector<std::string> warnings;
 
     // The link metrics of row 0, from which the caller counts the minimal-cut edges.
-    const arma::mat& firstLinkMetrics() const { return table(0, ColLinkMetrics); }
+    const arma::mat& firstLinkMetrics() const { return table(0, ColumnLinkMetrics); }
 };
 
 // The bytes of a results file: version header, the byte array with the table and the rank vector
 // in Armadillo's binary format, then the network record without key. Throws std::runtime_error
 // when the matrices cannot be written (nothing is saved then).
-std::string storeResults(const arma::field<arma::mat>& table, const arma::mat& rankVector, const CNetwork& network);
+std::string storeResults(const ResultsTable& table, const arma::mat& rankVector, const CNetwork& network);
 // Stores the results through a temporary file; throws FileError or std::runtime_error and leaves
 // an existing file as it was.
-void saveResultsFile(const std::string& path, const arma::field<arma::mat>& table, const arma::mat& rankVector,
+void saveResultsFile(const std::string& path, const ResultsTable& table, const arma::mat& rankVector,
                      const CNetwork& network);
 
 // Reads the bytes of a whole results file. Throws ArchiveError for a file that does not hold what

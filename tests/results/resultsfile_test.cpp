@@ -30,15 +30,15 @@ std::unique_ptr<CNetwork> makeNetworkPtr(int nodes)
     return owned;
 }
 
-arma::field<arma::mat> makeTable(int rows, int n)
+ResultsTable makeTable(int rows, int n)
 {
-    arma::field<arma::mat> table(rows, 4);
+    ResultsTable table(rows, 4);
     for (int r = 0; r < rows; ++r) {
-        table(r, ColApIndices) = arma::mat{static_cast<double>(r)};
-        table(r, ColLinkMetrics) = arma::mat(n, n, arma::fill::value(kInf));
-        table(r, ColLinkMetrics).diag().fill(1.25);
-        table(r, ColLinkFlows) = arma::mat(n, n, arma::fill::value(0.5 * r));
-        table(r, ColFinalLongestQueue) = arma::mat{1.0 / (r + 3)};
+        table(r, ColumnApIndices) = arma::mat{static_cast<double>(r)};
+        table(r, ColumnLinkMetrics) = arma::mat(n, n, arma::fill::value(kInf));
+        table(r, ColumnLinkMetrics).diag().fill(1.25);
+        table(r, ColumnLinkFlows) = arma::mat(n, n, arma::fill::value(0.5 * r));
+        table(r, ColumnFinalLongestQueue) = arma::mat{1.0 / (r + 3)};
     }
     return table;
 }
@@ -54,9 +54,9 @@ std::string headerAndNetworkFree(const std::string& stream)
 
 // A 1 x 2 table that makes the whole stream exactly `size` bytes: the first cell's columns set the
 // size in steps of 8, the width of the empty second cell's column count the remainder.
-arma::field<arma::mat> tableWithStreamSize(std::size_t size)
+ResultsTable tableWithStreamSize(std::size_t size)
 {
-    arma::field<arma::mat> table(1, 2);
+    ResultsTable table(1, 2);
     for (arma::uword k = 1; k < 1000000000; k *= 10) {
         table(0, 1).zeros(0, k);
         table(0, 0).zeros(1, 1);
@@ -96,7 +96,7 @@ TEST(ResultsFile, RoundTripKeepsTableRankAndNetwork)
 {
     const auto networkPtr = makeNetworkPtr(3);
     const CNetwork& network = *networkPtr;
-    const arma::field<arma::mat> table = makeTable(3, 3);
+    const ResultsTable table = makeTable(3, 3);
     const arma::mat rank = arma::vec{3.0, 2.0, 1.0};
     const std::string bytes = storeResults(table, rank, network);
     const LoadedResults loaded = loadResults(bytes, "r.rfr");
@@ -123,7 +123,7 @@ TEST(ResultsFile, ByteArrayCountSwitchesToTheLongFormAt65535)
     const CNetwork& network = *networkPtr;
     const std::size_t headerSize = 25;
     for (std::size_t size : {std::size_t{65534}, std::size_t{65535}}) {
-        const arma::field<arma::mat> table = tableWithStreamSize(size);
+        const ResultsTable table = tableWithStreamSize(size);
         const std::string bytes = storeResults(table, arma::mat{1.0}, network);
         if (size == 65534) {
             EXPECT_EQ(bytes.substr(headerSize, 2), "\xFE\xFF");
@@ -141,7 +141,7 @@ TEST(ResultsFile, TablesWithoutRowOrSecondColumnAreRefused)
     const auto networkPtr = makeNetworkPtr(1);
     const CNetwork& network = *networkPtr;
     for (auto shape : {std::pair{1, 1}, std::pair{0, 4}}) {
-        arma::field<arma::mat> table(shape.first, shape.second);
+        ResultsTable table(shape.first, shape.second);
         try {
             loadResults(storeResults(table, arma::mat{1.0}, network), "t.rfr");
             ADD_FAILURE() << "accepted " << shape.first << " x " << shape.second;
