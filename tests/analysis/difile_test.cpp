@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <limits>
+
+#include "analysis/difile.h"
+#include "analysis/dilinks.h"
+#include "model/network.h"
+#include "model/safefile.h"
+
+namespace {
+
+const double kInf = std::numeric_limits<double>::infinity();
+
+std::unique_ptr<CNetwork> networkWithSerials(std::initializer_list<int> serials)
+{
+    auto network = std::make_unique<CNetwork>();
+    int i = 0;
+    for (int serial : serials) {
+        auto node = std::make_unique<CNetworkNode>();
+        node->m_nSerialNumber = serial;
+        node->m_dLatitude = 50.0 + i;
+        node->m_dLongitude = 8.0 + 2 * i;
+        node->m_pNetwork = network.get();
+        network->m_Nodes.push_back(std::move(node));
+        ++i;
+    }
+    return network;
+}
+
+struct Built {
+    DIResult result;
+    std::vector<std::string> missing;
+    int reports = 0;
+};
+
+Built build(const CNetwork& network, std::string_view text)
+{
+    Built b;
+    b.result = BuildDIResult(network.nodeCount(), parseDIText(text), network, [&](const std::vector<std::string>& m) {
+        b.missing = m;
+        ++b.reports;
+    });
+    return b;
+}
+
+} // namespace
+
+TEST(DIFile, ParseLineFollowsTheFileRules)
+{
+    const struct {
+        const char* line;
+        int client;
+        int parent;
+        std::vector<std::pair<int, int>> neighbours;
+    } cases[] = {
+        {"234;107;107/160;311/402;", 234, 107, {{107, 160}, {311, 402}}},
+        {"107;0;", 107, 0, {}},
+        {"234;107;5/1;", 234, 107, {}},           // 4 characters: not read
+        {"234;107;311/402", 234, 107, {{311, 0}}}, // no closing ";": metric 0
+        {"", 0, 0, {}},
+        {"#Client;Parent;", 0, 0, {}},
+        {" -12 ;+7x;  8/ 9;", -12, 7, {{8, 9}}},
+        {"99999999999;1;", 2147483647, 1, {}},
+        {"1;2;abcdef", 1, 2, {}},                  // no "/" and no ";": nothing changes, stop
+        {"1;2;3/4;5/6;7/8", 1, 2, {{3, 4}, {5, 6}}},
+    };
+    for (const auto& c : cases) {
+        const ClientDAGInfos r = ParseDILine(c.line);
+        EXPECT_EQ(r.clientSerial, c.client) << c.line;
+        EXPECT_EQ(r.parentSerial, c.parent) << c.line;
+        std::vector<std::pair<int, int>> got;
+        for (const auto& n : r.neighbours)
+            got.emplace_back(n.neighbourSerial, n.metric);
+        EXPECT_EQ(got, c.neighbours) << c.line;
+    }
+}
+
+TEST(DIFile, TextSplitsLinesAndKeepsEmptyOnes)
+{
+    const auto records = parseDIText("1;0;\r\n\r\n2;1;1/128;\n3;1;");
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[1].clientSerial, 0);
+    EXPECT_EQ(records[2].neighbours.size(), 1u);
+    EXPECT_EQ(records[3].clientSerial, 3);
+    EXPECT_EQ(parseDIText("").size(), 0u);
+    EXPECT_THROW(ReadDIFile("/nonexistent/dag.csv"), FileError);
+}
+
+TEST(DIFile, BuildMatchesSerialsToNodes)
+{
+    const auto network = networkWithSerials({107, 234, 311});
+    const Built b = build(*network, "234;107;107/160;311/402;\n107;0;\n");
+    EXPECT_EQ(b.reports, 0);
+    EXPECT_EQ(b.result.aggregationNodes, std::vector<int>{0});
+    EXPECT_EQ(b.result.linkMetrics(1, 0), 1.25);
+    EXPECT_EQ(b.result.linkMetrics(1, 2), 3.140625);
+    EXPECT_EQ(b.result.linkMetrics(0, 1), kInf);
+    EXPECT_EQ(b.result.routes(1, 0), 3.0);
+    EXPECT_EQ(b.result.routes(0, 1), 3.0);
+    EXPECT_EQ(arma::accu(b.result.routes), 6.0);
+}
+
+TEST(DIFile, UnknownSerialsAreReportedOnceEach)
+{
+    const auto network = networkWithSerials({1, 2});
+    const Built b = build(*network, "107;0;\n2;1;5/128;6/128;\n6;1;\n1;6;2/128;\n\n");
+    EXPECT_EQ(b.reports, 1);
+    EXPECT_EQ(b.missing, (std::vector<std::string>{"ID=0", "ID=5", "ID=6", "ID=107"}));
+    EXPECT_TRUE(b.result.aggregationNodes.empty());
+    EXPECT_EQ(b.result.routes(1, 0), 3.0);
+    EXPECT_EQ(b.result.linkMetrics(0, 1), kInf); // the line of 1 names the unknown parent 6
+
+    const Built none = build(*networkWithSerials({0}), "\n");
+    EXPECT_EQ(none.reports, 0);
+    EXPECT_EQ(joinMissingSerials({"ID=5", "ID=6"}), "ID=5, ID=6");
+}
+
+TEST(DIFile, RoutesAndConnectionsLinks)
+{
+    // Nodes 0..3: 1 routes to 0 (metric 1.0), 2 heard 0 with metric 3.0, 3 routes to 0 unreported.
+    const auto network = networkWithSerials({10, 11, 12, 13});
+    const Built b = build(*network, "10;0;\n11;10;10/128;\n12;13;10/384;\n13;10;\n");
+    const struct {
+        DIMode mode;
+        std::vector<std::tuple<int, int, std::string, double>> links;
+    } cases[] = {
+        {DIMode::Routes, {{0, 1, "#00ff00", 10.0}, {0, 2, "#C0C0C0", 1.0}, {0, 3, "#ffff00", 10.0}, {2, 3, "#ffff00", 10.0}}},
+        {DIMode::Connections, {{0, 1, "#00ff00", 3.0}, {0, 2, "#a0ff00", 3.0}, {0, 3, "#ffff00", 3.0}, {2, 3, "#ffff00", 3.0}}},
+    };
+    for (const auto& c : cases) {
+        const DIDisplay d = BuildDIDisplay(b.result, *network, c.mode);
+        EXPECT_TRUE(d.usable);
+        EXPECT_EQ(d.aggregationNodes, std::vector<std::int32_t>{0});
+        ASSERT_EQ(d.links.GetSize(), static_cast<int>(c.links.size()));
+        for (int k = 0; k < d.links.GetSize(); ++k) {
+            const auto& [i, j, colour, weight] = c.links[static_cast<size_t>(k)];
+            EXPECT_EQ(d.links[k].lat1, 50.0 + i);
+            EXPECT_EQ(d.links[k].lng2, 8.0 + 2 * j);
+            EXPECT_EQ(d.links[k].strokeColor, colour) << k;
+            EXPECT_EQ(d.links[k].strokeWeight, weight) << k;
+            EXPECT_EQ(d.links[k].strokeOpacity, 1.0);
+        }
+        EXPECT_FLOAT_EQ(d.bounds.X, 8.0f);
+        EXPECT_FLOAT_EQ(d.bounds.Width, 6.0f);
+        EXPECT_FLOAT_EQ(d.bounds.Height, 3.0f);
+    }
+}
+
+TEST(DIFile, HighMetricsOrNoNodesAreNotUsable)
+{
+    const auto network = networkWithSerials({1, 2});
+    const Built high = build(*network, "2;1;1/1280;\n");
+    const DIDisplay d = BuildDIDisplay(high.result, *network, DIMode::Routes);
+    EXPECT_FALSE(d.usable);
+    EXPECT_EQ(d.links.GetSize(), 0);
+
+    const auto empty = networkWithSerials({});
+    EXPECT_FALSE(BuildDIDisplay(build(*empty, "1;0;\n").result, *empty, DIMode::Connections).usable);
+}
