@@ -1,0 +1,39 @@
+#pragma once
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+// The user's persistent settings: organisation "Norvane AG", application "Velora-Studio",
+// with the sections and value names of earlier releases so existing profiles keep working.
+class CAppSettings {
+public:
+    static constexpr int kRecentFileCount = 10;
+
+    CAppSettings();
+
+    // Folder of the help and licence documents; the installation's data folder unless set.
+    QString installPath() const;
+    // The stored language code; "enu" when none is stored.
+    QString lang() const;
+    void setLang(const QString& code);
+    bool showSplash() const;
+    void setShowSplash(bool show);
+
+    int appLook() const;
+    int style2007() const;
+    int outlookBar2003() const;
+    void setLook(int appLook, int style2007, int outlookBar2003);
+    void setOutlookAnimation(bool on);
+
+    QStringList recentFiles() const;
+    // Puts a path at the front of the recent-file list (without duplicates, at most 10).
+    void addRecentFile(const QString& path);
+    void removeRecentFile(const QString& path);
+
+    // The data folder next to the program: <program folder>/../share/velora-studio.
+    static QString defaultInstallPath();
+
+private:
+    void writeRecentFiles(const QStringList& files);
+    mutable QSettings m_Settings;
+};

@@ -1,0 +1,57 @@
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class CMainFrame;
+class QAction;
+
+// The document commands of the window: New, Open, Save, Save As, the recent-file list and the
+// question whether to save changes. The project file itself is read and written by the core.
+class CDocumentCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit CDocumentCommands(CMainFrame& frame);
+
+    // The document's path; empty while it has none.
+    QString path() const { return m_strPath; }
+    // The file title of the path, or the untitled text.
+    QString title() const;
+
+    // Asks whether to save a modified project. False when the caller must stop (Cancel, or Yes
+    // and the save failed).
+    bool SaveModified();
+    // Opens a project, or hands a results file to the network analysis pane. False on failure
+    // (after the message) or when the planner kept the modified project.
+    bool openDocument(const QString& path);
+    // Saves under `path`, or under a name the planner chooses when `path` is empty. With `replace`
+    // the name becomes the document's path and enters the recent-file list.
+    bool DoSave(const QString& path, bool replace);
+
+    QList<QAction*> recentActions() const { return m_RecentActions; }
+
+public slots:
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void updateRecentFiles();
+
+signals:
+    // The project was replaced (new or opened): views and panes start afresh.
+    void documentReset();
+    // A project was loaded from a file.
+    void projectLoaded();
+    // A results file picked in Open, for the network analysis pane to read.
+    void resultsFileOpened(const QString& path);
+
+private:
+    void setPath(const QString& path);
+    void updateWindowTitle();
+    // True when the path names a results file: Save then asks for a project name.
+    bool pathIsResults() const;
+
+    CMainFrame& m_Frame;
+    QString m_strPath;
+    QList<QAction*> m_RecentActions;
+};

@@ -1,0 +1,313 @@
+#include "ui/mainframe.h"
+
+#include <thread>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDockWidget>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QUrl>
+
+#include "engine/runstate.h"
+#include "model/veloradoc.h"
+#include "strings/stringids.h"
+#include "ui/appsettings.h"
+#include "ui/documentcommands.h"
+#include "ui/mappaneanimation.h"
+#include "ui/navigationpane.h"
+#include "ui/previewpane.h"
+#include "ui/runcontroller.h"
+#include "ui/tabview.h"
+#include "ui/uitext.h"
+#include "ui/veloraapp.h"
+#include "ui/warningbar.h"
+#include "ui/warningtitle.h"
+
+CMainFrame::CMainFrame(CVeloraDoc& doc, QWidget* parent) : QMainWindow(parent), m_Doc(doc)
+{
+    setObjectName(QStringLiteral("MainFrame"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/velora-studio.png")));
+    m_pCommands = new CDocumentCommands(*this);
+    m_pRuns = new CRunController(*this);
+    createViews();
+    createMenus();
+    createToolBar();
+    createStatusBar();
+    relabel(true);
+    resize(1280, 860);
+
+    // Availability follows the model, the page and the run state; checked as often as an idle
+    // loop would, and at once where the frame itself changes something.
+    m_CommandStates.setInterval(200);
+    connect(&m_CommandStates, &QTimer::timeout, this, &CMainFrame::refreshCommandStates);
+    m_CommandStates.start();
+    refreshCommandStates();
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (CVeloraApp* app = CVeloraApp::instance())
+        app->setFrameDestroyed();
+    delete m_pRuns;
+    delete m_pCommands;
+}
+
+void CMainFrame::createViews()
+{
+    // Left: the navigation pane with the work categories in their tab order: network
+    // configuration, simulation, network analysis (the warning is added at the first warning).
+    // Each category pane is constructed here and added with addCategoryPane.
+    m_pNavigation = new CNavigationPane(this);
+    auto* dock = new QDockWidget(this);
+    dock->setObjectName(QStringLiteral("NavigationDock"));
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock->setTitleBarWidget(new QWidget(dock));
+    dock->setWidget(m_pNavigation);
+    dock->setMinimumWidth(300);
+    addDockWidget(Qt::LeftDockWidgetArea, dock);
+    connect(m_pNavigation, &CNavigationPane::activeCategoryChanged, this,
+            &CMainFrame::onCategoryChanged);
+
+    // Right: the maps above, the output pane and the metadata views below.
+    m_pSplitter = new QSplitter(Qt::Vertical, this);
+    m_pTopView = new CTabView(m_pSplitter);
+    m_pBottomView = new CTabView(m_pSplitter);
+    if (CVeloraApp* app = CVeloraApp::instance())
+        m_pBottomView->setFont(app->regularFont());
+    m_pOutput = new CPreviewPane(m_pBottomView);
+    m_pOutput->setActiveTabSource([this] { return activeMapTab(); });
+    m_pBottomView->addLabelledTab(m_pOutput, IDS_PREVIEWPANE, IDS_OUTPUTTIP);
+    // The metadata grid and the node metadata view follow as lower tabs 1 and 2.
+    m_pSplitter->setChildrenCollapsible(false);
+    setCentralWidget(m_pSplitter);
+    connect(m_pTopView, &QTabWidget::currentChanged, this, &CMainFrame::onUpperTabChanged);
+    connect(m_pBottomView, &QTabWidget::currentChanged, this, &CMainFrame::onLowerTabChanged);
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_bSplitDone)
+        return;
+    // The maps get 80 % of the height, the lower tabs 20 %.
+    m_bSplitDone = true;
+    const int height = m_pSplitter->height();
+    m_pSplitter->setSizes({height * 80 / 100, height * 20 / 100});
+}
+
+void CMainFrame::createStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    m_pProgress = new QProgressBar(bar);
+    m_pProgress->setRange(0, 100);
+    m_pProgress->setValue(0);
+    m_pProgress->setTextVisible(true);
+    m_pProgress->setMaximumWidth(160);
+    m_pMapPane = new QLabel(QStringLiteral(" Loading "), bar);
+    m_pMapPane->setMinimumWidth(90);
+    bar->addPermanentWidget(m_pProgress);
+    bar->addPermanentWidget(m_pMapPane);
+    for (const char* key : {"CAP", "NUM", "SCRL"}) {
+        auto* label = new QLabel(QString::fromLatin1(key), bar);
+        label->setEnabled(false);
+        bar->addPermanentWidget(label);
+    }
+    m_MapPaneAnimation.setInterval(500);
+    connect(&m_MapPaneAnimation, &QTimer::timeout, this, [this] {
+        m_nMapPaneFrame = (m_nMapPaneFrame + 1) % mapPaneFrameCount();
+        m_pMapPane->setPixmap(mapPaneFrame(m_nMapPaneFrame));
+    });
+    AnimateMapPane(true);
+}
+
+void CMainFrame::AnimateMapPane(bool on)
+{
+    if (on) {
+        m_nMapPaneFrame = 0;
+        m_pMapPane->setPixmap(mapPaneFrame(0));
+        m_MapPaneAnimation.start();
+        return;
+    }
+    m_MapPaneAnimation.stop();
+    const QString text = mapPaneText();
+    m_pMapPane->setText(text.isEmpty() ? QStringLiteral(" Loading ") : text);
+}
+
+QString CMainFrame::mapPaneText() const
+{
+    return m_pMapPane->property("stateText").toString();
+}
+
+int CMainFrame::progressValue() const
+{
+    return m_pProgress->value();
+}
+
+void CMainFrame::SetMapLoadIndicator(int state, int value, bool ok)
+{
+    if (ok) {
+        m_pProgress->setRange(0, 100);
+        m_pProgress->setStyleSheet(QString());
+    } else {
+        m_pProgress->setRange(0, qMax(0, value));
+        m_pProgress->setStyleSheet(
+            QStringLiteral("QProgressBar { color: rgb(255,0,0); } "
+                           "QProgressBar::chunk { background-color: rgb(255,0,0); }"));
+    }
+    QString text;
+    if (state == 100)
+        text = ok ? QStringLiteral("Loaded") : QStringLiteral("Error");
+    else if (state == 0)
+        text = QStringLiteral("Loading");
+    if (!text.isEmpty()) {
+        m_pMapPane->setProperty("stateText", text);
+        if (!m_MapPaneAnimation.isActive())
+            m_pMapPane->setText(text);
+    }
+    if (value < 0) {
+        statusBar()->repaint();
+        return;
+    }
+    const int p = ok && state >= 1 ? state : 0;
+    m_pProgress->setValue(qMin(value, p));
+}
+
+void CMainFrame::setMapPageLoaded(bool loaded)
+{
+    m_bMapPageLoaded = loaded;
+    refreshCommandStates();
+}
+
+int CMainFrame::activeMapTab() const
+{
+    return m_pTopView && m_pTopView->currentIndex() > 0 ? m_pTopView->currentIndex() : 0;
+}
+
+int CMainFrame::addCategoryPane(QWidget* pane, Category category, unsigned captionId, unsigned tipId)
+{
+    pane->setProperty("veloraCategory", static_cast<int>(category));
+    return m_pNavigation->addCategory(pane, captionId, tipId);
+}
+
+CMainFrame::Category CMainFrame::categoryOf(int index) const
+{
+    const QWidget* page = m_pNavigation->page(index);
+    if (!page)
+        return Category::None;
+    const QVariant kind = page->property("veloraCategory");
+    return kind.isValid() ? static_cast<Category>(kind.toInt()) : Category::None;
+}
+
+int CMainFrame::categoryIndex(Category category) const
+{
+    for (int i = 0; i < m_pNavigation->count(); ++i)
+        if (categoryOf(i) == category)
+            return i;
+    return -1;
+}
+
+CMainFrame::Category CMainFrame::activeCategory() const
+{
+    return categoryOf(m_pNavigation->activeCategory());
+}
+
+void CMainFrame::activateCategory(Category category)
+{
+    const int index = categoryIndex(category);
+    if (index >= 0)
+        m_pNavigation->setActiveCategory(index);
+}
+
+void CMainFrame::relabel(bool full)
+{
+    relabelMenus();
+    if (!full)
+        return;
+    m_pNavigation->relabel();
+    m_pTopView->relabel();
+    m_pBottomView->relabel();
+    m_pOutput->relabel();
+    if (m_pWarning)
+        m_pWarning->relabel();
+    emit languageChanged();
+    statusBar()->showMessage(uiTextByName("AFX_IDS_IDLEMESSAGE"));
+}
+
+void CMainFrame::postRobustnessWarning()
+{
+    QMetaObject::invokeMethod(this, &CMainFrame::onRobustnessWarning, Qt::QueuedConnection);
+}
+
+void CMainFrame::postWarningAnswered()
+{
+    QMetaObject::invokeMethod(this, &CMainFrame::onWarningAnswered, Qt::QueuedConnection);
+}
+
+void CMainFrame::postBackToPlanning(int category)
+{
+    QMetaObject::invokeMethod(this, [this, category] { onBackToPlanning(category); },
+                              Qt::QueuedConnection);
+}
+
+void CMainFrame::onBackToPlanning(int category)
+{
+    m_pNavigation->setActiveCategory(category);
+    updateGeometry();
+}
+
+void CMainFrame::openHelpFile(const QString& name)
+{
+    const QString path = QDir(CAppSettings().installPath()).filePath(name);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void CMainFrame::closeWhenDone(std::function<bool()> stillWaiting)
+{
+    if (m_bClosingWait)
+        return;
+    m_bClosingWait = true;
+    auto* poll = new QTimer(this);
+    poll->setInterval(20);
+    connect(poll, &QTimer::timeout, this, [this, poll, stillWaiting] {
+        if (stillWaiting())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QTimer::singleShot(1000, this, [this] {
+            m_bClosingWait = false;
+            close();
+        });
+    });
+    poll->start();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    CAppSettings().setOutlookAnimation(true);
+    if (m_bClosingWait) {
+        event->ignore();
+        return;
+    }
+    if (g_bSimulationRunning.load()) {
+        if (activeCategory() != Category::Warning) {
+            // Cancel the run and close once it has ended; the window stays responsive meanwhile.
+            g_bCancelSimulation.store(true);
+            closeWhenDone([] { return g_bSimulationRunning.load(); });
+            event->ignore();
+            return;
+        }
+        if (m_pWarning)
+            m_pWarning->backToPlanning();
+        std::this_thread::yield();
+    }
+    if (!m_pCommands->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

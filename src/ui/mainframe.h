@@ -1,0 +1,138 @@
+#pragma once
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+#include "engine/resultstable.h"
+#include "map/core/drawlinks.h"
+
+class CDocumentCommands;
+class CNavigationPane;
+class CPreviewPane;
+class CRunController;
+class CTabView;
+class CVeloraDoc;
+class CWarningBar;
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QSplitter;
+
+// The main window: navigation pane with the work categories on the left, the maps above and the
+// output pane with the metadata views below, menus, toolbar and status bar. It decides which tabs
+// come forward on a category change, carries out the run's requests to show and hide the warning
+// and to return to planning, and closes without ever blocking while a page loads or a run is on.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    // What a category is, whatever its place in the navigation pane.
+    enum class Category { Configuration, Simulation, Analysis, Warning, None };
+    // The previous-category values of earlier releases.
+    enum Previous { PrevSimulation = 0, PrevAnalysis = 1, PrevConfiguration = 2, PrevWarning = 3 };
+
+    explicit CMainFrame(CVeloraDoc& doc, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    CVeloraDoc& document() const { return m_Doc; }
+    CNavigationPane* navigationPane() const { return m_pNavigation; }
+    CTabView* topView() const { return m_pTopView; }
+    CTabView* bottomView() const { return m_pBottomView; }
+    CPreviewPane* outputPane() const { return m_pOutput; }
+    CWarningBar* warningBar() const { return m_pWarning; }
+    CDocumentCommands& documentCommands() const { return *m_pCommands; }
+    CRunController& runController() const { return *m_pRuns; }
+    QAction* action(const char* name) const;
+
+    // Adds a category pane to the navigation pane; categories are recognised by their kind.
+    int addCategoryPane(QWidget* pane, Category category, unsigned captionId, unsigned tipId);
+    Category categoryOf(int index) const;
+    int categoryIndex(Category category) const;
+    Category activeCategory() const;
+    int previousCategory() const { return m_nPreviousCategory; }
+    void activateCategory(Category category);
+
+    // Index of the active map tab: 0 planning map, 1 analysis map; 0 when there is no view.
+    int activeMapTab() const;
+    // The planning map has reported its page loaded (or failed).
+    bool mapPageLoaded() const { return m_bMapPageLoaded; }
+    void setMapPageLoaded(bool loaded);
+
+    // The status bar's progress and map panes (state 0 loading, 100 loaded).
+    void SetMapLoadIndicator(int state, int value, bool ok);
+    void AnimateMapPane(bool on);
+    QString mapPaneText() const;
+    int progressValue() const;
+
+    // The run's window messages; callable from any thread, carried out in order on the window's.
+    void postRobustnessWarning();
+    void postWarningAnswered();
+    void postBackToPlanning(int category);
+
+    // Texts anew in the current language; `full` also relabels the panes and views.
+    void relabel(bool full);
+    // Availability of the commands (file commands, map reload, edit, language).
+    void refreshCommandStates();
+
+signals:
+    // The language changed: every pane and view relabels itself.
+    void languageChanged();
+    // Requests for the planning map view (busy state, links, progress, page reload).
+    void planningMapBusy(bool busy);
+    void planningMapShowLinks(DrawLinksRequestPtr request, std::optional<linkBounds> bounds);
+    void planningMapClearLinks();
+    void planningMapProgress(int percent);
+    void planningMapReload();
+    // Back in network configuration: the tree's selection is to be shown in the metadata views.
+    void configurationSelectionShown();
+    // A lower tab came to the front (the metadata views fill themselves).
+    void lowerTabShown(QWidget* page);
+    // The run's ranked results, for the simulation pane.
+    void resultsDelivered(const ResultsTable& table, const arma::mat& rankVector,
+                          const CutEdgeList& minimalCutEdges);
+
+public slots:
+    void onRobustnessWarning();
+    void onWarningAnswered();
+    void onBackToPlanning(int category);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createMenus();
+    void createToolBar();
+    void createStatusBar();
+    void createViews();
+    void relabelMenus();
+    void onCategoryChanged(int index);
+    void onLowerTabChanged(int index);
+    void onUpperTabChanged(int index);
+    // Asks for the close again once `stillWaiting` turns false and one more second has passed.
+    void closeWhenDone(std::function<bool()> stillWaiting);
+    void openHelpFile(const QString& name);
+
+    CVeloraDoc& m_Doc;
+    CNavigationPane* m_pNavigation = nullptr;
+    CTabView* m_pTopView = nullptr;
+    CTabView* m_pBottomView = nullptr;
+    QSplitter* m_pSplitter = nullptr;
+    CPreviewPane* m_pOutput = nullptr;
+    CWarningBar* m_pWarning = nullptr;
+    CDocumentCommands* m_pCommands = nullptr;
+    CRunController* m_pRuns = nullptr;
+    QMenu* m_pRecentMenu = nullptr;
+    QProgressBar* m_pProgress = nullptr;
+    QLabel* m_pMapPane = nullptr;
+    QTimer m_MapPaneAnimation;
+    QTimer m_CommandStates;
+    int m_nMapPaneFrame = 0;
+    int m_nPreviousCategory = PrevWarning;
+    bool m_bMapPageLoaded = false;
+    bool m_bSplitDone = false;
+    bool m_bClosingWait = false;
+};

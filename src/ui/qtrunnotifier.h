@@ -1,0 +1,37 @@
+#pragma once
+#include <QPointer>
+
+#include "engine/runnotifier.h"
+
+class CMainFrame;
+class CRunController;
+
+// The run notification interface of the window: every notification is queued to the main window's
+// thread, so they arrive in the order the run made them and never block it. The aggregation-node
+// question and error messages wait on the run's thread while the window shows them.
+class CQtRunNotifier : public CRunNotifier {
+public:
+    CQtRunNotifier(CMainFrame& frame, CRunController& runs);
+
+    void setBusy() override;
+    void clearBusy() override;
+    void showLinks(DrawLinksRequestPtr request, std::optional<linkBounds> bounds) override;
+    void clearLinks() override;
+    void reportProgress(int percent) override;
+    void showRobustnessWarning() override;
+    void warningAnswered() override;
+    bool waitForWarningAnswer() override;
+    void backToPlanning() override;
+    void clearOutputPane() override;
+    AggNodeChoice askForAggregationNode() override;
+    void showError(const std::string& text) override;
+    void deliverResults(const ResultsTable& table, const arma::mat& rankVector,
+                        const CutEdgeList& minimalCutEdges) override;
+
+private:
+    template <typename F> void post(F&& call);
+    template <typename F> void wait(F&& call);
+
+    CMainFrame& m_Frame;
+    CRunController& m_Runs;
+};
