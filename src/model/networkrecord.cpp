@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "metadata/metadatafields.h"
 #include "model/archive.h"
 #include "model/network.h"
 
@@ -13,19 +14,9 @@ constexpr std::uint16_t kNewClassTag = 0xFFFF;
 constexpr std::uint16_t kClassTag = 0x8000;
 constexpr char kNodeClassName[] = "CNetworkNode";
 constexpr std::uint16_t kNodeSchema = 0;
-constexpr const char* kContactsKey = "156";
 
 // Smallest possible encodings, used to refuse counts that cannot fit in the bytes left.
 constexpr std::size_t kMinStringBytes = 1;
-
-std::string trim(const std::string& text)
-{
-    const char* blanks = " \t\r\n\v\f";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 } // namespace
 
@@ -101,26 +92,14 @@ void readMetaDataRecord(CArchiveReader& archive, CMetaDataOb& metadata)
         std::string key = archive.readString("metadata entry key");
         metadata.SetAt(key, archive.readString("metadata entry value"));
     }
-    metadata.SetAt(kContactsKey, normaliseContacts(metadata.value(kContactsKey)));
+    metadata.SetAt(kMetaKeyContacts, normaliseContacts(metadata.value(kMetaKeyContacts)));
 }
 
 std::string normaliseContacts(const std::string& contacts)
 {
-    std::vector<std::string> entries; // front = last entry of the stored text
-    std::string rest = contacts;
-    for (std::size_t p; (p = rest.find(';')) != std::string::npos; rest.erase(0, p + 1))
-        entries.insert(entries.begin(), trim(rest.substr(0, p)));
-    if (!rest.empty())
-        entries.insert(entries.begin(), rest);
     std::string result;
-    for (const std::string& entry : entries) {
-        const std::size_t colon = entry.find(':');
-        if (colon != std::string::npos)
-            result += entry.substr(0, colon) + ":" + entry.substr(colon + 1);
-        else
-            result += (entry.find('@') != std::string::npos ? "Email:" : "Mobile:") + entry;
-        result += ';';
-    }
+    for (const ContactEntry& entry : splitContacts(contacts))
+        result += entry.description + ":" + entry.address + ";";
     return result;
 }
 

@@ -1,0 +1,102 @@
+#include "metadata/metadataexport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "metadata/metadataob.h"
+#include "model/network.h"
+#include "model/safefile.h"
+#include "strings/stringids.h"
+
+namespace {
+
+constexpr std::string_view kHeader = "#NodeName\t#Serial\t#Client\t#Details\t#Contact\n";
+constexpr std::size_t kMaxBaseLength = 11;
+
+std::string replaced(std::string text, char from, char to)
+{
+    std::replace(text.begin(), text.end(), from, to);
+    return text;
+}
+
+std::string field(std::string text)
+{
+    for (char& c : text)
+        if (c == '\t' || c == '\r' || c == '\n')
+            c = ' ';
+    return text + '\t';
+}
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+std::string metadataExportText(const CNetwork& network)
+{
+    std::string text(kHeader);
+    for (const auto& node : network.m_Nodes) {
+        if (!node)
+            continue;
+        const CMetaDataOb& meta = node->m_MetaData;
+        text += field(node->m_strName);
+        text += field(std::to_string(node->m_nSerialNumber));
+        text += field(meta.value(kMetaKeyCustomerId));
+        text += field(replaced(meta.value(kMetaKeyAddress), ';', ','));
+        text += field(replaced(replaced(meta.value(kMetaKeyContacts), ';', ','), ':', ' '));
+        text += '\n';
+    }
+    return text;
+}
+
+void exportMetadata(const CNetwork& network, const std::string& path)
+{
+    writeFileSafely(path, metadataExportText(network));
+}
+
+unsigned checkMetadataFileName(const std::string& typedName)
+{
+    std::string base = typedName;
+    const std::size_t dot = typedName.rfind('.');
+    if (dot != std::string::npos) {
+        base = typedName.substr(0, dot);
+        if (upper(typedName.substr(dot + 1)) != "TXT")
+            return IDS_EXTMUSTBETXT;
+    }
+    if (base.size() > kMaxBaseLength)
+        return IDS_MAXMETADATAFILENAME;
+    if (upper(base).rfind("MD", 0) != 0)
+        return IDS_MUSTSTARTWITHMD;
+    return 0;
+}
+
+const char* metadataFileNameFallback(unsigned rejection)
+{
+    switch (rejection) {
+    case IDS_EXTMUSTBETXT: return "Extesnion must be txt";
+    case IDS_MAXMETADATAFILENAME: return "Maximum allowed filename length (without extension) is 11 characters";
+    case IDS_MUSTSTARTWITHMD: return "Filename must start with MD";
+    default: return "";
+    }
+}
+
+std::string confirmedSavePath(const std::string& fullPath, const std::string& extension, bool metadataMode)
+{
+    std::string path = fullPath;
+    if (path.find("." + extension) == std::string::npos)
+        path += "." + extension;
+    if (metadataMode) {
+        const std::string name = fileNameOf(path);
+        const std::size_t at = path.rfind(name);
+        if (name.size() >= 2 && at != std::string::npos) {
+            path[at] = 'M';
+            path[at + 1] = 'D';
+        }
+    }
+    return path;
+}
