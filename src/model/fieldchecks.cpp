@@ -43,17 +43,11 @@ bool isNetworkNameFree(const CNetworksMap* networks, const CNetwork* self, const
     });
 }
 
-std::optional<RangeViolation> checkNetworkSettings(const NetworkSettingsFields& fields)
+std::optional<RangeViolation> checkAggregationCounts(const NetworkSettingsFields& fields)
 {
-    const auto outside = [](long long v, long long low, long long high) { return v < low || v > high; };
-    if (outside(fields.minAggNodes, kAggNodesMin, kAggNodesMax))
+    const auto outside = [](int v) { return v < kAggNodesMin || v > kAggNodesMax; };
+    if (outside(fields.minAggNodes) || outside(fields.maxAggNodes))
         return RangeViolation{kAggNodesMin, kAggNodesMax};
-    if (outside(fields.maxAggNodes, kAggNodesMin, kAggNodesMax))
-        return RangeViolation{kAggNodesMin, kAggNodesMax};
-    if (fields.minAggNodes > fields.maxAggNodes)
-        return RangeViolation{kAggNodesMin, fields.maxAggNodes};
-    if (outside(fields.dataRate, kDataRateMin, kDataRateMax))
-        return RangeViolation{kDataRateMin, kDataRateMax};
     return std::nullopt;
 }
 

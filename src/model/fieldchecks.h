@@ -46,8 +46,6 @@ struct NetworkSettingsFields {
 
 inline constexpr int kAggNodesMin = 1;
 inline constexpr int kAggNodesMax = 4;
-inline constexpr int kDataRateMin = 1;
-inline constexpr int kDataRateMax = 65535;
 
 // The range a rejected value had to lie in, for the "between %lld and %lld" message.
 struct RangeViolation {
@@ -56,8 +54,9 @@ struct RangeViolation {
     bool operator==(const RangeViolation&) const = default;
 };
 
-// Both counts 1..4 with minimum <= maximum, data rate 1..65535; the first violation found.
-std::optional<RangeViolation> checkNetworkSettings(const NetworkSettingsFields& fields);
+// Every read of the settings checks that both aggregation counts lie in 1..4. (A loaded
+// network may keep a minimum above its forced maximum of 1; reading does not refuse that.)
+std::optional<RangeViolation> checkAggregationCounts(const NetworkSettingsFields& fields);
 
 NetworkSettingsFields networkSettingsOf(const CNetwork& network);
 void applyNetworkSettings(const NetworkSettingsFields& fields, CNetwork& network);

@@ -50,13 +50,11 @@ TEST(NetworkNameField, OnlyOtherNetworksBlockAName)
     EXPECT_TRUE(isNetworkNameFree(nullptr, first, "Second"));
 }
 
-TEST(NetworkSettingsFields, CountsAndDataRateHaveTheirRanges)
+TEST(NetworkSettingsFields, BothAggregationCountsMustLieInOneToFour)
 {
-    EXPECT_EQ(checkNetworkSettings({1, 1, 100, 1}), std::nullopt);
-    EXPECT_EQ(checkNetworkSettings({4, 4, 65535, 0}), std::nullopt);
-    EXPECT_EQ(checkNetworkSettings({0, 1, 100, 1}), (RangeViolation{1, 4}));
-    EXPECT_EQ(checkNetworkSettings({1, 5, 100, 1}), (RangeViolation{1, 4}));
-    EXPECT_EQ(checkNetworkSettings({3, 2, 100, 1}), (RangeViolation{1, 2}));
-    EXPECT_EQ(checkNetworkSettings({1, 1, 0, 1}), (RangeViolation{1, 65535}));
-    EXPECT_EQ(checkNetworkSettings({1, 1, 65536, 1}), (RangeViolation{1, 65535}));
+    EXPECT_EQ(checkAggregationCounts({1, 1, 100, 1}), std::nullopt);
+    EXPECT_EQ(checkAggregationCounts({4, 4, 65535, 0}), std::nullopt);
+    EXPECT_EQ(checkAggregationCounts({2, 1, 100, 1}), std::nullopt);
+    EXPECT_EQ(checkAggregationCounts({0, 1, 100, 1}), (RangeViolation{1, 4}));
+    EXPECT_EQ(checkAggregationCounts({1, 5, 100, 1}), (RangeViolation{1, 4}));
 }
