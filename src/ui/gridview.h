@@ -1,0 +1,50 @@
+#pragma once
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "model/documentobserver.h"
+
+class CVeloraDoc;
+class QLabel;
+class QTableWidget;
+class QTableWidgetItem;
+
+// The metadata grid: one row per node of a network with the node name in the fixed first
+// column and one column per record key. Edits go straight into the node's record.
+class CGridView : public QWidget, public CDocumentObserver {
+    Q_OBJECT
+public:
+    explicit CGridView(CVeloraDoc& doc, QWidget* parent = nullptr);
+    ~CGridView() override;
+
+    // Shows every node of `network`; null or a network without nodes leaves the grid empty.
+    void ShowNetwork(CNetwork* network);
+    void Relabel();
+
+    CNetwork* shownNetwork() const { return m_pShownNetwork; }
+    QTableWidget* table() const { return m_pTable; }
+    // The record key of a data column (1 and up).
+    std::string columnKey(int column) const;
+
+    // CDocumentObserver
+    void nodeRemoving(CNetwork& network, int index, CNetworkNode& node) override;
+    void networkRemoving(CNetwork& network) override;
+    void contentsDeleting() override;
+
+private:
+    void relabelHeaders();
+    void onItemChanged(QTableWidgetItem* item);
+    // Writes a text into an editable data cell, with the name check; false when refused.
+    bool writeCell(QTableWidgetItem* item, const QString& text);
+    void showEditMenu(const QPoint& at);
+    void copySelection(bool cut);
+    void pasteIntoSelection();
+
+    CVeloraDoc& m_Doc;
+    CNetwork* m_pShownNetwork = nullptr;
+    std::vector<std::string> m_Keys;
+    bool m_bFilling = false;
+    QLabel* m_pTitle;
+    QTableWidget* m_pTable;
+};
