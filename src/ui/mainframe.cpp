@@ -18,7 +18,10 @@
 #include "strings/stringids.h"
 #include "ui/appsettings.h"
 #include "ui/documentcommands.h"
+#include "ui/gridview.h"
 #include "ui/mappaneanimation.h"
+#include "ui/metadataview.h"
+#include "ui/networksbar.h"
 #include "ui/navigationpane.h"
 #include "ui/previewpane.h"
 #include "ui/runcontroller.h"
@@ -72,6 +75,8 @@ void CMainFrame::createViews()
     addDockWidget(Qt::LeftDockWidgetArea, dock);
     connect(m_pNavigation, &CNavigationPane::activeCategoryChanged, this,
             &CMainFrame::onCategoryChanged);
+    m_pNetworksBar = new CNetworksBar(m_Doc, m_pNavigation);
+    addCategoryPane(m_pNetworksBar, Category::Configuration, IDS_NETWORKBARTITLE, IDS_NETWORKBARTIP);
 
     // Right: the maps above, the output pane and the metadata views below.
     m_pSplitter = new QSplitter(Qt::Vertical, this);
@@ -83,6 +88,18 @@ void CMainFrame::createViews()
     m_pOutput->setActiveTabSource([this] { return activeMapTab(); });
     m_pBottomView->addLabelledTab(m_pOutput, IDS_PREVIEWPANE, IDS_OUTPUTTIP);
     // The metadata grid and the node metadata view follow as lower tabs 1 and 2.
+    m_pGridView = new CGridView(m_Doc, m_pBottomView);
+    m_pBottomView->addLabelledTab(m_pGridView, IDS_METADATAGRID, IDS_METADATANETWORKTIP);
+    m_pMetaDataView = new CMetaDataView(m_Doc, m_pBottomView);
+    m_pBottomView->addLabelledTab(m_pMetaDataView, IDS_METADATAITEM, IDS_METADATANODETIP);
+    m_pNetworksBar->setMetadataViews(m_pMetaDataView, m_pGridView);
+    connect(m_pNetworksBar, &CNetworksBar::metadataTabRequested, m_pBottomView,
+            [this](QWidget* view) { m_pBottomView->setCurrentWidget(view); });
+    connect(this, &CMainFrame::languageChanged, m_pNetworksBar, &CNetworksBar::ApplyLanguage);
+    connect(this, &CMainFrame::languageChanged, m_pGridView, &CGridView::Relabel);
+    connect(this, &CMainFrame::languageChanged, m_pMetaDataView, &CMetaDataView::Relabel);
+    connect(this, &CMainFrame::configurationSelectionShown, m_pNetworksBar, &CNetworksBar::RefreshFields);
+    m_pNetworksBar->OnInitialUpdate();
     m_pSplitter->setChildrenCollapsible(false);
     setCentralWidget(m_pSplitter);
     connect(m_pTopView, &QTabWidget::currentChanged, this, &CMainFrame::onUpperTabChanged);

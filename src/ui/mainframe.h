@@ -10,6 +10,9 @@
 #include "map/core/drawlinks.h"
 
 class CDocumentCommands;
+class CGridView;
+class CMetaDataView;
+class CNetworksBar;
 class CNavigationPane;
 class CPreviewPane;
 class CRunController;
@@ -42,6 +45,9 @@ public:
     CTabView* topView() const { return m_pTopView; }
     CTabView* bottomView() const { return m_pBottomView; }
     CPreviewPane* outputPane() const { return m_pOutput; }
+    CNetworksBar* networksBar() const { return m_pNetworksBar; }
+    CMetaDataView* metaDataView() const { return m_pMetaDataView; }
+    CGridView* gridView() const { return m_pGridView; }
     CWarningBar* warningBar() const { return m_pWarning; }
     CDocumentCommands& documentCommands() const { return *m_pCommands; }
     CRunController& runController() const { return *m_pRuns; }
@@ -122,6 +128,9 @@ private:
     CTabView* m_pBottomView = nullptr;
     QSplitter* m_pSplitter = nullptr;
     CPreviewPane* m_pOutput = nullptr;
+    CNetworksBar* m_pNetworksBar = nullptr;
+    CMetaDataView* m_pMetaDataView = nullptr;
+    CGridView* m_pGridView = nullptr;
     CWarningBar* m_pWarning = nullptr;
     CDocumentCommands* m_pCommands = nullptr;
     CRunController* m_pRuns = nullptr;
