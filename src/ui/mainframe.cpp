@@ -75,8 +75,6 @@ void CMainFrame::createViews()
     addDockWidget(Qt::LeftDockWidgetArea, dock);
     connect(m_pNavigation, &CNavigationPane::activeCategoryChanged, this,
             &CMainFrame::onCategoryChanged);
-    m_pNetworksBar = new CNetworksBar(m_Doc, m_pNavigation);
-    addCategoryPane(m_pNetworksBar, Category::Configuration, IDS_NETWORKBARTITLE, IDS_NETWORKBARTIP);
 
     // Right: the maps above, the output pane and the metadata views below.
     m_pSplitter = new QSplitter(Qt::Vertical, this);
@@ -87,7 +85,9 @@ void CMainFrame::createViews()
     m_pOutput = new CPreviewPane(m_pBottomView);
     m_pOutput->setActiveTabSource([this] { return activeMapTab(); });
     m_pBottomView->addLabelledTab(m_pOutput, IDS_PREVIEWPANE, IDS_OUTPUTTIP);
-    // The metadata grid and the node metadata view follow as lower tabs 1 and 2.
+    // The metadata grid and the node metadata view follow as lower tabs 1 and 2. The category
+    // panes come after the tab views, since adding the first category already switches to it.
+    m_pNetworksBar = new CNetworksBar(m_Doc, m_pNavigation);
     m_pGridView = new CGridView(m_Doc, m_pBottomView);
     m_pBottomView->addLabelledTab(m_pGridView, IDS_METADATAGRID, IDS_METADATANETWORKTIP);
     m_pMetaDataView = new CMetaDataView(m_Doc, m_pBottomView);
@@ -100,6 +100,11 @@ void CMainFrame::createViews()
     connect(this, &CMainFrame::languageChanged, m_pMetaDataView, &CMetaDataView::Relabel);
     connect(this, &CMainFrame::configurationSelectionShown, m_pNetworksBar, &CNetworksBar::RefreshFields);
     m_pNetworksBar->OnInitialUpdate();
+    {
+        // The menus do not exist yet: the switch to the first category is not announced.
+        const QSignalBlocker quiet(m_pNavigation);
+        addCategoryPane(m_pNetworksBar, Category::Configuration, IDS_NETWORKBARTITLE, IDS_NETWORKBARTIP);
+    }
     m_pSplitter->setChildrenCollapsible(false);
     setCentralWidget(m_pSplitter);
     connect(m_pTopView, &QTabWidget::currentChanged, this, &CMainFrame::onUpperTabChanged);
