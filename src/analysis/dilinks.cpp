@@ -53,6 +53,7 @@ DIDisplay BuildDIDisplay(const DIResult& result, const CNetwork& network, DIMode
             link.lat2 = to->m_dLatitude;
             link.lng2 = to->m_dLongitude;
             display.links.Add(link);
+            display.linkEnds.emplace_back(static_cast<int>(i), static_cast<int>(j));
         }
     }
     return display;

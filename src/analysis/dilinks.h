@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "analysis/difile.h"
@@ -17,6 +18,8 @@ struct DIDisplay {
     // then shows the "very high package repetitions" text instead of links.
     bool usable = false;
     CVXDrawLinkArray links;
+    // The node indices (i, j) of each link, in the order of `links`.
+    std::vector<std::pair<int, int>> linkEnds;
     std::vector<std::int32_t> aggregationNodes;
     linkBounds bounds;
 };

@@ -135,6 +135,7 @@ TEST(DIFile, RoutesAndConnectionsLinks)
         ASSERT_EQ(d.links.GetSize(), static_cast<int>(c.links.size()));
         for (int k = 0; k < d.links.GetSize(); ++k) {
             const auto& [i, j, colour, weight] = c.links[static_cast<size_t>(k)];
+            EXPECT_EQ(d.linkEnds[static_cast<size_t>(k)], std::make_pair(i, j));
             EXPECT_EQ(d.links[k].lat1, 50.0 + i);
             EXPECT_EQ(d.links[k].lng2, 8.0 + 2 * j);
             EXPECT_EQ(d.links[k].strokeColor, colour) << k;

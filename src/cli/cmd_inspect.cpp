@@ -1,0 +1,136 @@
+#include <ostream>
+
+#include "cli/clicommand.h"
+#include "cli/projectinput.h"
+#include "exchange/jsonwriter.h"
+#include "model/archive.h"
+#include "model/codepage.h"
+#include "model/projectfile.h"
+#include "model/safefile.h"
+#include "model/veloradoc.h"
+#include "results/resultsfile.h"
+
+namespace {
+
+void writeShape(JsonWriter& json, const arma::mat& m)
+{
+    json.beginArray().value(static_cast<double>(m.n_rows)).value(static_cast<double>(m.n_cols)).endArray();
+}
+
+// A cell of the table, or nullptr when the table has fewer columns.
+const arma::mat* cell(const ResultsTable& table, arma::uword row, arma::uword column)
+{
+    return column < table.n_cols ? &table(row, column) : nullptr;
+}
+
+void writeResultsJson(std::ostream& out, const LoadedResults& results)
+{
+    JsonWriter json(out);
+    json.beginObject();
+    json.key("fileVersion").value(results.fileVersion);
+    json.key("rows").beginArray();
+    for (arma::uword r = 0; r < results.table.n_rows; ++r) {
+        json.beginObject();
+        json.key("apIndices").beginArray();
+        for (double index : results.table(r, ColumnApIndices))
+            json.value(index);
+        json.endArray();
+        const arma::mat* queue = cell(results.table, r, ColumnFinalLongestQueue);
+        json.key("finalLongestQueue");
+        if (queue && !queue->is_empty())
+            json.value((*queue)(0));
+        else
+            json.null();
+        json.key("linkMetricsShape");
+        writeShape(json, results.table(r, ColumnLinkMetrics));
+        json.key("linkFlowsShape");
+        if (const arma::mat* flows = cell(results.table, r, ColumnLinkFlows))
+            writeShape(json, *flows);
+        else
+            json.null();
+        json.endObject();
+    }
+    json.endArray();
+    json.key("rankVector").beginArray();
+    for (double rank : results.rankVector)
+        json.value(rank);
+    json.endArray();
+    json.key("network");
+    writeNetworkJson(json, *results.network, nullptr);
+    json.endObject();
+    out << '\n';
+}
+
+void writeProjectJson(std::ostream& out, const CVeloraDoc& doc)
+{
+    JsonWriter json(out);
+    json.beginObject();
+    json.key("fileVersion").value(doc.fileVersion());
+    json.key("networks").beginArray();
+    if (const CNetworksMap* networks = doc.networks())
+        for (const auto& [key, network] : *networks)
+            writeNetworkJson(json, *network, &key);
+    json.endArray();
+    json.endObject();
+    out << '\n';
+}
+
+void describeNetwork(std::ostream& out, const CNetwork& network)
+{
+    out << "  network \"" << cp1252ToUtf8(network.m_strName) << "\": " << network.nodeCount() << " nodes"
+        << (network.m_bCurrent ? ", current" : "") << '\n';
+}
+
+int runInspect(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    const CliArguments parsed = parseCliArguments(args, {}, {"--json"});
+    if (!parsed.error.empty() || parsed.positional.size() != 1) {
+        err << "velora inspect: " << (parsed.error.empty() ? "give one project or results file" : parsed.error) << '\n';
+        return ExitUsage;
+    }
+    const std::string& path = parsed.positional[0];
+    const bool asJson = parsed.hasFlag("--json");
+    try {
+        switch (documentFileKind(path)) {
+        case DocumentFileKind::Project: {
+            CVeloraDoc doc;
+            OnOpenDocument(doc, path);
+            if (asJson) {
+                writeProjectJson(out, doc);
+                return ExitDone;
+            }
+            out << path << ": project, file version " << doc.fileVersion() << ", " << doc.networks()->size()
+                << " networks\n";
+            for (const auto& [key, network] : *doc.networks())
+                describeNetwork(out, *network);
+            return ExitDone;
+        }
+        case DocumentFileKind::Results: {
+            const LoadedResults results = loadResultsFile(path);
+            for (const std::string& warning : results.warnings)
+                err << path << ": " << warning << '\n';
+            if (asJson) {
+                writeResultsJson(out, results);
+                return ExitDone;
+            }
+            out << path << ": results, file version " << results.fileVersion << ", " << results.table.n_rows
+                << " results\n";
+            describeNetwork(out, *results.network);
+            return ExitDone;
+        }
+        case DocumentFileKind::Other:
+            err << "velora inspect: " << path << " is neither a project (.rfp) nor a results file (.rfr)\n";
+            return ExitBadInput;
+        }
+    } catch (const std::exception& e) {
+        // File and archive errors name the file; the table check has the matrix library's text.
+        const std::string text = e.what();
+        err << "velora inspect: " << (text.find(fileNameOf(path)) == std::string::npos ? path + ": " : "") << text
+            << '\n';
+    }
+    return ExitBadInput;
+}
+
+const CliRegistration reg{{"inspect", "inspect FILE.rfp|FILE.rfr [--json]", &runInspect}};
+
+} // namespace
