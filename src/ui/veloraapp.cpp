@@ -91,8 +91,10 @@ void CVeloraApp::SetLanguage(const QString& code)
     CAppSettings().setLang(code);
     if (m_pGuide)
         m_pGuide->postRelabel();
-    if (m_pFrame)
+    if (m_pFrame) {
         m_pFrame->relabel(result.changed);
+        m_pFrame->refreshCommandStates();
+    }
 }
 
 void CVeloraApp::planningPageLoaded()
