@@ -13,6 +13,7 @@
 #include "ui/appsettings.h"
 #include "ui/documentcommands.h"
 #include "ui/mainframe.h"
+#include "ui/metadataexportcommand.h"
 #include "ui/uitext.h"
 #include "ui/veloraapp.h"
 
@@ -75,6 +76,8 @@ void CMainFrame::createMenus()
             &QAction::triggered, m_pCommands, &CDocumentCommands::OnFileSave);
     connect(add(file, "FILE_SAVE_AS", "MYID_FILE_SAVE_AS"), &QAction::triggered, m_pCommands,
             &CDocumentCommands::OnFileSaveAs);
+    connect(add(file, "FILE_META_EXPORT", "MYID_FILE_META_EXPORT"), &QAction::triggered, this,
+            [this] { exportNetworkMetadata(this, m_Doc); });
     file->addSeparator();
     m_pRecentMenu = file;
     file->addSeparator()->setObjectName(QStringLiteral("recentEnd"));
@@ -185,6 +188,7 @@ void CMainFrame::refreshCommandStates()
         action(name)->setEnabled(fileCommands);
     for (QAction* recent : m_pCommands->recentActions())
         recent->setEnabled(fileCommands);
+    action("FILE_META_EXPORT")->setEnabled(canExportMetadata(m_Doc));
     action("MYID_WEB_REFRESH")->setEnabled(!running);
     const bool editing = isEditControl(QApplication::focusWidget());
     for (const char* name : {"EDIT_CUT", "EDIT_COPY", "EDIT_PASTE"})

@@ -1,10 +1,10 @@
 #include "ui/prompts.h"
 
-#include <QFileDialog>
 #include <QPushButton>
 #include <QQueue>
 
 #include "strings/stringids.h"
+#include "ui/filedialog.h"
 #include "ui/uitext.h"
 
 namespace {
@@ -50,7 +50,7 @@ QString openFileName(QWidget* parent, const QString& title, const QString& filte
 {
     if (!g_fileNames.isEmpty() || g_quiet)
         return g_fileNames.isEmpty() ? QString() : g_fileNames.dequeue();
-    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    return CFileDialog::promptOpen(parent, title, filter);
 }
 
 QString saveFileName(QWidget* parent, const QString& title, const QString& proposal,
@@ -58,7 +58,7 @@ QString saveFileName(QWidget* parent, const QString& title, const QString& propo
 {
     if (!g_fileNames.isEmpty() || g_quiet)
         return g_fileNames.isEmpty() ? QString() : g_fileNames.dequeue();
-    return QFileDialog::getSaveFileName(parent, title, proposal, filter);
+    return CFileDialog::promptSave(parent, title, proposal, filter);
 }
 
 void setQuiet(bool quiet)
