@@ -2,6 +2,7 @@
 
 #include "exchange/csvtext.h"
 #include "exchange/nodecolumns.h"
+#include "model/codepage.h"
 #include "model/network.h"
 
 std::string exportNodesCsv(const CNetwork& network)
@@ -20,7 +21,7 @@ std::string exportNodesCsv(const CNetwork& network)
         for (int c = 0; c < kNodeColumnCount; ++c) {
             if (c > 0)
                 text += kDelimiter;
-            text += csvField(nodeColumnText(*node, nodeColumnAt(c)), kDelimiter);
+            text += csvField(cp1252ToUtf8(nodeColumnText(*node, nodeColumnAt(c))), kDelimiter);
         }
         text += "\r\n";
     }

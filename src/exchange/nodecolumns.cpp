@@ -13,27 +13,28 @@ namespace {
 struct ColumnNames {
     NodeColumn column;
     const char* header;
+    const char* key;
     std::vector<const char*> aliases; // further English and German names, UTF-8
 };
 
 const std::array<ColumnNames, kNodeColumnCount>& columnNames()
 {
     static const std::array<ColumnNames, kNodeColumnCount> names{{
-        {NodeColumn::Name, "name", {"node name", "node", "Knotenname", "Knoten"}},
-        {NodeColumn::Latitude, "latitude", {"lat", "Breitengrad", "Breite"}},
-        {NodeColumn::Longitude, "longitude", {"lon", "lng", "long", "Längengrad", "Laengengrad", "Länge", "Laenge"}},
-        {NodeColumn::BuildingType, "building type", {"building", "Gebäudetyp", "Gebaeudetyp", "Gebäudeart", "Gebaeudeart"}},
-        {NodeColumn::Aggregation, "aggregation", {"aggregation node", "Aggregationsknoten"}},
-        {NodeColumn::SerialNumber, "serial number", {"serial", "serial no", "Seriennummer", "Serien-Nr"}},
-        {NodeColumn::CustomerId, "customer id", {"customer", "customer number", "Kundennummer", "Kunden-ID", "Kunden-Nr"}},
-        {NodeColumn::Surname, "surname", {"last name", "family name", "Nachname", "Familienname"}},
-        {NodeColumn::FirstName, "first name", {"given name", "forename", "Vorname"}},
-        {NodeColumn::Street, "street", {"Straße", "Strasse"}},
-        {NodeColumn::ZipCode, "zip code", {"zip", "postcode", "postal code", "PLZ", "Postleitzahl"}},
-        {NodeColumn::City, "city", {"town", "Ort", "Stadt", "Wohnort"}},
-        {NodeColumn::Contacts, "contacts", {"contact", "Kontakte", "Kontakt"}},
-        {NodeColumn::StationAddress, "station address", {"station", "Stationsadresse"}},
-        {NodeColumn::Active, "active", {"aktiv"}},
+        {NodeColumn::Name, "name", "name", {"node name", "node", "Knotenname", "Knoten"}},
+        {NodeColumn::Latitude, "latitude", "latitude", {"lat", "Breitengrad", "Breite"}},
+        {NodeColumn::Longitude, "longitude", "longitude", {"lon", "lng", "long", "Längengrad", "Laengengrad", "Länge", "Laenge"}},
+        {NodeColumn::BuildingType, "building type", "buildingType", {"building", "Gebäudetyp", "Gebaeudetyp", "Gebäudeart", "Gebaeudeart"}},
+        {NodeColumn::Aggregation, "aggregation", "aggregation", {"aggregation node", "Aggregationsknoten"}},
+        {NodeColumn::SerialNumber, "serial number", "serialNumber", {"serial", "serial no", "Seriennummer", "Serien-Nr"}},
+        {NodeColumn::CustomerId, "customer id", "customerId", {"customer", "customer number", "Kundennummer", "Kunden-ID", "Kunden-Nr"}},
+        {NodeColumn::Surname, "surname", "surname", {"last name", "family name", "Nachname", "Familienname"}},
+        {NodeColumn::FirstName, "first name", "firstName", {"given name", "forename", "Vorname"}},
+        {NodeColumn::Street, "street", "street", {"Straße", "Strasse"}},
+        {NodeColumn::ZipCode, "zip code", "zipCode", {"zip", "postcode", "postal code", "PLZ", "Postleitzahl"}},
+        {NodeColumn::City, "city", "city", {"town", "Ort", "Stadt", "Wohnort"}},
+        {NodeColumn::Contacts, "contacts", "contacts", {"contact", "Kontakte", "Kontakt"}},
+        {NodeColumn::StationAddress, "station address", "stationAddress", {"station", "Stationsadresse"}},
+        {NodeColumn::Active, "active", "active", {"aktiv"}},
     }};
     return names;
 }
@@ -66,6 +67,11 @@ const char* nodeColumnHeader(NodeColumn column)
     return columnNames()[static_cast<size_t>(column)].header;
 }
 
+const char* nodeColumnKey(NodeColumn column)
+{
+    return columnNames()[static_cast<size_t>(column)].key;
+}
+
 std::optional<NodeColumn> nodeColumnFromHeader(std::string_view utf8Header)
 {
     const std::string key = headerKey(utf8Header);
@@ -90,21 +96,21 @@ std::string nodeColumnText(const CNetworkNode& node, NodeColumn column)
 {
     const CMetaDataOb& meta = node.m_MetaData;
     switch (column) {
-    case NodeColumn::Name: return cp1252ToUtf8(node.m_strName);
+    case NodeColumn::Name: return node.m_strName;
     case NodeColumn::Latitude: return formatCoordinate(node.m_dLatitude);
     case NodeColumn::Longitude: return formatCoordinate(node.m_dLongitude);
     case NodeColumn::BuildingType: return std::to_string(node.m_nBuildingType);
     case NodeColumn::Aggregation: return node.m_bAggregation ? "1" : "0";
     case NodeColumn::SerialNumber: return std::to_string(node.m_nSerialNumber);
-    case NodeColumn::CustomerId: return cp1252ToUtf8(meta.value(kMetaKeyCustomerId));
-    case NodeColumn::Surname: return cp1252ToUtf8(exportedName(meta.value(kMetaKeyName)).surname);
-    case NodeColumn::FirstName: return cp1252ToUtf8(exportedName(meta.value(kMetaKeyName)).firstName);
-    case NodeColumn::Street: return cp1252ToUtf8(exportedAddress(meta.value(kMetaKeyAddress)).street);
-    case NodeColumn::ZipCode: return cp1252ToUtf8(exportedAddress(meta.value(kMetaKeyAddress)).zipCode);
-    case NodeColumn::City: return cp1252ToUtf8(exportedAddress(meta.value(kMetaKeyAddress)).city);
-    case NodeColumn::Contacts: return cp1252ToUtf8(joinContacts(splitContacts(meta.value(kMetaKeyContacts))));
-    case NodeColumn::StationAddress: return cp1252ToUtf8(meta.value(kMetaKeyStationAddress));
-    case NodeColumn::Active: return cp1252ToUtf8(meta.value(kMetaKeyActive));
+    case NodeColumn::CustomerId: return meta.value(kMetaKeyCustomerId);
+    case NodeColumn::Surname: return exportedName(meta.value(kMetaKeyName)).surname;
+    case NodeColumn::FirstName: return exportedName(meta.value(kMetaKeyName)).firstName;
+    case NodeColumn::Street: return exportedAddress(meta.value(kMetaKeyAddress)).street;
+    case NodeColumn::ZipCode: return exportedAddress(meta.value(kMetaKeyAddress)).zipCode;
+    case NodeColumn::City: return exportedAddress(meta.value(kMetaKeyAddress)).city;
+    case NodeColumn::Contacts: return joinContacts(splitContacts(meta.value(kMetaKeyContacts)));
+    case NodeColumn::StationAddress: return meta.value(kMetaKeyStationAddress);
+    case NodeColumn::Active: return meta.value(kMetaKeyActive);
     }
     return {};
 }

@@ -28,14 +28,17 @@ inline constexpr int kNodeColumnCount = 15;
 
 inline NodeColumn nodeColumnAt(int index) { return static_cast<NodeColumn>(index); }
 
-// The English header the export writes; also the key of the column in GeoJSON and KML.
+// The English header the table export writes.
 const char* nodeColumnHeader(NodeColumn column);
+// The property name of the column in GeoJSON and KML ("serialNumber").
+const char* nodeColumnKey(NodeColumn column);
 
 // The column an English or German header names (case, blanks, "-" and "_" do not matter).
 std::optional<NodeColumn> nodeColumnFromHeader(std::string_view utf8Header);
 
-// The node's value for a column as UTF-8 text, in the form the importer reads back. The name,
-// address and contacts columns are cut out of the metadata record's combined values.
+// The node's value for a column as model (Windows-1252) text, in the form the importer reads back.
+// The name, address and contacts columns are cut out of the metadata record's packed values;
+// contacts come in the order the node form lists them.
 std::string nodeColumnText(const CNetworkNode& node, NodeColumn column);
 
 // Shortest text that reads back as exactly the same double.

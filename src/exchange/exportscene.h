@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "map/core/drawlinks.h"
+
+class CNetwork;
+
+// One line as the map draws it, with what it stands for when that is known.
+struct ExportLink {
+    _tagDrawLink drawn;             // ends, colour and width exactly as on the map
+    int from = -1;                  // node indices of the ends; -1 when not known
+    int to = -1;
+    std::optional<double> quality;  // link quality value (1.0 best), the better of both directions
+    std::optional<double> flow;     // traffic on the pair in bit/s, the mean of both directions
+};
+
+// The simulation result a scene shows.
+struct ExportResult {
+    int row = 0;                    // 0-based row of the results table
+    int rowCount = 0;
+    double rank = 0.0;              // rank by finalLongestQueue alone
+    double finalLongestQueue = 0.0;
+};
+
+// What a map shows of one network: its nodes, the drawn links, the nodes shown as aggregation
+// nodes and those marked as hazards, and the result behind the links, if any. The exports to GIS
+// formats write a scene, so the window and the command-line tool write the same thing.
+struct ExportScene {
+    const CNetwork* network = nullptr; // not owning
+    std::vector<ExportLink> links;
+    // Empty: the nodes show their own aggregation flag, as markers do until a result is drawn.
+    std::vector<std::int32_t> aggregationNodes;
+    std::vector<std::int32_t> hazardNodes;
+    std::optional<ExportResult> result;
+
+    // Whether node `index` is shown as an aggregation node / marked as a hazard.
+    bool showsAggregation(int index) const;
+    bool showsHazard(int index) const;
+};
+
+// The nodes of a network alone, as the planning map shows them before any run.
+ExportScene sceneOfNetwork(const CNetwork& network);
