@@ -2,12 +2,14 @@
 #include <ostream>
 
 #include "cli/clicommand.h"
+#include "exchange/buildingtypelabels.h"
 #include "exchange/csvtext.h"
 #include "exchange/nodeimport.h"
 #include "model/archive.h"
 #include "model/projectfile.h"
 #include "model/safefile.h"
 #include "model/veloradoc.h"
+#include "strings/xmldbase.h"
 
 namespace {
 
@@ -51,7 +53,10 @@ int runImportNodes(const std::vector<std::string>& args, std::ostream& out, std:
             err << "velora import-nodes: the project has no current network; name one with --network\n";
             return ExitBadInput;
         }
-        NodeImport import = readNodeTable(readFileBytes(tablePath, kCsvMaxBytes), *network, BuildingTypeLabels{});
+        // Building types may be named in any language the program speaks.
+        CXMLDBase strings;
+        strings.LoadDatabase();
+        NodeImport import = readNodeTable(readFileBytes(tablePath, kCsvMaxBytes), *network, buildingTypeLabels(strings));
         for (const std::string& column : import.ignoredColumns)
             err << tablePath << ": column \"" << column << "\" names no node field and is left out\n";
         if (!import.ok()) {

@@ -1,6 +1,9 @@
 #include "exchange/exportscene.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
 
 #include "model/network.h"
 
@@ -22,5 +25,31 @@ ExportScene sceneOfNetwork(const CNetwork& network)
 {
     ExportScene scene;
     scene.network = &network;
+    return scene;
+}
+
+ExportScene sceneOfResult(const ResultsTable& table, const arma::mat& rankVector, int row, const CNetwork& network)
+{
+    if (table.n_cols < kResultsColumnCount || row < 0 || static_cast<arma::uword>(row) >= table.n_rows)
+        throw ExportError("the results table has no row " + std::to_string(row + 1) + " with all four columns");
+    const auto r = static_cast<arma::uword>(row);
+    const arma::mat& apIndices = table(r, ColumnApIndices);
+    const arma::mat& metrics = table(r, ColumnLinkMetrics);
+    const arma::mat& flows = table(r, ColumnLinkFlows);
+    const arma::mat& queue = table(r, ColumnFinalLongestQueue);
+    const auto n = static_cast<arma::uword>(network.nodeCount());
+    if (metrics.n_rows != n || metrics.n_cols != n || flows.n_rows != n || flows.n_cols != n)
+        throw ExportError("the matrices of result " + std::to_string(row + 1) + " do not fit the "
+                          + std::to_string(n) + " nodes of the network");
+
+    ExportScene scene = sceneOfNetwork(network);
+    for (const double index : apIndices) {
+        if (!(index >= 0.0 && index < static_cast<double>(n)) || index != std::floor(index))
+            throw ExportError("result " + std::to_string(row + 1) + " names an aggregation node that the network lacks");
+        scene.aggregationNodes.push_back(static_cast<std::int32_t>(index));
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    scene.result = ExportResult{row, static_cast<int>(table.n_rows), r < rankVector.n_elem ? rankVector(r) : nan,
+                                queue.is_empty() ? nan : queue(0)};
     return scene;
 }

@@ -1,11 +1,20 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
+#include "engine/resultstable.h"
 #include "map/core/drawlinks.h"
 
 class CNetwork;
+
+// A scene that cannot be built from what was read: no such network or row, or results that do
+// not fit their network.
+class ExportError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // One line as the map draws it, with what it stands for when that is known.
 struct ExportLink {
@@ -42,3 +51,8 @@ struct ExportScene {
 
 // The nodes of a network alone, as the planning map shows them before any run.
 ExportScene sceneOfNetwork(const CNetwork& network);
+
+// The scene of one row (0-based) of a results table for the network it was computed for: the
+// row's aggregation nodes, its rank and figure of merit, and its links as the map draws them.
+// Throws ExportError when the row's matrices do not fit the network.
+ExportScene sceneOfResult(const ResultsTable& table, const arma::mat& rankVector, int row, const CNetwork& network);

@@ -1,5 +1,6 @@
 #include "exchange/nodecolumns.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <vector>
@@ -60,6 +61,17 @@ PostalAddress exportedAddress(const std::string& value)
     return value.find(';') == std::string::npos ? PostalAddress{value, {}, {}} : splitAddress(value);
 }
 
+// Contacts in the order the node form lists them once the project is opened: a value that a
+// project load normalised (every entry closed by ";") holds them back to front, a value written
+// by the form or the import holds them in order.
+std::string exportedContacts(const std::string& value)
+{
+    std::vector<ContactEntry> entries = splitContacts(value);
+    if (value.empty() || value.back() != ';')
+        std::reverse(entries.begin(), entries.end());
+    return joinContacts(entries);
+}
+
 } // namespace
 
 const char* nodeColumnHeader(NodeColumn column)
@@ -108,7 +120,7 @@ std::string nodeColumnText(const CNetworkNode& node, NodeColumn column)
     case NodeColumn::Street: return exportedAddress(meta.value(kMetaKeyAddress)).street;
     case NodeColumn::ZipCode: return exportedAddress(meta.value(kMetaKeyAddress)).zipCode;
     case NodeColumn::City: return exportedAddress(meta.value(kMetaKeyAddress)).city;
-    case NodeColumn::Contacts: return joinContacts(splitContacts(meta.value(kMetaKeyContacts)));
+    case NodeColumn::Contacts: return exportedContacts(meta.value(kMetaKeyContacts));
     case NodeColumn::StationAddress: return meta.value(kMetaKeyStationAddress);
     case NodeColumn::Active: return meta.value(kMetaKeyActive);
     }

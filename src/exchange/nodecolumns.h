@@ -38,7 +38,7 @@ std::optional<NodeColumn> nodeColumnFromHeader(std::string_view utf8Header);
 
 // The node's value for a column as model (Windows-1252) text, in the form the importer reads back.
 // The name, address and contacts columns are cut out of the metadata record's packed values;
-// contacts come in the order the node form lists them.
+// contacts come in the order the node form lists them once the project has been opened.
 std::string nodeColumnText(const CNetworkNode& node, NodeColumn column);
 
 // Shortest text that reads back as exactly the same double.

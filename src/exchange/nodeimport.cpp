@@ -23,8 +23,9 @@ std::string quoted(std::string_view text)
     return "\"" + std::string(text) + "\"";
 }
 
-// Contacts are written in the order the node form lists them, which is the reverse of the stored
-// order; entries are trimmed, empty ones dropped, and an entry without a type gets one.
+// Contacts are stored in the order of the table, as the node form writes its list: then the
+// form lists them in that order once the project has been saved and opened again. Entries are
+// trimmed, empty ones dropped, and an entry without a type gets one.
 std::string storedContacts(const std::string& cell)
 {
     std::vector<ContactEntry> entries;
@@ -34,6 +35,7 @@ std::string storedContacts(const std::string& cell)
         if (!entry.description.empty() || !entry.address.empty())
             entries.push_back(std::move(entry));
     }
+    std::reverse(entries.begin(), entries.end()); // splitContacts lists them back to front
     return joinContacts(entries);
 }
 

@@ -1,47 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "cli/clicommand.h"
+#include "clifixture.h"
 #include "model/projectfile.h"
 #include "model/veloradoc.h"
 
-namespace {
-
-class ImportNodesCommand : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        // One folder per test: CTest runs the tests of this fixture side by side.
-        m_Dir = std::filesystem::path(VELORA_BINARY_DIR) / "test-import-nodes"
-              / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(m_Dir);
-        std::filesystem::create_directories(m_Dir);
-    }
-
-    std::string path(const std::string& name) const { return (m_Dir / name).string(); }
-
-    std::string write(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(path(name), std::ios::binary) << text;
-        return path(name);
-    }
-
-    int run(const std::vector<std::string>& args)
-    {
-        m_Out.str({});
-        m_Err.str({});
-        return runCli(args, m_Out, m_Err);
-    }
-
-    std::filesystem::path m_Dir;
-    std::ostringstream m_Out;
-    std::ostringstream m_Err;
-};
-
-} // namespace
+using ImportNodesCommand = CliFixture;
 
 TEST_F(ImportNodesCommand, CreatesAProjectAndAddsToAnExistingOne)
 {
@@ -71,8 +34,7 @@ TEST_F(ImportNodesCommand, BadRowsLeaveTheProjectAlone)
     EXPECT_EQ(run({"import-nodes", table, "--output", path("old.rfp")}), ExitBadInput);
     EXPECT_EQ(m_Err.str(), table + " line 3: latitude 95 is outside -85.05 to 85.05\n" + table
                                + " line 4: missing latitude\nvelora import-nodes: nothing imported\n");
-    std::ifstream in(path("old.rfp"));
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+    EXPECT_EQ(read("old.rfp"), "keep");
 }
 
 TEST_F(ImportNodesCommand, UsageAndUnreadableFiles)

@@ -47,7 +47,7 @@ TEST(NodeImport, ReadsEveryColumnInEnglishOrGerman)
     EXPECT_EQ(n.m_MetaData.value(kMetaKeyCustomerId), "K-1");
     EXPECT_EQ(n.m_MetaData.value(kMetaKeyName), "M\xFCller,Anna");
     EXPECT_EQ(n.m_MetaData.value(kMetaKeyAddress), "Hauptstr. 1;10115;Berlin");
-    EXPECT_EQ(n.m_MetaData.value(kMetaKeyContacts), "Email:a@b.de;Mobile:0171 123"); // the node form lists it in the order of the table
+    EXPECT_EQ(n.m_MetaData.value(kMetaKeyContacts), "Mobile:0171 123;Email:a@b.de");
     EXPECT_EQ(n.m_MetaData.value(kMetaKeyStationAddress), "17");
     EXPECT_EQ(n.m_MetaData.value(kMetaKeyActive), "0");
     EXPECT_EQ(result.ignoredColumns, std::vector<std::string>{"Bemerkung"});
