@@ -1,0 +1,41 @@
+#include "engine/channelmodel.h"
+
+#include <cmath>
+
+#include "model/buildingtype.h"
+
+namespace {
+
+constexpr double kCarrierHz = 869000000.0;
+// c / (4 pi) with c = 3e8 m/s and pi = 3.14159, as the radio model was calibrated.
+constexpr double kLightOver4Pi = 23873261.62866574;
+
+} // namespace
+
+double freeSpaceLossAt1m()
+{
+    return 20 * (std::log10(kCarrierHz) - std::log10(kLightOver4Pi));
+}
+
+arma::mat ComputeChannelMatrix(const arma::mat& nodePositions, const arma::vec& nodeAttenuations,
+                               const arma::vec& nodeTypes)
+{
+    const double fspl1m = freeSpaceLossAt1m();
+    constexpr double roof = BuildingRoofAntenna;
+    const arma::uword n = nodePositions.n_rows;
+    arma::mat channel(n, n, arma::fill::zeros);
+    for (arma::uword i = 0; i < n; ++i) {
+        for (arma::uword j = i + 1; j < n; ++j) {
+            const double dx = nodePositions(i, 0) - nodePositions(j, 0);
+            const double dy = nodePositions(i, 1) - nodePositions(j, 1);
+            const double d = std::sqrt(dx * dx + dy * dy);
+            const bool roofPair = nodeTypes(i) == roof && nodeTypes(j) == roof;
+            const double exponent = roofPair ? 3.0 : 3.5;
+            const double extraLoss = roofPair ? 0.0 : 8.0;
+            const double pathLoss = std::log10(d) * (exponent * 10) + fspl1m;
+            const double loss = ((nodeAttenuations(i) + pathLoss) + nodeAttenuations(j)) + extraLoss;
+            channel(i, j) = channel(j, i) = std::pow(10.0, (0 - loss) / 10);
+        }
+    }
+    return channel;
+}

@@ -1,0 +1,10 @@
+#pragma once
+#include <armadillo>
+
+// Free-space loss at 1 m for 869 MHz, in dB.
+double freeSpaceLossAt1m();
+
+// Linear power gain between every pair of nodes (log-distance path loss at 869 MHz plus the
+// building attenuations); symmetric with a zero diagonal.
+arma::mat ComputeChannelMatrix(const arma::mat& nodePositions, const arma::vec& nodeAttenuations,
+                               const arma::vec& nodeTypes);

@@ -1,0 +1,32 @@
+#pragma once
+#include <vector>
+
+#include <armadillo>
+
+#include "engine/resultstable.h"
+#include "engine/simulationinputs.h"
+
+class CRunNotifier;
+
+// A candidate set enters the results only when its finalLongestQueue is below this (strictly).
+inline constexpr double queueLimit = 10.0;
+
+// The results of a run with what the command line and the tests report beside the table.
+struct SimulationOutcome {
+    ResultsTable table;                                 // rows in evaluation order
+    std::vector<std::vector<arma::uword>> unreachable;  // per table row
+    arma::mat channelMatrix;
+    arma::mat linkMetrics;
+    std::size_t candidateCount = 0;
+    bool backToPlanning = false; // the planner stopped at the robustness warning
+};
+
+// Runs every stage from the inputs to the unranked results table.
+SimulationOutcome RunSimulationDetailed(const SimulationInputs& inputs, CRunNotifier& notifier);
+// The results table alone; empty when nothing was kept or the planner went back to planning.
+ResultsTable RunSimulation(const SimulationInputs& inputs, CRunNotifier& notifier);
+
+// Reorders the rows by candidate size, then finalLongestQueue (both ascending, ties keep their
+// order) and returns the rank of each reordered row by finalLongestQueue alone (1 = best).
+// `order`, when given, receives the original row of every reordered row.
+arma::mat rankResults(ResultsTable& table, std::vector<arma::uword>* order = nullptr);

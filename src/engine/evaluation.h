@@ -1,0 +1,28 @@
+#pragma once
+#include <vector>
+
+#include <armadillo>
+
+#include "engine/simulationparameters.h"
+
+class CRunNotifier;
+
+inline constexpr int kSlotCount = 100;
+// finalLongestQueue averages the largest backlog of the slots from this one to the last.
+inline constexpr int kFirstAveragedSlot = 90;
+
+// What one candidate set achieves.
+struct CandidateResult {
+    double finalLongestQueue = 0.0;
+    arma::mat linkMetrics;               // the input, unchanged
+    arma::mat linkFlows;                 // N x N, bit/s
+    std::vector<arma::uword> unreachable; // nodes without a route to any aggregation node
+};
+
+// Routes every node to its nearest aggregation node, derives the link flows and simulates the
+// slots with greedy scheduling and power control. Nodes without a route carry no traffic and are
+// reported. Raises the cancellation error when a cancel request is set and passes on every error
+// of the linear algebra.
+CandidateResult evaluateCandidate(arma::uword n, unsigned dataRate, const SimulationParameters& params,
+                                  const arma::mat& G, const arma::mat& linkMetrics, const arma::urowvec& candidate,
+                                  CRunNotifier& notifier);

@@ -1,0 +1,66 @@
+#include "engine/linkmetrics.h"
+
+#include <cmath>
+
+namespace {
+
+struct InterpolationGrid {
+    std::array<double, BerTable.size()> x{};
+    std::array<double, BerTable.size()> y{};
+};
+
+const InterpolationGrid& grid()
+{
+    static const InterpolationGrid g = [] {
+        InterpolationGrid built;
+        for (size_t k = 0; k < BerTable.size(); ++k) {
+            built.x[k] = 10 * std::log10(std::pow(10.0, 0.5 * static_cast<double>(k) / 10));
+            built.y[k] = std::log10(BerTable[k]);
+        }
+        return built;
+    }();
+    return g;
+}
+
+} // namespace
+
+double noiseLevelDbm(double bandwidthHz)
+{
+    return std::log10(bandwidthHz) * 10 + kThermalNoiseDbmPerHz;
+}
+
+double InterpolateLinear(double v)
+{
+    const auto& [x, y] = grid();
+    const size_t last = x.size() - 1;
+    size_t m = 0;
+    for (double xk : x)
+        if (xk <= v)
+            ++m;
+    if (m == 0)
+        return y[0];
+    if (m == x.size())
+        return ((y[last] - y[last - 1]) * (v - x[last])) / (x[last] - x[last - 1]) + y[last];
+    return ((v - x[m - 1]) * (y[m] - y[m - 1])) / (x[m] - x[m - 1]) + y[m - 1];
+}
+
+arma::mat snrMatrixDb(const arma::mat& channelMatrix, const SimulationParameters& params)
+{
+    const double noiseDbm = noiseLevelDbm(params.bandwidthHz);
+    const arma::mat received = channelMatrix * params.maxTxPowerMw;
+    return arma::log10(received) * 10 - noiseDbm + params.snrOffsetDb;
+}
+
+double linkMetricFromSnr(double snrDb)
+{
+    const double ber = std::pow(10.0, InterpolateLinear(snrDb));
+    const double per = 1 - std::pow(1 - ber, kPacketBits);
+    return 1 / (1 - per);
+}
+
+arma::mat ComputeLinkMetrics(const arma::mat& channelMatrix, const SimulationParameters& params)
+{
+    arma::mat metrics = snrMatrixDb(channelMatrix, params);
+    metrics.transform([](double snr) { return linkMetricFromSnr(snr); });
+    return metrics;
+}

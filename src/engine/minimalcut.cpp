@@ -1,0 +1,72 @@
+#include "engine/minimalcut.h"
+
+#include <mutex>
+#include <sstream>
+
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/one_bit_color_map.hpp>
+#include <boost/graph/stoer_wagner_min_cut.hpp>
+#include <boost/property_map/property_map.hpp>
+
+#include "engine/debugtrace.h"
+
+namespace {
+
+using GoodLinkGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS>;
+
+std::mutex& lastCutMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+CutEdgeList& lastCut()
+{
+    static CutEdgeList edges;
+    return edges;
+}
+
+} // namespace
+
+CutEdgeList ComputeMinimalCut(const arma::mat& linkMetrics, double limit)
+{
+    const arma::uword n = linkMetrics.n_rows;
+    GoodLinkGraph graph(n);
+    for (arma::uword i = 0; i < n; ++i)
+        for (arma::uword j = 0; j < i; ++j)
+            if (linkMetrics(i, j) < limit)
+                boost::add_edge(j, i, graph);
+
+    // Every good link weighs the same; only the side of each vertex is used, not the cut weight.
+    const auto weights = boost::make_static_property_map<GoodLinkGraph::edge_descriptor>(1);
+    auto parities = boost::make_one_bit_color_map(boost::num_vertices(graph),
+                                                  boost::get(boost::vertex_index, graph));
+    boost::stoer_wagner_min_cut(graph, weights, boost::parity_map(parities));
+
+    CutEdgeList edges;
+    for (arma::uword i = 0; i < n; ++i)
+        for (arma::uword j = 0; j < i; ++j)
+            if (linkMetrics(i, j) < limit && boost::get(parities, j) != boost::get(parities, i))
+                edges.emplace_back(static_cast<unsigned>(j), static_cast<unsigned>(i));
+
+    if (debugTraceEnabled()) {
+        std::ostringstream trace;
+        trace << "Minimaler Schnitt: \n";
+        for (const auto& [a, b] : edges)
+            trace << a << ", " << b << '\n';
+        debugTrace(trace.str());
+    }
+    return edges;
+}
+
+CutEdgeList lastMinimalCutEdges()
+{
+    std::lock_guard lock(lastCutMutex());
+    return lastCut();
+}
+
+void storeMinimalCutEdges(const CutEdgeList& edges)
+{
+    std::lock_guard lock(lastCutMutex());
+    lastCut() = edges;
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <armadillo>
+
+#include "engine/resultstable.h"
+
+// A link with a metric below this (strictly) is a good link.
+inline constexpr double goodLinkLimit = 2.0;
+
+// The edges crossing a minimal cut of the graph whose edges are the pairs j < i with
+// linkMetrics(i, j) < limit, listed as (j, i) with i ascending, then j ascending. A disconnected
+// graph has the empty cut. Needs at least two nodes: fewer raise the graph library's error.
+CutEdgeList ComputeMinimalCut(const arma::mat& linkMetrics, double limit);
+
+// The minimal cut of the most recent run, kept process-wide until the next run replaces it.
+CutEdgeList lastMinimalCutEdges();
+void storeMinimalCutEdges(const CutEdgeList& edges);

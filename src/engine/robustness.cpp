@@ -1,0 +1,84 @@
+#include "engine/robustness.h"
+
+#include <algorithm>
+
+#include "engine/minimalcut.h"
+#include "engine/runnotifier.h"
+#include "engine/runstate.h"
+
+namespace {
+
+std::vector<std::int32_t> toInt32(const auto& indices)
+{
+    std::vector<std::int32_t> out;
+    for (auto index : indices)
+        out.push_back(static_cast<std::int32_t>(index));
+    return out;
+}
+
+DrawLinksRequestPtr goodLinksRequest(const arma::mat& linkMetrics, const NodeDegrees& nodes)
+{
+    auto request = std::make_shared<DrawLinksRequest>();
+    const arma::uword n = linkMetrics.n_rows;
+    for (arma::uword i = 0; i < n; ++i)
+        for (arma::uword j = i + 1; j < n; ++j)
+            if (std::min(linkMetrics(i, j), linkMetrics(j, i)) < goodLinkLimit)
+                request->links->Add({nodes.latitudes(i), nodes.longitudes(i), nodes.latitudes(j),
+                                     nodes.longitudes(j), "#C0C0C0", 1.0, 1.0});
+    return request;
+}
+
+} // namespace
+
+arma::uword goodLinkCount(const arma::mat& linkMetrics, arma::uword i)
+{
+    return arma::accu(linkMetrics.col(i) < goodLinkLimit);
+}
+
+std::vector<arma::uword> weakNodes(const arma::mat& linkMetrics, arma::uword cutSize)
+{
+    std::vector<arma::uword> weak;
+    for (arma::uword i = 0; i < linkMetrics.n_cols; ++i) {
+        const arma::uword g = goodLinkCount(linkMetrics, i);
+        if (g == cutSize || g < robustDegree)
+            weak.push_back(i);
+    }
+    return weak;
+}
+
+bool CheckRobustness(const arma::mat& linkMetrics, const arma::urowvec& aggregationIndices,
+                     const NodeDegrees& nodes, CRunNotifier& notifier)
+{
+    const CutEdgeList cut = ComputeMinimalCut(linkMetrics, goodLinkLimit);
+    storeMinimalCutEdges(cut);
+    const arma::uword c = cut.size();
+    const std::vector<arma::uword> weak = weakNodes(linkMetrics, c);
+    if (c >= robustDegree)
+        return true;
+
+    // Reset first, so that an answer given the instant the pane appears is not lost.
+    g_warningAnswerEvent.Reset();
+    notifier.showRobustnessWarning();
+    notifier.clearOutputPane();
+
+    // The first request resets the aggregation markers and removes every hazard mark.
+    auto reset = std::make_shared<DrawLinksRequest>();
+    reset->aggregationNodes = toInt32(aggregationIndices);
+    notifier.showLinks(reset, std::nullopt);
+
+    DrawLinksRequestPtr links = goodLinksRequest(linkMetrics, nodes);
+    links->aggregationNodes = toInt32(aggregationIndices);
+    links->hazardNodes = toInt32(weak);
+    const linkBounds bounds = computeLinkBounds(
+        std::span<const double>(nodes.latitudes.memptr(), nodes.latitudes.n_elem),
+        std::span<const double>(nodes.longitudes.memptr(), nodes.longitudes.n_elem));
+    notifier.showLinks(links, bounds);
+
+    const bool goOn = notifier.waitForWarningAnswer();
+    notifier.warningAnswered();
+    if (!goOn)
+        return false;
+    notifier.clearLinks();
+    notifier.setBusy();
+    return true;
+}

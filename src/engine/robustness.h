@@ -1,0 +1,26 @@
+#pragma once
+#include <armadillo>
+
+#include "engine/resultstable.h"
+
+class CRunNotifier;
+
+// A layout is robust when its minimal cut has at least this many edges.
+inline constexpr unsigned robustDegree = 5;
+
+// Number of good links of node i: entries of column i of linkMetrics below the good-link limit.
+arma::uword goodLinkCount(const arma::mat& linkMetrics, arma::uword i);
+// Nodes with fewer than robustDegree good links or exactly as many as the cut has edges, ascending.
+std::vector<arma::uword> weakNodes(const arma::mat& linkMetrics, arma::uword cutSize);
+
+// Node positions in degrees, for showing the good links on the map.
+struct NodeDegrees {
+    const arma::vec& latitudes;
+    const arma::vec& longitudes;
+};
+
+// Computes and stores the minimal cut. When the layout is not robust, shows the good links and the
+// weak nodes, waits for the planner and returns the answer (true = go on); a robust layout returns
+// true at once.
+bool CheckRobustness(const arma::mat& linkMetrics, const arma::urowvec& aggregationIndices,
+                     const NodeDegrees& nodes, CRunNotifier& notifier);

@@ -1,0 +1,83 @@
+#include "engine/simulationinputs.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "model/buildingtype.h"
+#include "model/network.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kEarthRadius = 6378137.0;   // equatorial, metres
+constexpr double kWorldUnit = 0.00390625;    // 1/256 of the world width
+
+} // namespace
+
+double bandwidthForBand(int frequencyBand)
+{
+    return frequencyBand == kBand869MHz ? 250000.0 : 50000.0;
+}
+
+double nodeAttenuation(int buildingType, int frequencyBand)
+{
+    const bool band869 = frequencyBand == kBand869MHz;
+    switch (buildingType) {
+    case BuildingOvergroundRoom: return band869 ? 10.0 : 14.0;
+    case BuildingLookOutBasement: return band869 ? 20.0 : 8.0;
+    case BuildingUndergroundCellar: return band869 ? 40.0 : 14.0;
+    default: return 0.0;
+    }
+}
+
+arma::urowvec aggregationNodeIndices(const CNetwork& network)
+{
+    std::vector<arma::uword> indices;
+    for (int i = 0; i < network.nodeCount(); ++i)
+        if (network.node(i) && network.node(i)->m_bAggregation)
+            indices.push_back(static_cast<arma::uword>(i));
+    return arma::urowvec(indices);
+}
+
+SimulationInputs buildSimulationInputs(const CNetwork& network)
+{
+    const int n = network.nodeCount();
+    if (n == 0)
+        throw std::runtime_error("Network has no nodes");
+    for (int i = 0; i < n; ++i)
+        if (!network.node(i))
+            throw std::runtime_error("Node " + std::to_string(i) + " of the network is missing");
+
+    SimulationInputs in;
+    const auto count = static_cast<arma::uword>(n);
+    in.nodePositions.zeros(count, 2);
+    in.nodeAttenuations.zeros(count);
+    in.nodeTypes.zeros(count);
+    in.latitudes.zeros(count);
+    in.longitudes.zeros(count);
+
+    double latitudeSum = 0.0;
+    for (int i = 0; i < n; ++i)
+        latitudeSum += network.node(i)->m_dLatitude;
+    const double meanLat = latitudeSum / n;
+    // One scale for all nodes, taken at their mean latitude.
+    const double c = std::cos(meanLat * kPi / 180.0);
+
+    const CNetworkNode& origin = *network.node(0);
+    for (int i = 0; i < n; ++i) {
+        const CNetworkNode& node = *network.node(i);
+        const auto row = static_cast<arma::uword>(i);
+        in.nodePositions(row, 0) = (node.m_dWorldX - origin.m_dWorldX) * 2 * kPi * kEarthRadius * c * kWorldUnit;
+        in.nodePositions(row, 1) = (node.m_dWorldY - origin.m_dWorldY) * 2 * kPi * kEarthRadius * c * kWorldUnit;
+        in.nodeTypes(row) = node.m_nBuildingType;
+        in.nodeAttenuations(row) = nodeAttenuation(node.m_nBuildingType, network.m_nFrequencyBand);
+        in.latitudes(row) = node.m_dLatitude;
+        in.longitudes(row) = node.m_dLongitude;
+    }
+    in.aggregationIndices = aggregationNodeIndices(network);
+    in.bandwidthHz = bandwidthForBand(network.m_nFrequencyBand);
+    in.minAggNodes = network.m_nMinAggNodes;
+    in.maxAggNodes = network.m_nMaxAggNodes;
+    in.dataRate = static_cast<unsigned>(network.m_nDataRate);
+    return in;
+}

@@ -1,0 +1,8 @@
+#include "engine/simulationparameters.h"
+
+SimulationParameters makeSimulationParameters(double bandwidthHz)
+{
+    SimulationParameters params;
+    params.bandwidthHz = bandwidthHz;
+    return params;
+}
