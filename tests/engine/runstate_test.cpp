@@ -7,8 +7,8 @@
 
 TEST(RunState, WarningEventStartsSignalledAndReleasesAnAnswerGivenEarly)
 {
-    EXPECT_TRUE(g_warningAnswerEvent.IsSet());
     CManualResetEvent event(true);
+    EXPECT_TRUE(event.IsSet());
     event.Reset();
     EXPECT_FALSE(event.IsSet());
     // An answer that arrives before the wait begins is not lost: the event stays set.

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "engine/callbacknotifier.h"
+#include "engine/minimalcut.h"
+#include "engine/robustness.h"
+#include "engine/runstate.h"
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Metrics with the given good links (metric 1.0) and no other link.
+arma::mat metricsWithLinks(arma::uword n, const std::vector<std::pair<arma::uword, arma::uword>>& links)
+{
+    arma::mat m(n, n, arma::fill::value(kInf));
+    for (auto [a, b] : links)
+        m(a, b) = m(b, a) = 1.0;
+    return m;
+}
+
+std::vector<std::pair<arma::uword, arma::uword>> fullMesh(arma::uword first, arma::uword count)
+{
+    std::vector<std::pair<arma::uword, arma::uword>> links;
+    for (arma::uword i = first; i < first + count; ++i)
+        for (arma::uword j = i + 1; j < first + count; ++j)
+            links.emplace_back(i, j);
+    return links;
+}
+
+struct Recorded {
+    int warnings = 0;
+    int answered = 0;
+    int clearedOutput = 0;
+    std::vector<DrawLinksRequestPtr> requests;
+    std::vector<std::optional<linkBounds>> bounds;
+    std::vector<std::string> order;
+};
+
+CCallbackRunNotifier recordingNotifier(Recorded& r, bool answer)
+{
+    CCallbackRunNotifier n;
+    n.onShowRobustnessWarning = [&r] {
+        EXPECT_FALSE(g_warningAnswerEvent.IsSet());
+        ++r.warnings;
+        r.order.push_back("warning");
+    };
+    n.onClearOutputPane = [&r] { ++r.clearedOutput; r.order.push_back("output"); };
+    n.onShowLinks = [&r](DrawLinksRequestPtr req, std::optional<linkBounds> b) {
+        r.requests.push_back(req);
+        r.bounds.push_back(b);
+        r.order.push_back("links");
+    };
+    n.onWaitForWarningAnswer = [&r, answer] { r.order.push_back("wait"); return answer; };
+    n.onWarningAnswered = [&r] { ++r.answered; r.order.push_back("answered"); };
+    n.onClearLinks = [&r] { r.order.push_back("clear"); };
+    n.onSetBusy = [&r] { r.order.push_back("busy"); };
+    return n;
+}
+
+const arma::vec kLat = arma::linspace(48.0, 48.1, 16);
+const arma::vec kLng = arma::linspace(9.0, 9.3, 16);
+
+bool check(const arma::mat& m, Recorded& r, bool answer, const arma::urowvec& agg = {0})
+{
+    CCallbackRunNotifier n = recordingNotifier(r, answer);
+    const arma::vec lat = kLat.head(m.n_rows), lng = kLng.head(m.n_rows);
+    return CheckRobustness(m, agg, {lat, lng}, n);
+}
+
+} // namespace
+
+TEST(Robustness, SixMeshedNodesAreRobustAndNothingIsShown)
+{
+    const arma::mat m = metricsWithLinks(6, fullMesh(0, 6));
+    Recorded r;
+    EXPECT_TRUE(check(m, r, false));
+    EXPECT_EQ(lastMinimalCutEdges().size(), 5u);
+    EXPECT_EQ(r.warnings, 0);
+    EXPECT_TRUE(r.requests.empty());
+    // Five good links each, as many as the cut has edges: every node counts as weak.
+    EXPECT_EQ(weakNodes(m, 5).size(), 6u);
+}
+
+TEST(Robustness, FiveMeshedNodesWarnAndMarkEveryNode)
+{
+    const arma::mat m = metricsWithLinks(5, fullMesh(0, 5));
+    Recorded r;
+    EXPECT_TRUE(check(m, r, true, {1, 3}));
+    EXPECT_EQ(lastMinimalCutEdges().size(), 4u);
+    EXPECT_EQ(r.order, (std::vector<std::string>{"warning", "output", "links", "links", "wait", "answered", "clear", "busy"}));
+    ASSERT_EQ(r.requests.size(), 2u);
+    const DrawLinksRequest& reset = *r.requests[0];
+    EXPECT_TRUE(reset.links->IsEmpty());
+    EXPECT_EQ(reset.aggregationNodes, (std::vector<std::int32_t>{1, 3}));
+    EXPECT_EQ(reset.hazardCount(), 0);
+    EXPECT_FALSE(r.bounds[0]);
+
+    const DrawLinksRequest& shown = *r.requests[1];
+    ASSERT_EQ(shown.links->GetSize(), 10);
+    const _tagDrawLink& first = (*shown.links)[0];
+    EXPECT_EQ(first.lat1, kLat(0));
+    EXPECT_EQ(first.lng2, kLng(1));
+    EXPECT_EQ(first.strokeColor, "#C0C0C0");
+    EXPECT_EQ(first.strokeWeight, 1.0);
+    EXPECT_EQ(shown.hazardNodes, (std::vector<std::int32_t>{0, 1, 2, 3, 4}));
+    ASSERT_TRUE(r.bounds[1]);
+    EXPECT_EQ(r.bounds[1]->X, float(kLng(0)));
+    EXPECT_EQ(r.bounds[1]->Height, float(kLat(4) - kLat(0)));
+}
+
+TEST(Robustness, BackToPlanningStopsTheRun)
+{
+    Recorded r;
+    EXPECT_FALSE(check(metricsWithLinks(2, {{0, 1}}), r, false));
+    EXPECT_EQ(r.answered, 1);
+    EXPECT_EQ(r.order.back(), "answered");
+    EXPECT_EQ(lastMinimalCutEdges(), (CutEdgeList{{0, 1}}));
+    EXPECT_EQ(r.requests[1]->hazardNodes, (std::vector<std::int32_t>{0, 1}));
+}
+
+TEST(Robustness, TwoMeshesJoinedByThreeLinks)
+{
+    auto links = fullMesh(0, 8);
+    auto second = fullMesh(8, 8);
+    links.insert(links.end(), second.begin(), second.end());
+    links.insert(links.end(), {{0, 8}, {1, 9}, {2, 10}});
+    const arma::mat m = metricsWithLinks(16, links);
+    Recorded r;
+    EXPECT_TRUE(check(m, r, true));
+    EXPECT_EQ(lastMinimalCutEdges(), (CutEdgeList{{0, 8}, {1, 9}, {2, 10}}));
+    EXPECT_EQ(r.warnings, 1);
+    EXPECT_TRUE(r.requests[1]->hazardNodes.empty());
+    EXPECT_EQ(goodLinkCount(m, 0), 8u);
+    EXPECT_EQ(goodLinkCount(m, 3), 7u);
+}
+
+TEST(Robustness, IsolatedNodeAndMetricExactlyTwo)
+{
+    arma::mat m = metricsWithLinks(7, fullMesh(0, 6));
+    m(6, 0) = m(0, 6) = 2.0; // not a good link
+    EXPECT_TRUE(ComputeMinimalCut(m, goodLinkLimit).empty());
+    const auto weak = weakNodes(m, 0);
+    EXPECT_EQ(weak.back(), 6u);
+    EXPECT_EQ(goodLinkCount(m, 6), 0u);
+}
+
+TEST(Robustness, OneNodeGivesTheGraphLibraryError)
+{
+    try {
+        ComputeMinimalCut(arma::mat(1, 1, arma::fill::value(kInf)), goodLinkLimit);
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "the input graph must have at least two vertices.");
+    }
+}
