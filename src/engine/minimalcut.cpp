@@ -70,3 +70,8 @@ void storeMinimalCutEdges(const CutEdgeList& edges)
     std::lock_guard lock(lastCutMutex());
     lastCut() = edges;
 }
+
+std::size_t minimalCutSize(const arma::mat& linkMetrics)
+{
+    return ComputeMinimalCut(linkMetrics, goodLinkLimit).size();
+}

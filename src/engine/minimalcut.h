@@ -14,3 +14,6 @@ CutEdgeList ComputeMinimalCut(const arma::mat& linkMetrics, double limit);
 // The minimal cut of the most recent run, kept process-wide until the next run replaces it.
 CutEdgeList lastMinimalCutEdges();
 void storeMinimalCutEdges(const CutEdgeList& edges);
+
+// Number of edges of the minimal cut of the good links (as the loaded results of a run report it).
+std::size_t minimalCutSize(const arma::mat& linkMetrics);

@@ -1,0 +1,78 @@
+#include "engine/runbody.h"
+
+#include <exception>
+#include <mutex>
+
+#include "engine/debugtrace.h"
+#include "engine/minimalcut.h"
+#include "engine/runnotifier.h"
+#include "engine/runstate.h"
+#include "engine/simulationinputs.h"
+#include "model/network.h"
+#include "strings/localizedstring.h"
+
+int CSimulationRun::Run()
+{
+    g_bSimulationRunning = true;
+    {
+        std::lock_guard runLock(g_csSimulation);
+        m_Notifier.setBusy();
+        if (!m_pNetwork || m_pNetwork->nodeCount() == 0) {
+            m_Notifier.showError(LoadLocalizedString(IDS_NONODES));
+        } else {
+            try {
+                simulate();
+            } catch (const std::exception& e) {
+                m_Outcome = {};
+                m_RankVector.reset();
+                // A cancelled run ends silently, whatever the error that stopped it.
+                if (!isUserCancel(e.what()) && !g_bCancelSimulation)
+                    m_Notifier.showError(e.what());
+            }
+        }
+    }
+    m_Notifier.clearBusy();
+    g_bCancelSimulation = false;
+    g_bSimulationRunning = false;
+    if (m_bBackToPlanning)
+        m_Notifier.backToPlanning();
+    return 0;
+}
+
+void CSimulationRun::simulate()
+{
+    SimulationInputs inputs = buildSimulationInputs(*m_pNetwork);
+    debugTraceMatrix("nodePositions", inputs.nodePositions);
+    debugTraceMatrix("nodeAttenuations", inputs.nodeAttenuations);
+
+    if (inputs.aggregationIndices.is_empty()) {
+        switch (m_Notifier.askForAggregationNode()) {
+        case AggNodeChoice::Ok:
+            // The planner's choice stays in the network after the run.
+            m_pNetwork->node(0)->m_bAggregation = true;
+            break;
+        case AggNodeChoice::Cancel:
+            m_bBackToPlanning = true;
+            return;
+        case AggNodeChoice::None:
+            break;
+        }
+    }
+    inputs.aggregationIndices = aggregationNodeIndices(*m_pNetwork);
+
+    // A cancel asked for before this point (say while the question was open) belongs to no run.
+    g_bCancelSimulation = false;
+    SimulationOutcome outcome = RunSimulationDetailed(inputs, m_Notifier);
+
+    std::vector<arma::uword> order;
+    arma::mat rankVector = rankResults(outcome.table, &order);
+    std::vector<std::vector<arma::uword>> unreachable;
+    for (arma::uword row : order)
+        unreachable.push_back(std::move(outcome.unreachable[row]));
+    outcome.unreachable = std::move(unreachable);
+
+    m_Notifier.deliverResults(outcome.table, rankVector, lastMinimalCutEdges());
+    m_Outcome = std::move(outcome);
+    m_RankVector = std::move(rankVector);
+    m_bDelivered = true;
+}

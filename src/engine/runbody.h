@@ -1,0 +1,38 @@
+#pragma once
+#include <vector>
+
+#include <armadillo>
+
+#include "engine/driver.h"
+
+class CNetwork;
+class CRunNotifier;
+
+// One simulation run from a network to the ranked, delivered results: the body of the simulation
+// thread. It runs on whatever thread calls Run and reaches the user interface only through the
+// notifier. The results stay readable after Run for the step that draws the best one.
+class CSimulationRun {
+public:
+    CSimulationRun(CNetwork* network, CRunNotifier& notifier) : m_pNetwork(network), m_Notifier(notifier) {}
+
+    // Checks, asks for an aggregation node when none is marked, simulates, ranks and delivers.
+    // Every path releases the run lock and clears the run flags. Returns 0.
+    int Run();
+
+    // The ranked results table; empty unless the run delivered results.
+    const ResultsTable& results() const { return m_Outcome.table; }
+    const arma::mat& rankVector() const { return m_RankVector; }
+    // Everything the run computed, rows in ranked order.
+    const SimulationOutcome& outcome() const { return m_Outcome; }
+    bool delivered() const { return m_bDelivered; }
+
+private:
+    void simulate();
+
+    CNetwork* m_pNetwork;
+    CRunNotifier& m_Notifier;
+    SimulationOutcome m_Outcome;
+    arma::mat m_RankVector;
+    bool m_bDelivered = false;
+    bool m_bBackToPlanning = false;
+};

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cli/clicommand.h"
+#include "engine/towngenerator.h"
+#include "model/network.h"
+#include "model/networksmap.h"
+#include "model/projectfile.h"
+#include "model/safefile.h"
+#include "model/veloradoc.h"
+#include "results/resultsfile.h"
+
+namespace {
+
+class SimulateCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // One folder per test: CTest runs the tests of this fixture side by side.
+        m_Dir = std::filesystem::path(VELORA_BINARY_DIR) / "test-simulate"
+              / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(m_Dir);
+        std::filesystem::create_directories(m_Dir);
+    }
+
+    std::string path(const std::string& name) const { return (m_Dir / name).string(); }
+
+    // A project whose current network is a small generated town.
+    std::string writeTown(int nodes, int flagged, const std::string& name = "town.rfp")
+    {
+        CVeloraDoc doc;
+        TownLayout layout;
+        layout.nodeCount = nodes;
+        layout.flaggedCount = flagged;
+        layout.seed = 7;
+        auto network = generateTownNetwork(layout);
+        network->m_strName = "Stra\xDF" "e";
+        const std::string key = network->m_strName;
+        CNetwork* added = doc.ensureNetworks().insert(key, std::move(network));
+        doc.SetCurrentNetwork(added);
+        OnSaveDocument(doc, path(name));
+        return path(name);
+    }
+
+    int run(const std::vector<std::string>& args)
+    {
+        m_Out.str({});
+        m_Err.str({});
+        return runCli(args, m_Out, m_Err);
+    }
+
+    std::filesystem::path m_Dir;
+    std::ostringstream m_Out;
+    std::ostringstream m_Err;
+};
+
+} // namespace
+
+TEST_F(SimulateCommand, JsonHoldsTheRankedResults)
+{
+    const std::string project = writeTown(12, 3);
+    ASSERT_EQ(run({"simulate", project, "--json", "--output", path("out.rfr")}), ExitDone) << m_Err.str();
+    const std::string json = m_Out.str();
+    EXPECT_EQ(json.rfind("{\"network\":\"Stra\xC3\x9F" "e\",\"nodes\":12,\"aggregationCandidates\":[0,4,8],"
+                         "\"minimalCutSize\":", 0), 0u) << json;
+    EXPECT_NE(json.find("\"candidateCount\":3,\"results\":[{\"row\":1,\"aggregationNodes\":["), std::string::npos) << json;
+    EXPECT_NE(json.find("\"rank\":1,"), std::string::npos);
+    EXPECT_NE(json.find("\"unreachableNodes\":[]"), std::string::npos);
+    EXPECT_EQ(json.find("channelMatrix"), std::string::npos);
+    EXPECT_TRUE(m_Err.str().empty()) << m_Err.str();
+
+    const LoadedResults loaded = loadResultsFile(path("out.rfr"));
+    EXPECT_GE(loaded.table.n_rows, 1u);
+    EXPECT_EQ(loaded.network->nodeCount(), 12);
+}
+
+TEST_F(SimulateCommand, MatricesWriteInfinityAsNull)
+{
+    const std::string project = writeTown(6, 1);
+    ASSERT_EQ(run({"simulate", project, "--json", "--matrices", "--quiet"}), ExitDone) << m_Err.str();
+    const std::string json = m_Out.str();
+    EXPECT_NE(json.find("\"channelMatrix\":[[0,"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"linkMetrics\":[[null,"), std::string::npos) << json;
+}
+
+TEST_F(SimulateCommand, WeakLayoutStopsOnRequestAndGoesOnByDefault)
+{
+    const std::string project = writeTown(4, 1);
+    ASSERT_EQ(run({"simulate", project, "--on-weak", "stop"}), ExitDone) << m_Err.str();
+    EXPECT_NE(m_Out.str().find("not robust"), std::string::npos) << m_Out.str();
+    EXPECT_NE(m_Out.str().find("back to planning"), std::string::npos) << m_Out.str();
+    ASSERT_EQ(run({"simulate", project, "--json"}), ExitDone) << m_Err.str();
+    EXPECT_NE(m_Out.str().find("\"robust\":false"), std::string::npos);
+    EXPECT_NE(m_Out.str().find("\"candidateCount\":1"), std::string::npos) << m_Out.str();
+}
+
+TEST_F(SimulateCommand, NetworkWithoutAggregationNodeNeedsFirstNode)
+{
+    const std::string project = writeTown(5, 0);
+    EXPECT_EQ(run({"simulate", project}), ExitSimulationFailed);
+    EXPECT_NE(m_Err.str().find("has no aggregation node"), std::string::npos) << m_Err.str();
+    ASSERT_EQ(run({"simulate", project, "--first-node", "--json"}), ExitDone) << m_Err.str();
+    EXPECT_NE(m_Out.str().find("\"aggregationCandidates\":[0]"), std::string::npos) << m_Out.str();
+}
+
+TEST_F(SimulateCommand, FailuresAndWrongUsage)
+{
+    const std::string one = writeTown(1, 1, "one.rfp");
+    EXPECT_EQ(run({"simulate", one}), ExitSimulationFailed);
+    EXPECT_NE(m_Err.str().find("the input graph must have at least two vertices."), std::string::npos) << m_Err.str();
+    EXPECT_EQ(run({"simulate", one, "--network", "Elsewhere"}), ExitBadInput);
+    EXPECT_EQ(run({"simulate", path("missing.rfp")}), ExitBadInput);
+    EXPECT_EQ(run({"simulate", one, "--on-weak", "maybe"}), ExitUsage);
+    EXPECT_EQ(run({"simulate"}), ExitUsage);
+}
