@@ -25,22 +25,20 @@ std::string trimmed(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-// The text of a node and all its descendants, in document order (the walk is not recursive,
-// so a deeply nested element cannot exhaust the stack).
-std::string nodeText(const pugi::xml_node& node)
+// The text of an element: all text below it, in document order. The walk is not recursive, so a
+// deeply nested element cannot exhaust the stack.
+std::string elementText(const pugi::xml_node& element)
 {
-    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
-        return node.value();
     struct Collector : pugi::xml_tree_walker {
         std::string text;
-        bool for_each(pugi::xml_node& n) override
+        bool for_each(pugi::xml_node& node) override
         {
-            if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
-                text += n.value();
+            if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+                text += node.value();
             return true;
         }
     } collector;
-    pugi::xml_node walked = node;
+    pugi::xml_node walked = element;
     walked.traverse(collector);
     return collector.text;
 }
@@ -50,9 +48,10 @@ std::string parseErrorMessage(unsigned code, const char* reason, std::ptrdiff_t 
 {
     const auto offset =
         static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(at, 0, static_cast<std::ptrdiff_t>(text.size())));
-    const auto lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
-    const std::size_t begin = (lineStart == std::string_view::npos || offset == 0) ? 0 : lineStart + 1;
-    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(begin), '\n');
+    const auto before = text.substr(0, offset);
+    const auto lastBreak = before.rfind('\n');
+    const std::size_t begin = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
+    const auto line = 1 + std::count(before.begin(), before.end(), '\n');
     auto end = text.find('\n', begin);
     if (end == std::string_view::npos)
         end = text.size();
@@ -62,9 +61,9 @@ std::string parseErrorMessage(unsigned code, const char* reason, std::ptrdiff_t 
 
     char buffer[512];
     std::snprintf(buffer, sizeof buffer,
-                  "XML-Parserfehler 0x%x : %s\n in der Datei [%s], Zeile [%d], Position [%d] %s",
-                  code, reason, sourceName.c_str(),
-                  static_cast<int>(line), static_cast<int>(offset - begin + 1), source.c_str());
+                  "XML-Parserfehler 0x%x : %s\n in der Datei [%s], Zeile [%d], Position [%d] %s", code,
+                  reason, sourceName.c_str(), static_cast<int>(line), static_cast<int>(offset - begin + 1),
+                  source.c_str());
     return buffer;
 }
 
@@ -101,13 +100,14 @@ bool CXMLDBase::LoadDatabase(std::string_view bytes)
         error = "The string database [" + m_strSourceName + "] is larger than 16 MiB.";
     } else {
         const auto first = bytes.find('<');
-        const std::string_view text = first == std::string_view::npos ? std::string_view() : bytes.substr(first);
+        const std::string_view text =
+            first == std::string_view::npos ? std::string_view() : bytes.substr(first);
         document = std::make_unique<pugi::xml_document>();
-        const auto result = document->load_buffer(text.data(), text.size(), pugi::parse_default,
-                                                   pugi::encoding_utf8);
+        const auto result =
+            document->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
         if (!result) {
-            error = parseErrorMessage(static_cast<unsigned>(result.status), result.description(), result.offset,
-                                      text, m_strSourceName);
+            error = parseErrorMessage(static_cast<unsigned>(result.status), result.description(),
+                                      result.offset, text, m_strSourceName);
             document.reset();
         } else if (const auto misplaced = misplacedRoot(*document)) {
             // The parser accepts fragments; a database has exactly one root, named Velora.
@@ -152,7 +152,7 @@ bool CXMLDBase::LookupText(const std::string& name, std::string& text, const std
                 visited = true;
                 // Text nodes have no name of their own, so only elements can be a language.
                 if (child.type() == pugi::node_element && equalsNoCase(child.name(), language))
-                    text = trimmed(nodeText(child));
+                    text = trimmed(elementText(child));
             }
         }
     } catch (const std::exception&) {

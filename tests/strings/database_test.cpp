@@ -16,6 +16,7 @@
 namespace {
 
 // The identifiers the program has texts for. More may be added; none may go.
+// clang-format off
 const char* const kIdentifiers[] = {
     "AFX_IDS_IDLEMESSAGE", "APP_ABOUT", "DEUTSCH", "EDIT", "EDIT_COPY", "EDIT_CUT", "EDIT_PASTE", "ENGLISH",
     "FILE", "FILE_EXIT", "FILE_META_EXPORT", "FILE_MRU_FILE1", "FILE_NEW", "FILE_OPEN", "FILE_PRINT",
@@ -63,9 +64,11 @@ const char* const kIdentifiers[] = {
 };
 
 // Looked up by name only: they have no numeric identifier.
-const std::set<std::string> kNameOnly = {"APP_ABOUT", "DEUTSCH", "EDIT", "ENGLISH", "FILE", "FILE_NEW",
-                                         "FILE_PRINT_PREVIEW", "HELP", "IDS_LANGUAGE", "IDS_TTIP_PREV_RES",
-                                         "IDS_TTIP_PREV1_SIM", "LANGUAGE", "VIEW", "VIEW_STATUS_BAR"};
+const std::set<std::string> kNameOnly = {
+    "APP_ABOUT", "DEUTSCH", "EDIT", "ENGLISH", "FILE", "FILE_NEW", "FILE_PRINT_PREVIEW", "HELP", "IDS_LANGUAGE",
+    "IDS_TTIP_PREV_RES", "IDS_TTIP_PREV1_SIM", "LANGUAGE", "VIEW", "VIEW_STATUS_BAR"};
+// clang-format on
+
 // Table entries that name an identifier without a text; they show as their name.
 const std::set<std::string> kNamesWithoutText = {"IDS_ERRORTXT", "MY_IDS_SAVEFILE", "EDIT_UNDO", "IDC_SAVE"};
 
@@ -163,8 +166,9 @@ TEST(StringDatabase, TableNamesResolveAndNumberEveryIdentifierButTheNameOnlyOnes
     }
     for (const char* name : kIdentifiers)
         EXPECT_NE(numbered.count(name), kNameOnly.count(name)) << name;
-    EXPECT_EQ(stringTableText(128), "Velora Studio\\n\\n\\nVelora-Studio(*.rfp)\\n.rfp\\nVelora-Studio.Document"
-                                    "\\nVelora-Studio Document");
+    EXPECT_EQ(stringTableText(128),
+              "Velora Studio\\n\\n\\nVelora-Studio(*.rfp)\\n.rfp\\nVelora-Studio.Document"
+              "\\nVelora-Studio Document");
 }
 
 TEST(StringDatabase, EveryIdentifierNameInTheSourcesHasAText)
@@ -175,7 +179,8 @@ TEST(StringDatabase, EveryIdentifierNameInTheSourcesHasAText)
                                 R"re(|"(?:FILE|EDIT|VIEW|HELP|LANGUAGE|ENGLISH|DEUTSCH|APP_ABOUT)")re");
     std::size_t scanned = 0;
     for (const char* top : {"/src", "/resources"}) {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(VELORA_SOURCE_DIR) + top)) {
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(std::string(VELORA_SOURCE_DIR) + top)) {
             if (!entry.is_regular_file() || entry.file_size() > (4u << 20))
                 continue;
             std::ifstream file(entry.path(), std::ios::binary);

@@ -23,9 +23,9 @@ TEST(LanguageCodes, MapToTheirLanguageIdentifiersWithoutRegardToCase)
     struct Case {
         const char* code;
         std::uint16_t langId;
-    } cases[] = {{"eng", 0x0409}, {"fra", 0x040C}, {"hun", 0x000E}, {"slv", 0x0024}, {"pol", 0x0015},
-                 {"deu", 0x0407}, {"DEU", 0x0407}, {"Fra", 0x040C}, {"enu", 0x0409}, {"", 0x0409},
-                 {"deutsch", 0x0409}};
+    } cases[] = {{"eng", 0x0409}, {"fra", 0x040C}, {"hun", 0x000E},    {"slv", 0x0024},
+                 {"pol", 0x0015}, {"deu", 0x0407}, {"DEU", 0x0407},    {"Fra", 0x040C},
+                 {"enu", 0x0409}, {"", 0x0409},    {"deutsch", 0x0409}};
     for (const auto& c : cases)
         EXPECT_EQ(languageIdForCode(c.code), c.langId) << c.code;
 }
@@ -35,8 +35,8 @@ TEST_F(LocalizedString, UntitledFollowsTheLanguage)
     struct Case {
         const char* code;
         const char* text;
-    } cases[] = {{"eng", "Untitled"}, {"deu", "Unbenannt"}, {"fra", "Sans titre"}, {"DEU", "Unbenannt"},
-                 {"hun", "IDS_UNTITLED"}, {"pol", "IDS_UNTITLED"}};
+    } cases[] = {{"eng", "Untitled"},  {"deu", "Unbenannt"},    {"fra", "Sans titre"},
+                 {"DEU", "Unbenannt"}, {"hun", "IDS_UNTITLED"}, {"pol", "IDS_UNTITLED"}};
     for (const auto& c : cases) {
         EXPECT_TRUE(SetLanguage(c.code).loaded);
         EXPECT_EQ(currentLanguage(), c.code);
@@ -87,11 +87,12 @@ TEST_F(LocalizedString, LookupByNameKeepsStoredSequencesAndFallsBackToTheName)
 TEST_F(LocalizedString, LineBreakRules)
 {
     // A database of our own behind the real string table: the texts of three table entries.
-    ASSERT_TRUE(stringDatabase().LoadDatabase("<Velora>"
-                                              "<Strings><ID>IDS_UNTITLED</ID><eng>first line\\nsecond line</eng></Strings>"
-                                              "<Strings><ID>IDS_BTN_YES</ID><eng>one\\rtwo\\nthree\nfour</eng></Strings>"
-                                              "<Strings><ID>IDS_BTN_NO</ID><eng>  \\tx\\\\ny \r\n</eng></Strings>"
-                                              "</Velora>"));
+    ASSERT_TRUE(stringDatabase().LoadDatabase(
+        "<Velora>"
+        "<Strings><ID>IDS_UNTITLED</ID><eng>first line\\nsecond line</eng></Strings>"
+        "<Strings><ID>IDS_BTN_YES</ID><eng>one\\rtwo\\nthree\nfour</eng></Strings>"
+        "<Strings><ID>IDS_BTN_NO</ID><eng>  \\tx\\\\ny \r\n</eng></Strings>"
+        "</Velora>"));
     EXPECT_EQ(LoadLocalizedString(IDS_UNTITLED), "first line\r\nsecond line");
     EXPECT_EQ(LoadLocalizedString(IDS_BTN_YES), "one\rtwo\nthree\nfour");
     EXPECT_EQ(LoadLocalizedString(IDS_BTN_NO), "\\tx\\\r\ny");

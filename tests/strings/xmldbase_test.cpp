@@ -8,14 +8,15 @@
 
 namespace {
 
-const char* const kFixture = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                             "<Velora>\n"
-                             "  <Strings><ID>IDS_A</ID><deu>  Hallo \n</deu><eng>Hello</eng><fra>Bonjour</fra></Strings>\n"
-                             "  <Strings><ID>IDS_B</ID><deu>Nur Deutsch</deu></Strings>\n"
-                             "  <Strings><ID>IDS_TWICE</ID><eng>first</eng><ENG>second</ENG></Strings>\n"
-                             "  <Strings><ID>IDS_MIXED</ID><eng>a<b>b</b><![CDATA[&c]]> &amp; d</eng></Strings>\n"
-                             "  <Strings><ID>it's \"quoted\"</ID><eng>found</eng></Strings>\n"
-                             "</Velora>\n";
+const char* const kFixture =
+    "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<Velora>\n"
+    "  <Strings><ID>IDS_A</ID><deu>  Hallo \n</deu><eng>Hello</eng><fra>Bonjour</fra></Strings>\n"
+    "  <Strings><ID>IDS_B</ID><deu>Nur Deutsch</deu></Strings>\n"
+    "  <Strings><ID>IDS_TWICE</ID><eng>first</eng><ENG>second</ENG></Strings>\n"
+    "  <Strings><ID>IDS_MIXED</ID><eng>a<b>b</b><![CDATA[&c]]> &amp; d</eng></Strings>\n"
+    "  <Strings><ID>it's \"quoted\"</ID><eng>found</eng></Strings>\n"
+    "</Velora>\n";
 
 struct Lookup {
     bool found;
@@ -44,15 +45,15 @@ TEST(XMLDBase, LookupFollowsTheNameAndLanguageRules)
         const char* text;
     } cases[] = {
         {"IDS_A", "eng", true, "Hello"},
-        {"IDS_A", "deu", true, "Hallo"},       // trimmed at both ends
-        {"IDS_A", "FrA", true, "Bonjour"},     // language codes ignore case
-        {"IDS_A", "hun", true, "unchanged"},   // identifier exists, no text for the language
+        {"IDS_A", "deu", true, "Hallo"},     // trimmed at both ends
+        {"IDS_A", "FrA", true, "Bonjour"},   // language codes ignore case
+        {"IDS_A", "hun", true, "unchanged"}, // identifier exists, no text for the language
         {"IDS_B", "eng", true, "unchanged"},
         {"ids_a", "eng", false, "unchanged"},  // names are case-sensitive
         {"IDS_A ", "eng", false, "unchanged"}, // and matched exactly
         {"IDS_MISSING", "eng", false, "unchanged"},
         {"", "eng", false, "unchanged"},
-        {"IDS_TWICE", "eng", true, "second"},  // a later match overwrites an earlier one
+        {"IDS_TWICE", "eng", true, "second"}, // a later match overwrites an earlier one
         {"IDS_MIXED", "eng", true, "ab&c & d"},
         {"it's \"quoted\"", "eng", true, "found"},
     };
@@ -68,8 +69,9 @@ TEST(XMLDBase, QuotesInANameCannotChangeTheQuery)
     CXMLDBase db;
     ASSERT_TRUE(db.LoadDatabase(kFixture));
     // Pasted into the expression, each of these would select identifiers other than its own.
-    for (const std::string& name : std::initializer_list<std::string>{"x\" or \"1\"=\"1", "IDS_A\" or ID=\"IDS_B", "x\"] | //Strings[ID=\"IDS_A",
-                                   "x' or '1'='1", "x\" or true() or \"", std::string("IDS_A\0x", 7)}) {
+    for (const std::string& name : std::initializer_list<std::string>{
+             "x\" or \"1\"=\"1", "IDS_A\" or ID=\"IDS_B", "x\"] | //Strings[ID=\"IDS_A", "x' or '1'='1",
+             "x\" or true() or \"", std::string("IDS_A\0x", 7)}) {
         const auto result = lookup(db, name, "eng");
         EXPECT_FALSE(result.found) << name;
         EXPECT_EQ(result.text, "unchanged") << name;
