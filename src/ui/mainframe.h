@@ -134,7 +134,6 @@ private:
     CWarningBar* m_pWarning = nullptr;
     CDocumentCommands* m_pCommands = nullptr;
     CRunController* m_pRuns = nullptr;
-    QMenu* m_pRecentMenu = nullptr;
     QProgressBar* m_pProgress = nullptr;
     QLabel* m_pMapPane = nullptr;
     QTimer m_MapPaneAnimation;

@@ -78,8 +78,11 @@ void CMainFrame::createMenus()
             &CDocumentCommands::OnFileSaveAs);
     connect(add(file, "FILE_META_EXPORT", "MYID_FILE_META_EXPORT"), &QAction::triggered, this,
             [this] { exportNetworkMetadata(this, m_Doc); });
+    // Command 32897 carries no entry of its own in earlier releases; here it gets one so that
+    // planners can reach it.
+    connect(add(file, "FILE_EXPORT_COORDINATES", "MYID_FILE_EXPORT_COORDINATES"),
+            &QAction::triggered, this, [] { CVeloraApp::instance()->exportNodeCoordinates(); });
     file->addSeparator();
-    m_pRecentMenu = file;
     file->addSeparator()->setObjectName(QStringLiteral("recentEnd"));
     connect(add(file, "FILE_EXIT", "MYID_FILE_EXIT"), &QAction::triggered, this, &QWidget::close);
     connect(file, &QMenu::aboutToShow, m_pCommands, &CDocumentCommands::updateRecentFiles);

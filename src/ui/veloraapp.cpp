@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QScreen>
 #include <QStandardPaths>
 
+#include "model/nodecoordinates.h"
 #include "model/veloradoc.h"
+#include "strings/stringids.h"
 #include "strings/localizedstring.h"
 #include "strings/xmldbase.h"
 #include "ui/documentcommands.h"
@@ -16,6 +19,7 @@
 #include "ui/lookdialog.h"
 #include "ui/mainframe.h"
 #include "ui/prompts.h"
+#include "ui/uitext.h"
 
 namespace {
 CVeloraApp* g_pApp = nullptr;
@@ -127,6 +131,24 @@ void CVeloraApp::showGuideFromHelp()
     if (!m_pGuide)
         m_pGuide = std::make_unique<CGuideController>(true);
     m_pGuide->postShow();
+}
+
+void CVeloraApp::exportNodeCoordinates()
+{
+    CNetwork* network = m_pFrame ? m_pDoc->GetCurrentNetwork() : nullptr;
+    if (!network || network->nodeCount() == 0) {
+        prompts::message(m_pFrame.get(), uiText(IDS_NONODES));
+        return;
+    }
+    const QString path = QDir(m_strAppData).filePath(QString::fromLatin1(kNodeCoordinatesFileName));
+    try {
+        ::exportNodeCoordinates(*network, QFile::encodeName(path).toStdString());
+    } catch (const std::exception& error) {
+        prompts::message(m_pFrame.get(), QString::fromLocal8Bit(error.what()));
+        return;
+    }
+    prompts::message(m_pFrame.get(), QStringLiteral("Datei: %1 wurde gespeichert.").arg(path),
+                     QMessageBox::Information);
 }
 
 void CVeloraApp::applyLook()

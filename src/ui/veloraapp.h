@@ -45,6 +45,9 @@ public:
     void showLookDialog();
     // Help menu: ShowSplash = 1, then the guide is shown.
     void showGuideFromHelp();
+    // Command 32897: writes "nodeCoordinates.csv" (metres east and south of node 0) to the
+    // application data folder and names the file in a message.
+    void exportNodeCoordinates();
     // The look of the settings AppLook, Style2007 and OutlookBar2003.
     void applyLook();
 

@@ -51,12 +51,16 @@ private slots:
         CAppSettings().setLang(QStringLiteral("fra"));
         m_pApp = new CVeloraApp;
         m_pApp->InitInstance(QString(), false);
-        // Category pages as the panes add them, and the two map tabs.
-        frame()->addCategoryPane(new QWidget, Category::Configuration, IDS_NETWORKBARTITLE, IDS_NETWORKBARTIP);
-        frame()->addCategoryPane(new QWidget, Category::Simulation, IDS_SIMULATIONBARTITLE, IDS_SIMULATIONBARTIP);
-        frame()->addCategoryPane(new QWidget, Category::Analysis, IDS_RESULTSBARTITLE, IDS_RESULTSBARTIP);
-        frame()->topView()->addLabelledTab(new QWidget, IDS_NETWORKBARTITLE);
-        frame()->topView()->addLabelledTab(new QWidget, IDS_RESULTSBARTITLE);
+        // Pages for the categories and map tabs that the window does not hold yet.
+        const std::tuple<Category, unsigned, unsigned> categories[] = {
+            {Category::Configuration, IDS_NETWORKBARTITLE, IDS_NETWORKBARTIP},
+            {Category::Simulation, IDS_SIMULATIONBARTITLE, IDS_SIMULATIONBARTIP},
+            {Category::Analysis, IDS_RESULTSBARTITLE, IDS_RESULTSBARTIP}};
+        for (const auto& [category, caption, tip] : categories)
+            if (frame()->categoryIndex(category) < 0)
+                frame()->addCategoryPane(new QWidget, category, caption, tip);
+        while (frame()->topView()->count() < 2)
+            frame()->topView()->addLabelledTab(new QWidget, IDS_RESULTSBARTITLE);
     }
 
     void cleanupTestCase() { delete m_pApp; }
