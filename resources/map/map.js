@@ -1,0 +1,246 @@
+// Start-up of the map page: load the libraries, build the map and hand it to the host.
+var map = null;
+var projection = null;
+var contextMenu = null;
+var linkLayer = null;
+var bAllowUserInteraction = false;
+var bIsLoaded = false;
+var myscriptCnt = 0;
+var pageTexts = {};
+
+var CANVAS_MIN_HEIGHT = 512;
+var CANVAS_MIN_WIDTH = 700;
+var CANVAS_TOP_MARGIN = 24;
+
+function addScript(src, onload) {
+    var script = document.createElement('script');
+    script.src = src;
+    script.async = true;
+    script.defer = true;
+    script.onload = onload;
+    document.head.appendChild(script);
+}
+
+function addStyleSheet(href) {
+    var link = document.createElement('link');
+    link.rel = 'stylesheet';
+    link.href = href;
+    document.head.appendChild(link);
+}
+
+// Each of the four libraries counts once; the fourth starts the page.
+function scriptLoaded(isContextMenu) {
+    myscriptCnt += 1;
+    if (myscriptCnt < 4) {
+        callHost('setdownloadprogress', Math.floor(myscriptCnt * 100 / 4));
+        return;
+    }
+    if (isContextMenu)
+        callHost('setdownloadprogress', 100);
+    initialize();
+}
+
+function loadScripts() {
+    addStyleSheet('qrc:///map/lib/jquery-ui/smoothness/jquery-ui.min.css');
+    addScript('qrc:///map/lib/leaflet/leaflet.js', function () {
+        scriptLoaded(false);
+        addScript('qrc:///map/contextmenu.js', function () { scriptLoaded(true); });
+    });
+    // jQuery UI extends jQuery, so it follows it.
+    addScript('qrc:///map/lib/jquery/jquery.min.js', function () {
+        scriptLoaded(false);
+        addScript('qrc:///map/lib/jquery-ui/jquery-ui.min.js', function () { scriptLoaded(false); });
+    });
+}
+
+function fetchTexts() {
+    var wanted = {
+        placeNode: IDS.PLACENODE, placeMarkerTip: IDS.PLACEMARKERTIP, addressTip: IDS.ADDRESSTIP,
+        placeNotFound: IDS.PLACENOTFOUND, deleteEntry: IDS.BUTTON_DELETE, noInternet: IDS.NOINTERNET,
+        legendTitle: IDS.LEGEND_TITLE, legendGood: IDS.LEGEND_GOOD, legendBad: IDS.LEGEND_BAD,
+        legendUnused: IDS.LEGEND_UNUSED
+    };
+    var names = Object.keys(wanted);
+    return Promise.all(names.map(function (name) { return localised(wanted[name]); }))
+        .then(function (texts) {
+            names.forEach(function (name, i) { pageTexts[name] = texts[i]; });
+        });
+}
+
+// The map service's maximum zoom at a place: the configured deepest level.
+function maxZoomAt(latLng) {
+    return map ? map.getMaxZoom() : null;
+}
+
+function sizeCanvas() {
+    var canvas = document.getElementById('map_canvas');
+    var top = bAllowUserInteraction ? CANVAS_TOP_MARGIN : 0;
+    var height = window.innerHeight - top;
+    var width = window.innerWidth;
+    var fitsHigh = height >= CANVAS_MIN_HEIGHT;
+    var fitsWide = width >= CANVAS_MIN_WIDTH;
+    canvas.style.height = (fitsHigh ? height : CANVAS_MIN_HEIGHT) + 'px';
+    canvas.style.width = (fitsWide ? width : CANVAS_MIN_WIDTH) + 'px';
+    document.body.style.overflowY = fitsHigh ? 'hidden' : 'auto';
+    document.body.style.overflowX = fitsWide ? 'hidden' : 'auto';
+    if (map)
+        map.invalidateSize();
+}
+
+function escapeText(text) {
+    var span = document.createElement('span');
+    span.textContent = text;
+    return span.innerHTML;
+}
+
+function createMap() {
+    var settings = hostMapSettings();
+    var maxZoom = Math.max(20, Number(settings.maxZoom) || 0);
+    map = L.map('map_canvas', {
+        center: [51.1641175, 10.4541193], zoom: 7, maxZoom: maxZoom,
+        doubleClickZoom: false, zoomControl: true
+    });
+    // The host calls setCenter on the map it was given; Leaflet names it panTo.
+    map.setCenter = function (centre) {
+        map.panTo(L.latLng(Number(centre.lat), Number(centre.lng)), { animate: false });
+    };
+    L.control.scale().addTo(map);
+    // Base tiles are deeper than the service offers are drawn enlarged from its deepest level.
+    var base = L.tileLayer(String(settings.tileUrl || ''), {
+        maxZoom: maxZoom, maxNativeZoom: Number(settings.maxNativeZoom) || 19,
+        attribution: escapeText(String(settings.attribution || ''))
+    });
+    base.on('tileerror', showOfflineNotice);
+    base.on('tileload', hideOfflineNotice);
+    base.addTo(map);
+}
+
+// Without the tile server the map works on a plain background; a notice says why.
+function showOfflineNotice() {
+    var notice = document.getElementById('noticeArea');
+    notice.textContent = pageTexts.noInternet || '';
+    notice.style.display = 'block';
+}
+
+function hideOfflineNotice() {
+    document.getElementById('noticeArea').style.display = 'none';
+}
+
+function createContextMenu() {
+    contextMenu = new ContextMenu(map, [
+        { label: pageTexts.deleteEntry, eventName: 'delete', className: 'context_menu_item', id: 'menuDelete' },
+        { label: document.body.dataset.toggleLabel, eventName: 'toggle', className: 'context_menu_item',
+          id: 'menuToggle' },
+        {}
+    ]);
+    contextMenu.on('menu_item_selected', function (event) {
+        if (event.eventName === 'delete')
+            openDeleteDialog(event.marker);
+        else if (event.eventName === 'toggle')
+            toggleNodeType(event.marker);
+    });
+}
+
+function toggleNodeType(marker) {
+    // The icon follows the choice even when the host refused the index.
+    callHost('togglenodetype', markerIndex(marker)).then(function () {
+        marker.aggregation = !marker.aggregation;
+        showIcon(marker, markerKind(marker));
+    });
+}
+
+function openDeleteDialog(marker) {
+    var dialog = $('#deleteDialog');
+    dialog.dialog({
+        modal: true, resizable: false,
+        buttons: [
+            { text: dialog.data('yes'), click: function () {
+                dialog.dialog('close');
+                var index = markerIndex(marker);
+                callHost('deleterfnode', index).then(function (done) {
+                    if (!done || markers[index] !== marker)
+                        return;
+                    markers.splice(index, 1);
+                    marker.remove();
+                    if (contextMenu)
+                        contextMenu.hide();
+                });
+            } },
+            { text: dialog.data('no'), click: function () { dialog.dialog('close'); } }
+        ]
+    });
+}
+
+function redirectConsole() {
+    var log = document.getElementById('log');
+    var write = function (prefix, args) {
+        var line = document.createElement('div');
+        line.textContent = prefix + Array.prototype.map.call(args, function (arg) {
+            if (arg !== null && typeof arg === 'object') {
+                try { return JSON.stringify(arg); } catch (e) { return String(arg); }
+            }
+            return String(arg);
+        }).join(' ');
+        log.appendChild(line);
+    };
+    [['log', ''], ['error', 'Error: '], ['warn', 'Warning: '], ['info', 'Info: ']].forEach(function (pair) {
+        var original = console[pair[0]].bind(console);
+        console[pair[0]] = function () {
+            write(pair[1], arguments);
+            original.apply(null, arguments);
+        };
+    });
+}
+
+function initialize() {
+    fetchTexts().then(function () {
+        createMap();
+        createMarkerIcons();
+        projection = new MercatorProjection();
+        return callHost('allowuserinteraction');
+    }).then(function (allowed) {
+        bAllowUserInteraction = !!allowed;
+        map.on('dblclick', function (event) {
+            callHost('allowuserinteraction').then(function (ok) {
+                if (ok)
+                    placeMarker(event.latlng);
+            });
+        });
+        sizeCanvas();
+        window.addEventListener('resize', function () {
+            sizeCanvas();
+            window.scrollTo(0, 0);
+        });
+        attachAddressSearch();
+        setupProgressBar();
+        if (bAllowUserInteraction)
+            createContextMenu();
+        callHost('setglobals', {});
+        callHost('setmap', { zoom: map.getZoom() });
+        callHost('setprojection', { tileSize: 256 });
+        linkLayer = new (createVXMapType())();
+        linkLayer.addTo(map);
+        if (!bAllowUserInteraction) {
+            document.getElementById('panel').style.display = 'none';
+            document.getElementById('map_canvas').style.marginTop = '0';
+            sizeCanvas();
+        }
+        // The host answers setloaded by sending the markers, which need all of the above.
+        $('#placeButton').text(pageTexts.placeNode).attr('title', pageTexts.placeMarkerTip);
+        $('#addressLabel').attr('title', pageTexts.addressTip);
+        buildLegend(map, { title: pageTexts.legendTitle, good: pageTexts.legendGood,
+                           bad: pageTexts.legendBad, unused: pageTexts.legendUnused });
+        bIsLoaded = true;
+        redirectConsole();
+        callHost('setloaded', typeof L === 'object' ? 1 : 0);
+    });
+}
+
+window.addEventListener('error', function () {
+    // Left to the browser's own handling, which reports to the host's console.
+    return false;
+});
+
+document.addEventListener('DOMContentLoaded', function () {
+    hostReady.then(loadScripts);
+});
