@@ -1,0 +1,165 @@
+#include "map/mapexternal.h"
+
+#include <QVariantList>
+
+#include "engine/runstate.h"
+#include "map/mapnodetree.h"
+#include "map/mapsettings.h"
+#include "map/mapshell.h"
+#include "map/mapview.h"
+#include "model/codepage.h"
+#include "model/network.h"
+#include "model/veloradoc.h"
+#include "strings/localizedstring.h"
+
+namespace {
+
+bool isObject(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QVariantMap;
+}
+
+} // namespace
+
+CMapExternal::CMapExternal(CIEView& view) : QObject(&view), m_View(view) {}
+
+QVariantMap CMapExternal::mapSettings() const
+{
+    return CMapSettings::load().toPage();
+}
+
+void CMapExternal::setglobals(const QVariant&) {}
+
+void CMapExternal::setmap(const QVariant& map)
+{
+    if (isObject(map))
+        m_bHasScriptMap = true;
+}
+
+void CMapExternal::setprojection(const QVariant& projection)
+{
+    if (isObject(projection))
+        m_bHasScriptProjection = true;
+}
+
+void CMapExternal::setpoints(const QVariant& points)
+{
+    CVeloraDoc* document = m_View.document();
+    if (m_View.mapRole() != CIEView::PlanningMap || !document || points.typeId() != QMetaType::QVariantList)
+        return;
+    CNetwork* network = document->GetCurrentNetwork();
+    if (!network)
+        return;
+    CMapNodeTree* tree = m_View.nodeTree();
+    if (tree) {
+        if (!network->m_hTreeItem)
+            tree->AddNetworkItem(*network);
+        tree->ExpandNetworkItem(*network);
+    }
+    const QVariantList markers = points.toList();
+    for (int k = 0; k < markers.size(); ++k) {
+        if (!isObject(markers[k]))
+            break;
+        const QVariantMap marker = markers[k].toMap();
+        const double latitude = marker.value("lat").toDouble();
+        const double longitude = marker.value("lng").toDouble();
+        const double worldX = marker.value("x").toDouble();
+        const double worldY = marker.value("y").toDouble();
+        CNetworkNode* node = k < network->nodeCount() ? network->node(k) : nullptr;
+        if (node) {
+            document->MoveNode(*node, *network, latitude, longitude, worldX, worldY);
+        } else {
+            // A new marker: its node takes the marker's place and serial number k + 1.
+            node = document->AddNode(*network, k, latitude, longitude, worldX, worldY);
+            document->SetModifiedFlag();
+        }
+        m_View.setRFNodeTitle(k, node->m_strName);
+        if (tree && !node->m_hTreeItem)
+            tree->AddNodeItem(*node);
+    }
+}
+
+CNetwork* CMapExternal::networkForIndex(int index)
+{
+    CVeloraDoc* document = m_View.document();
+    CNetwork* network = document ? document->GetCurrentNetwork() : nullptr;
+    if (network && index >= 0 && index < network->nodeCount())
+        return network;
+    m_View.shell().ShowMessage(QStringLiteral("Invalid argument."));
+    return nullptr;
+}
+
+QString CMapExternal::getrfnodename(int index)
+{
+    const CNetwork* network = m_View.shownNetwork();
+    // An index outside the list is the page's error; it shows an empty name then.
+    if (!network || index < 0 || index >= network->nodeCount() || !network->node(index))
+        return {};
+    return QString::fromStdString(cp1252ToUtf8(network->node(index)->m_strName));
+}
+
+void CMapExternal::setlectrfnode(int index)
+{
+    if (m_View.mapRole() != CIEView::PlanningMap || !m_View.document() || !m_View.nodeTree())
+        return;
+    CNetwork* network = m_View.document()->GetCurrentNetwork();
+    if (network && index >= 0 && index < network->nodeCount() && network->node(index))
+        m_View.nodeTree()->SelectNodeItem(*network->node(index));
+}
+
+bool CMapExternal::deleterfnode(int index)
+{
+    CNetwork* network = networkForIndex(index);
+    if (!network)
+        return false;
+    if (CNetworkNode* node = network->node(index); node && m_View.nodeTree())
+        m_View.nodeTree()->DeleteNodeItem(*node);
+    // An empty entry goes too: the page removes marker `index` on true, and the two lists
+    // must stay aligned.
+    m_View.document()->RemoveNode(*network, index);
+    m_View.document()->SetModifiedFlag();
+    return true;
+}
+
+bool CMapExternal::togglenodetype(int index)
+{
+    CNetwork* network = networkForIndex(index);
+    if (!network)
+        return false;
+    CNetworkNode* node = network->node(index);
+    if (!node)
+        return false;
+    node->m_bAggregation = !node->m_bAggregation;
+    if (CMapNodeTree* tree = m_View.nodeTree()) {
+        tree->SelectNodeItem(*node);
+        tree->RefreshFields();
+    }
+    return true;
+}
+
+QString CMapExternal::gettile(int x, int y, int zoom)
+{
+    return m_View.RenderTile(x, y, zoom);
+}
+
+void CMapExternal::outputdebugstringjs(const QString&) {}
+
+void CMapExternal::setloaded(int flag)
+{
+    m_View.PageLoaded(flag);
+}
+
+QString CMapExternal::getlocalisedstring(int id)
+{
+    return QString::fromStdString(LoadLocalizedString(static_cast<unsigned>(id)));
+}
+
+bool CMapExternal::allowuserinteraction()
+{
+    return m_View.mapRole() != CIEView::AnalysisMap && !m_View.mapBusy() && !g_bSimulationRunning;
+}
+
+void CMapExternal::setdownloadprogress(int percent)
+{
+    m_View.shell().SetMapLoadIndicator(CMapShell::LoadState::Loaded, percent, {});
+}

@@ -1,0 +1,238 @@
+#include "map/mapview.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaObject>
+#include <QShortcut>
+#include <QWebChannel>
+#include <QWebEngineHistory>
+
+#include "engine/runstate.h"
+#include "map/connstatus.h"
+#include "map/mapexternal.h"
+#include "map/mappage.h"
+#include "map/mapshell.h"
+#include "model/codepage.h"
+#include "model/network.h"
+#include "model/veloradoc.h"
+#include "strings/localizedstring.h"
+
+int CIEView::s_nMapPageLoaded = 0;
+
+CIEView::CIEView(int mapRole, QWidget* parent)
+    : QWebEngineView(parent), m_nMapRole(mapRole), m_pNoShell(std::make_unique<CMapShell>())
+{
+    m_pShell = m_pNoShell.get();
+    m_pPage = new CMapPage(this);
+    setPage(m_pPage);
+    m_pExternal = new CMapExternal(*this);
+    m_pChannel = new QWebChannel(this);
+    m_pChannel->registerObject(QStringLiteral("external"), m_pExternal);
+    m_pPage->setWebChannel(m_pChannel);
+    setZoomFactor(1.0);
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    connect(m_pPage, &CMapPage::alertRaised, this, &CIEView::showAlert);
+    connect(m_pPage, &QWebEnginePage::loadStarted, this, &CIEView::onLoadStarted);
+    connect(m_pPage, &QWebEnginePage::loadProgress, this, &CIEView::onLoadProgress);
+    connect(m_pPage, &QWebEnginePage::loadFinished, this, &CIEView::onLoadFinished);
+    auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    refresh->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(refresh, &QShortcut::activated, this, &CIEView::OnRefreshCommand);
+}
+
+CIEView::~CIEView()
+{
+    if (m_pStatusDialog)
+        delete m_pStatusDialog;
+    m_pPage->triggerAction(QWebEnginePage::Stop);
+}
+
+void CIEView::setShell(CMapShell* shell)
+{
+    m_pShell = shell ? shell : m_pNoShell.get();
+}
+
+CNetwork* CIEView::shownNetwork() const
+{
+    if (m_nMapRole == AnalysisMap)
+        return m_pAttachedNetwork.get();
+    return m_pDocument ? m_pDocument->GetCurrentNetwork() : nullptr;
+}
+
+void CIEView::ReloadMapPage()
+{
+    m_bPageLoaded = false;
+    // The page's scripts are part of the program, so it loads without a connection too; it
+    // says so itself when the tile service cannot be reached.
+    const bool german = equalsNoCase(currentLanguage(), "deu");
+    const int pageNumber = german ? kGermanPage : kEnglishPage;
+    load(QUrl(QStringLiteral("qrc:/map/%1.html").arg(pageNumber)));
+    m_pShell->StartMapAnimation();
+}
+
+void CIEView::onLoadStarted()
+{
+    m_bLoading = true;
+    if (url() != QUrl("about:blank"))
+        m_pShell->SetMapLoadIndicator(CMapShell::LoadState::Loading, 0, QStringLiteral("Loading"));
+    if (m_pStatusDialog) {
+        m_pStatusDialog->restart();
+    } else {
+        m_pStatusDialog = new CConnStatus(window());
+        connect(m_pStatusDialog, &CConnStatus::cancelled, this, &CIEView::OnStatusClosed);
+    }
+    setStatusText(QString::fromStdString(LoadLocalizedString(IDS_DOWNLOADMAINPAGE)));
+}
+
+void CIEView::onLoadProgress(int percent)
+{
+    if (m_pStatusDialog)
+        m_pStatusDialog->setProgress(percent);
+}
+
+void CIEView::onLoadFinished(bool ok)
+{
+    m_bLoading = false;
+    // Each load replaces the last: the map page keeps no history to go back to.
+    history()->clear();
+    setStatusText(QString::fromStdString(LoadLocalizedString(IDS_DONE)));
+    if (m_pStatusDialog && m_bPageLoaded)
+        delete m_pStatusDialog;
+}
+
+void CIEView::setStatusText(const QString& text)
+{
+    m_pShell->SetStatusText(text);
+    if (m_pStatusDialog)
+        m_pStatusDialog->setStatusText(text);
+}
+
+void CIEView::showAlert(const QString& text)
+{
+    m_pShell->ShowMessage(text);
+}
+
+void CIEView::PageLoaded(int flag)
+{
+    if (m_nMapRole == PlanningMap)
+        s_nMapPageLoaded = flag;
+    m_bPageLoaded = flag != 0;
+    m_pShell->StopMapAnimation();
+    if (flag == 0) {
+        m_pShell->SetMapLoadIndicator(CMapShell::LoadState::Loaded, 100, QStringLiteral("Error"));
+        load(QUrl("about:blank"));
+        return;
+    }
+    if (m_pDocument) {
+        if (const std::optional<QString> path = m_pShell->PendingStartupDocument()) {
+            if (m_pShell->OpenDocument(*path))
+                m_pShell->ClearStartupDocument();
+            else
+                m_pShell->ShowMessage("Document: " + *path + " konnte nicht geladen werden");
+        }
+    }
+    SyncMarkers();
+    if (m_pStatusDialog)
+        delete m_pStatusDialog;
+    m_pShell->SetMapLoadIndicator(CMapShell::LoadState::Loaded, 100, QStringLiteral("Loaded"));
+}
+
+void CIEView::SyncMarkers()
+{
+    const bool modified = m_pDocument && m_pDocument->IsModified();
+    CNetwork* network = shownNetwork();
+    if (network && network->nodeCount() > 0) {
+        std::vector<const CNetworkNode*> nodes;
+        for (const auto& node : network->m_Nodes)
+            nodes.push_back(node.get());
+        if (ShowNodes(nodes, m_nMapRole == PlanningMap)) {
+            double latitude = 0.0;
+            double longitude = 0.0;
+            int count = 0;
+            for (const CNetworkNode* node : nodes)
+                if (node) {
+                    latitude += node->m_dLatitude;
+                    longitude += node->m_dLongitude;
+                    ++count;
+                }
+            if (count > 0)
+                setCenter(latitude / count, longitude / count);
+        }
+    }
+    if (m_nMapRole == AnalysisMap)
+        m_pShell->RefreshAnalysisPane();
+    if (m_pDocument)
+        m_pDocument->SetModifiedFlag(modified);
+}
+
+bool CIEView::ShowNodes(const std::vector<const CNetworkNode*>& nodes, bool draggable)
+{
+    if (!m_bPageLoaded)
+        return false;
+    QJsonArray descriptions;
+    for (const CNetworkNode* node : nodes) {
+        // An empty entry still takes its place, so that marker k stays node k.
+        QJsonObject description{{"lat", node ? node->m_dLatitude : 0.0},
+                                {"lng", node ? node->m_dLongitude : 0.0},
+                                {"draggable", draggable},
+                                {"aggregation", node && node->m_bAggregation},
+                                {"title", node ? QString::fromStdString(cp1252ToUtf8(node->m_strName)) : QString()}};
+        descriptions.append(description);
+    }
+    return callPage("addMarkers", QJsonArray{descriptions});
+}
+
+bool CIEView::callScript(const char* object, const char* name, const QJsonArray& args)
+{
+    if (!m_bPageLoaded)
+        return false;
+    // Names and arguments travel as JSON values: no text from a project becomes script.
+    const QString script = QStringLiteral("(function (o, n, a) { var f = o && o[n];"
+                                          " if (typeof f === 'function') f.apply(o, a); })(%1, %2, %3);")
+                               .arg(QString::fromLatin1(object),
+                                    QString::fromUtf8(QJsonDocument(QJsonArray{QString::fromLatin1(name)})
+                                                          .toJson(QJsonDocument::Compact))
+                                        .mid(1)
+                                        .chopped(1),
+                                    QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact)));
+    m_pPage->runJavaScript(script);
+    return true;
+}
+
+bool CIEView::callPage(const char* name, const QJsonArray& args)
+{
+    return callScript("window", name, args);
+}
+
+void CIEView::setRFNodeTitle(int index, const std::string& title)
+{
+    callPage("setRFNodeTitle", {index, QString::fromStdString(cp1252ToUtf8(title))});
+}
+
+void CIEView::setAggregationStatus(int index, bool flag)
+{
+    callPage("setAggregationStatus", {index, flag});
+}
+
+void CIEView::animateMarker(int index)
+{
+    callPage("animateMarker", {index});
+}
+
+void CIEView::removeMarker(int index)
+{
+    callPage("removeMarker", {index});
+}
+
+void CIEView::deleteAllMarkers()
+{
+    callPage("deleteAllMarkers", {});
+}
+
+void CIEView::setCenter(double latitude, double longitude)
+{
+    if (m_pExternal->hasScriptMap())
+        callScript("window.map", "setCenter", {QJsonObject{{"lat", latitude}, {"lng", longitude}}});
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+
+#include "map/core/drawlinks.h"
+
+// The raster side of the link overlay: the page's overlay layer asks for 256 x 256 tiles and
+// the host draws every stored link into a transparent PNG.
+class CTileRenderer {
+public:
+    // The page's projection constants; 256/360 is held in single precision, as the page's
+    // tiles were computed with it.
+    static constexpr float pixelOrigin_ = 128.0f;
+    static constexpr double pixelsPerLonDegree_ = static_cast<double>(256.0f / 360.0f);
+    static constexpr double pixelsPerLonRadian_ = 40.74366543152521;
+
+    // World pixel position of a place at a zoom level, in single precision as the tiles use it.
+    struct PointF {
+        float x;
+        float y;
+    };
+    static PointF ProjectToPixels(double latitude, double longitude, int zoom);
+
+    // Replaces the stored links by a copy and sets the rectangle the nodes cover.
+    void StoreLinks(const CVXDrawLinkArray& links, const linkBounds& bounds);
+    void ClearLinks();
+
+    const CVXDrawLinkArray& storedLinks() const { return m_StoredLinks; }
+    const linkBounds& bounds() const { return m_LinkBounds; }
+
+    // The tile (x, y) at `zoom` as base64 PNG text without line breaks, or empty when the tile
+    // lies outside the nodes' rectangle, the rectangle is degenerate or encoding fails.
+    QString RenderTile(int x, int y, int zoom) const;
+
+private:
+    CVXDrawLinkArray m_StoredLinks;
+    linkBounds m_LinkBounds;
+};

@@ -1,0 +1,92 @@
+#include <QtTest>
+#include <memory>
+
+#include "map/mapexternal.h"
+#include "map/mapshell.h"
+#include "map/mapview.h"
+#include "maptestsupport.h"
+#include "model/network.h"
+#include "model/veloradoc.h"
+
+namespace {
+
+class CountingShell : public CMapShell {
+public:
+    void RefreshAnalysisPane() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+std::shared_ptr<CNetwork> realNetwork()
+{
+    auto network = std::make_shared<CNetwork>();
+    network->m_strName = "Feld";
+    for (int i = 0; i < 3; ++i) {
+        auto node = std::make_unique<CNetworkNode>();
+        node->m_strName = "Ger\xe4t " + std::to_string(i); // model text is Windows-1252
+        node->m_dLatitude = 48.0 + 0.002 * i;
+        node->m_dLongitude = 11.0 + 0.003 * i;
+        node->m_bAggregation = i == 0;
+        node->m_pNetwork = network.get();
+        network->m_Nodes.push_back(std::move(node));
+    }
+    return network;
+}
+
+} // namespace
+
+// The analysis map shows a real network read-only: no placing, dragging or context menu.
+class AnalysisMapTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_Settings;
+    CVeloraDoc m_Doc;
+    CountingShell m_Shell;
+    std::unique_ptr<CIEView> m_pView;
+
+    QVariant js(const QString& script) { return runJs(*m_pView, script); }
+
+private slots:
+    void initTestCase()
+    {
+        useOfflineMapSettings(m_Settings);
+        m_pView = std::make_unique<CIEView>(CIEView::AnalysisMap);
+        m_pView->setDocument(&m_Doc);
+        m_pView->setShell(&m_Shell);
+        m_pView->setAttachedNetwork(realNetwork());
+        m_pView->resize(800, 600);
+        m_pView->show();
+        m_pView->ReloadMapPage();
+        QVERIFY(waitForPage(*m_pView));
+    }
+
+    void showsTheAttachedNetworkReadOnly()
+    {
+        QTRY_COMPARE(js("markers.length").toInt(), 3);
+        QCOMPARE(m_Shell.refreshes, 1);
+        QCOMPARE(js("markers[0].iconName").toString(), QStringLiteral("blue"));
+        QCOMPARE(js("markers[1].options.draggable").toBool(), false);
+        QCOMPARE(js("markers[2].getElement().title").toString(), QString::fromUtf8("Gerät 2"));
+        QVERIFY(!m_pView->external()->allowuserinteraction());
+        QCOMPARE(js("document.getElementById('panel').style.display").toString(), QStringLiteral("none"));
+        QCOMPARE(js("contextMenu === null").toBool(), true);
+        // The planning map's flag is its own.
+        QCOMPARE(CIEView::mapPageLoaded(), 0);
+    }
+
+    void doubleClickAndSetpointsChangeNothing()
+    {
+        js("map.fire('dblclick', { latlng: L.latLng(48.01, 11.01) }); 0");
+        QTest::qWait(300);
+        QCOMPARE(js("markers.length").toInt(), 3);
+        m_pView->external()->setpoints(QVariantList{QVariantMap{{"lat", 1.0}, {"lng", 2.0}, {"x", 3.0}, {"y", 4.0}}});
+        QCOMPARE(m_pView->attachedNetwork()->node(0)->m_dLatitude, 48.0);
+        QVERIFY(!m_Doc.networks() || m_Doc.GetCurrentNetwork()->nodeCount() == 0);
+        QVERIFY(!m_Doc.IsModified());
+    }
+
+    void cleanupTestCase() { m_pView.reset(); }
+};
+
+QTEST_MAIN(AnalysisMapTest)
+#include "analysismap.moc"

@@ -1,0 +1,251 @@
+#include <QtTest>
+#include <memory>
+
+#include "engine/runstate.h"
+#include "map/mapexternal.h"
+#include "map/mapnodetree.h"
+#include "map/mapview.h"
+#include "maptestsupport.h"
+#include "model/network.h"
+#include "model/veloradoc.h"
+
+namespace {
+
+// Records the tree calls the map makes and hands out item handles.
+class RecordingTree : public CMapNodeTree {
+public:
+    void AddNetworkItem(CNetwork& network) override { network.m_hTreeItem = &network; ++networkItems; }
+    void AddNodeItem(CNetworkNode& node) override { node.m_hTreeItem = &node; ++nodeItems; }
+    void ExpandNetworkItem(CNetwork&) override {}
+    void DeleteNodeItem(CNetworkNode&) override { ++deletedItems; }
+    void SelectNodeItem(CNetworkNode& node) override { selected = &node; }
+    void RefreshFields() override { ++refreshes; }
+
+    int networkItems = 0;
+    int nodeItems = 0;
+    int deletedItems = 0;
+    int refreshes = 0;
+    CNetworkNode* selected = nullptr;
+};
+
+} // namespace
+
+// The planning map page in a real browser with the real host object.
+class PlanningMapTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_Settings;
+    CVeloraDoc m_Doc;
+    RecordingTree m_Tree;
+    std::unique_ptr<CIEView> m_pView;
+
+    CNetwork& network() { return *m_Doc.GetCurrentNetwork(); }
+    QVariant js(const QString& script) { return runJs(*m_pView, script); }
+
+    // Places markers through the page's own placement path, as a double click does.
+    void place(const QList<QPointF>& positions)
+    {
+        const int before = network().nodeCount();
+        for (const QPointF& p : positions)
+            js(QStringLiteral("placeMarker(L.latLng(%1, %2)); 0").arg(p.x(), 0, 'g', 17).arg(p.y(), 0, 'g', 17));
+        QTRY_COMPARE(network().nodeCount(), before + static_cast<int>(positions.size()));
+    }
+
+    void startOver()
+    {
+        m_pView->deleteAllMarkers();
+        m_Doc.DeleteContents();
+        m_Doc.SetModifiedFlag(false);
+        QTRY_COMPARE(js("markers.length").toInt(), 0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        useOfflineMapSettings(m_Settings);
+        m_pView = std::make_unique<CIEView>(CIEView::PlanningMap);
+        m_pView->setDocument(&m_Doc);
+        m_pView->setNodeTree(&m_Tree);
+        m_pView->resize(900, 700);
+        m_pView->show();
+        QVERIFY(m_pView->RenderTile(0, 0, 0).isEmpty()); // nothing before the page has loaded
+        m_pView->ReloadMapPage();
+        QVERIFY(waitForPage(*m_pView));
+    }
+
+    void pageLoadsFromResourcesAndReportsLoaded()
+    {
+        QCOMPARE(m_pView->url().scheme(), QStringLiteral("qrc"));
+        QCOMPARE(CIEView::mapPageLoaded(), 1);
+        QCOMPARE(js("bIsLoaded").toBool(), true);
+        QCOMPARE(js("document.querySelector('#legend .legend-title').textContent").toString(),
+                 QString::fromStdString(LoadLocalizedString(IDS_LEGEND_TITLE)));
+        QCOMPARE(js("$('#placeButton').text()").toString(),
+                 QString::fromStdString(LoadLocalizedString(IDS_PLACENODE)));
+        // Without a tile service the map still works and says why the background is plain.
+        QTRY_COMPARE(js("document.getElementById('noticeArea').textContent").toString(),
+                     QString::fromStdString(LoadLocalizedString(IDS_NOINTERNET)));
+    }
+
+    void placingTheFirstMarkerCreatesNodeZero()
+    {
+        startOver();
+        place({{50.1109, 8.6821}});
+        const CNetworkNode* node = network().node(0);
+        QCOMPARE(QString::fromStdString(node->m_strName), QStringLiteral("Node_#0"));
+        QCOMPARE(node->m_nSerialNumber, 1);
+        QCOMPARE(node->m_dLatitude, 50.1109);
+        QCOMPARE(node->m_dLongitude, 8.6821);
+        QVERIFY(std::abs(node->m_dWorldX - (128.0 + 8.6821 * 256.0 / 360.0)) < 1e-9);
+        QVERIFY(m_Doc.IsModified());
+        QCOMPARE(m_Tree.networkItems, 1);
+        QCOMPARE(m_Tree.nodeItems, 1);
+        QTRY_COMPARE(js("markers[0].options.title").toString(), QStringLiteral("Node_#0"));
+        QCOMPARE(js("map.getZoom()").toInt(), 20);
+        // Later placements keep the zoom.
+        js("map.setZoom(15); 0");
+        place({{50.1115, 8.6830}});
+        QCOMPARE(js("map.getZoom()").toInt(), 15);
+        QCOMPARE(network().node(1)->m_nSerialNumber, 2);
+    }
+
+    void draggingChangesOnlyThatNode()
+    {
+        startOver();
+        place({{50.0, 8.0}, {50.001, 8.001}, {50.002, 8.002}});
+        m_Doc.SetModifiedFlag(false);
+        // The same positions again change nothing.
+        js("sendPoints(); 0");
+        QTest::qWait(200);
+        QVERIFY(!m_Doc.IsModified());
+
+        js("markers[1].setLatLng([50.005, 8.007]); markers[1].fire('dragend'); 0");
+        QTRY_COMPARE(network().node(1)->m_dLatitude, 50.005);
+        QCOMPARE(network().node(1)->m_dLongitude, 8.007);
+        QCOMPARE(network().node(0)->m_dLatitude, 50.0);
+        QCOMPARE(network().node(2)->m_dLatitude, 50.002);
+        QVERIFY(m_Doc.IsModified());
+    }
+
+    void deletingMarkerOneOfThreeKeepsListsAligned()
+    {
+        startOver();
+        place({{50.0, 8.0}, {50.001, 8.001}, {50.002, 8.002}});
+        const std::string lastName = network().node(2)->m_strName;
+        js("openDeleteDialog(markers[1]); $('.ui-dialog-buttonpane button').first().click(); 0");
+        QTRY_COMPARE(js("markers.length").toInt(), 2);
+        QCOMPARE(network().nodeCount(), 2);
+        QCOMPARE(network().node(1)->m_strName, lastName);
+        QCOMPARE(m_pView->external()->getrfnodename(1), QString::fromStdString(lastName));
+        QCOMPARE(js("markers[1].getLatLng().lat").toDouble(), 50.002);
+        QCOMPARE(m_Tree.deletedItems, 1);
+
+        // "No" deletes nothing, and an index the host refuses leaves the marker in place.
+        js("openDeleteDialog(markers[0]); $('.ui-dialog-buttonpane button').last().click(); 0");
+        QTest::qWait(200);
+        QCOMPARE(network().nodeCount(), 2);
+        QVERIFY(!m_pView->external()->deleterfnode(5));
+        QCOMPARE(network().nodeCount(), 2);
+    }
+
+    void contextMenuToggleFlipsTheIcon()
+    {
+        startOver();
+        place({{50.0, 8.0}});
+        js("contextMenu.show(markers[0].getLatLng(), markers[0]); document.getElementById('menuToggle').click(); 0");
+        QTRY_COMPARE(js("markers[0].iconName").toString(), QStringLiteral("blue"));
+        QVERIFY(network().node(0)->m_bAggregation);
+        QCOMPARE(m_Tree.selected, network().node(0));
+        js("document.getElementById('menuToggle').click(); 0");
+        QTRY_COMPARE(js("markers[0].iconName").toString(), QStringLiteral("grey"));
+        QVERIFY(!network().node(0)->m_bAggregation);
+    }
+
+    void showLinksMarksNodesAndFillsTheOverlay()
+    {
+        startOver();
+        place({{50.0, 8.0}, {50.004, 8.006}, {50.008, 8.0}});
+        js("map.setView([50.004, 8.003], 15); 0");
+        auto request = std::make_shared<DrawLinksRequest>();
+        request->links->Add({50.0, 8.0, 50.004, 8.006, "#00ff00", 1.0, 3.0});
+        request->links->Add({50.004, 8.006, 50.008, 8.0, "#C0C0C0", 1.0, 1.0});
+        request->aggregationNodes = {1};
+        request->hazardNodes = {2};
+        m_pView->OnShowLinks(request, computeLinkBounds(&network()));
+        QVERIFY(request->consumed);
+        QVERIFY(!m_pView->mapBusy());
+        QTRY_COMPARE(js("markers[1].iconName").toString(), QStringLiteral("blue"));
+        QCOMPARE(js("markers[0].iconName").toString(), QStringLiteral("grey"));
+        QCOMPARE(js("markers[2].iconName").toString(), QStringLiteral("grey-hazard"));
+        QTRY_VERIFY(js("document.querySelectorAll('.leaflet-overlay-pane img[src^=\"data:image/png;base64,\"]').length")
+                        .toInt() > 0);
+
+        // The whole page with its links, for a look by eye; it stays in the build folder.
+        QTest::qWait(300);
+        m_pView->grab().save(QStringLiteral(VELORA_BINARY_DIR "/planning-map.png"));
+
+        // A request without aggregation nodes keeps the markings but clears the hazards.
+        m_pView->OnShowLinks(std::make_shared<DrawLinksRequest>(), std::nullopt);
+        QTRY_COMPARE(js("markers[2].iconName").toString(), QStringLiteral("grey"));
+        QCOMPARE(js("markers[1].iconName").toString(), QStringLiteral("blue"));
+        QTRY_COMPARE(js("document.querySelectorAll('.leaflet-overlay-pane img').length").toInt(), 0);
+    }
+
+    void noPlacementWhileBusyOrRunning()
+    {
+        startOver();
+        place({{50.0, 8.0}});
+        m_pView->OnSetBusy();
+        QVERIFY(!m_pView->external()->allowuserinteraction());
+        js("map.fire('dblclick', { latlng: L.latLng(50.01, 8.01) }); 0");
+        m_pView->OnRemoveBusy();
+        g_bSimulationRunning = true;
+        QVERIFY(!m_pView->external()->allowuserinteraction());
+        js("map.fire('dblclick', { latlng: L.latLng(50.02, 8.02) }); 0");
+        QTest::qWait(300);
+        g_bSimulationRunning = false;
+        QCOMPARE(js("markers.length").toInt(), 1);
+        QCOMPARE(network().nodeCount(), 1);
+        QVERIFY(m_pView->external()->allowuserinteraction());
+        js("map.fire('dblclick', { latlng: L.latLng(50.03, 8.03) }); 0");
+        QTRY_COMPARE(network().nodeCount(), 2);
+    }
+
+    void overlayTilesAreNormalised()
+    {
+        QCOMPARE(js("normaliseTileCoord(0, -1, 2)"), QVariant());
+        QCOMPARE(js("normaliseTileCoord(0, 4, 2)"), QVariant());
+        const QString tile = js("var t = linkLayer.createTile({ x: -1, y: 1, z: 2 }, function () {});"
+                                " [t.id, t.dataset.x, t.dataset.y, t.dataset.zoom].join(' ')")
+                                 .toString();
+        QCOMPARE(tile, QStringLiteral("x_-1_y_1_zoom_2 3 1 2"));
+        QCOMPARE(js("linkLayer.createTile({ x: 0, y: 5, z: 2 }, function () {}).dataset.x === undefined").toBool(),
+                 true);
+    }
+
+    void nodeNamesAreShownAsText()
+    {
+        startOver();
+        place({{50.0, 8.0}});
+        const std::string name = "<img src=x onerror=\"window.injected=1\">";
+        network().node(0)->m_strName = name;
+        m_pView->deleteAllMarkers();
+        m_pView->SyncMarkers();
+        QTRY_COMPARE(js("markers.length").toInt(), 1);
+        QCOMPARE(js("markers[0].getElement().title").toString(), QString::fromStdString(name));
+        js("openInfoWindow(markers[0]); 0");
+        QTRY_VERIFY(js("document.querySelector('.info-window') !== null").toBool());
+        QCOMPARE(js("document.querySelector('.info-window div').textContent").toString(),
+                 "Name:" + QString::fromStdString(name));
+        QCOMPARE(js("document.querySelectorAll('.leaflet-popup-content img').length").toInt(), 0);
+        m_pView->setRFNodeTitle(0, "</script><b>x</b>");
+        QTRY_COMPARE(js("markers[0].options.title").toString(), QStringLiteral("</script><b>x</b>"));
+        QCOMPARE(js("window.injected === undefined").toBool(), true);
+    }
+
+    void cleanupTestCase() { m_pView.reset(); }
+};
+
+QTEST_MAIN(PlanningMapTest)
+#include "planningmap.moc"
