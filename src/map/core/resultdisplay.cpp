@@ -1,0 +1,97 @@
+#include "map/core/resultdisplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "map/core/linkcolour.h"
+#include "model/codepage.h"
+#include "model/network.h"
+#include "results/resultstepping.h"
+#include "strings/stringids.h"
+
+namespace {
+
+// Usable: some finite metric below 10; and at least one finite flow.
+bool hasUsableLinks(const arma::mat& linkMetrics, const arma::mat& linkFlows)
+{
+    const bool usable = std::any_of(linkMetrics.begin(), linkMetrics.end(),
+                                    [](double q) { return std::isfinite(q) && q < 10.0; });
+    const bool flows = std::any_of(linkFlows.begin(), linkFlows.end(), [](double f) { return std::isfinite(f); });
+    return usable && flows;
+}
+
+DrawLinksRequestPtr markingRequest(const std::vector<int>& aggregation)
+{
+    auto request = std::make_shared<DrawLinksRequest>();
+    request->aggregationNodes.assign(aggregation.begin(), aggregation.end());
+    return request;
+}
+
+} // namespace
+
+CVXDrawLinkArray BuildResultLinks(const arma::mat& linkMetrics, const arma::mat& linkFlows,
+                                  const CNetwork& network)
+{
+    CVXDrawLinkArray links;
+    // Matrices from another network state (nodes removed since the run) are cut to what
+    // both the matrices and the node list hold.
+    const arma::uword count = std::min({linkMetrics.n_cols, linkMetrics.n_rows, linkFlows.n_cols, linkFlows.n_rows,
+                                        static_cast<arma::uword>(network.nodeCount())});
+    const double dataRate = network.m_nDataRate;
+    for (arma::uword i = 0; i < count; ++i) {
+        for (arma::uword j = 0; j < i; ++j) {
+            const double qij = linkMetrics(i, j);
+            const double qji = linkMetrics(j, i);
+            const double fij = linkFlows(i, j);
+            const double fji = linkFlows(j, i);
+            if (!(qij < 2.0) && !(qji < 2.0) && !(fij > 0.0) && !(fji > 0.0))
+                continue;
+            const CNetworkNode* a = network.node(static_cast<int>(i));
+            const CNetworkNode* b = network.node(static_cast<int>(j));
+            if (!a || !b)
+                continue;
+            const double quality = std::min(qij, qji);
+            const double flow = (fij + fji) * 0.5;
+            _tagDrawLink link;
+            link.lat1 = a->m_dLatitude;
+            link.lng1 = a->m_dLongitude;
+            link.lat2 = b->m_dLatitude;
+            link.lng2 = b->m_dLongitude;
+            link.strokeColor = flow == 0.0 ? kLinkIdleColour : LinkScaleColour(quality);
+            link.strokeOpacity = 1.0;
+            link.strokeWeight = flow / dataRate + 1.0;
+            links.Add(link);
+        }
+    }
+    return links;
+}
+
+CResultDisplay BuildResultDisplay(const ResultsTable& table, arma::uword row, const CNetwork* network,
+                                  std::size_t minimalCutSize, const TextLookup& lookup)
+{
+    CResultDisplay display;
+    if (table.n_rows == 0 || table.n_cols <= ColumnLinkFlows || row >= table.n_rows) {
+        display.noResults = true;
+        display.aggregationRequest = std::make_shared<DrawLinksRequest>();
+        display.summary.push_back(COutputEntry::message(IDS_NETWORKUNREALISABLE, {}, lookup));
+        return display;
+    }
+    const std::vector<int> aggregation = aggregationIndices(table(row, ColumnApIndices));
+    const arma::mat& linkMetrics = table(row, ColumnLinkMetrics);
+    const arma::mat& linkFlows = table(row, ColumnLinkFlows);
+    display.bounds = computeLinkBounds(network);
+
+    display.summary.push_back(COutputEntry::message(
+        IDS_OUTPUTPANE_TEXT,
+        {static_cast<int>(row + 1), static_cast<int>(table.n_rows), static_cast<int>(minimalCutSize)}, lookup));
+    display.summary.push_back(COutputEntry::text(cp1252ToUtf8(": " + aggregationNodesText(aggregation, network))));
+    display.aggregationRequest = markingRequest(aggregation);
+
+    display.highPacketCount = !hasUsableLinks(linkMetrics, linkFlows);
+    if (display.highPacketCount)
+        display.repetitionWarning.push_back(COutputEntry::message(IDS_HIGHPACKETCOUNT, {}, lookup));
+    display.linkRequest = markingRequest(aggregation);
+    if (network)
+        *display.linkRequest->links = BuildResultLinks(linkMetrics, linkFlows, *network);
+    return display;
+}

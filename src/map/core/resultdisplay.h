@@ -1,0 +1,40 @@
+#pragma once
+#include <cstddef>
+
+#include "engine/resultstable.h"
+#include "map/core/drawlinks.h"
+#include "results/outputentry.h"
+
+class CNetwork;
+
+// What the map and the output pane show for one row of a results table: the aggregation
+// markings, the summary text and the coloured links. The drawing step after a run shows row 0;
+// the simulation and analysis panes show the row the planner steps to.
+struct CResultDisplay {
+    // No rows: the network cannot be realised. The map gets `aggregationRequest` (no links, no
+    // markings) with zero bounds; the output pane gets `summary` (IDS_NETWORKUNREALISABLE).
+    bool noResults = false;
+    // No usable link (no finite metric below 10, or no finite flow): the output pane is
+    // restarted with `repetitionWarning` (IDS_HIGHPACKETCOUNT) instead of showing links.
+    bool highPacketCount = false;
+    // Marks the row's aggregation nodes and clears the links, before the links arrive.
+    DrawLinksRequestPtr aggregationRequest;
+    // The row's links with another copy of the aggregation nodes; null when there are no rows.
+    DrawLinksRequestPtr linkRequest;
+    linkBounds bounds;
+    // IDS_OUTPUTPANE_TEXT (result number, number of rows, minimal cut size) and ": " with the
+    // aggregation nodes' names; for no rows the single IDS_NETWORKUNREALISABLE entry.
+    COutputEntryList summary;
+    COutputEntryList repetitionWarning;
+};
+
+// Builds the display of `row` (0-based) of `table` for the network the table was computed for.
+// `minimalCutSize` is the number of edges of the run's minimal cut; texts come from `lookup`.
+CResultDisplay BuildResultDisplay(const ResultsTable& table, arma::uword row, const CNetwork* network,
+                                  std::size_t minimalCutSize, const TextLookup& lookup);
+
+// The links of one result: a line for every pair that has a good link (metric below 2.0) or
+// carries traffic; grey for unused links, else the colour of the better direction's metric;
+// width = mean flow / data rate + 1.
+CVXDrawLinkArray BuildResultLinks(const arma::mat& linkMetrics, const arma::mat& linkFlows,
+                                  const CNetwork& network);
