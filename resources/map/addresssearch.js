@@ -72,16 +72,22 @@ function alertPlaceNotFound(text) {
     alert(pageTexts.placeNotFound.replace('%s', function () { return text; }));
 }
 
-// The place button: geocode the input and place a node at the first place found.
-function codeAddress() {
+// Geocodes the input and hands the places found to `use`; nothing found is an alert.
+function searchInput(use) {
     var text = $('#address').val();
     if (!text)
         return;
     searchPlaces(text).then(function (places) {
-        if (places.length === 0) {
+        if (places.length === 0)
             alertPlaceNotFound(text);
-            return;
-        }
+        else
+            use(places);
+    });
+}
+
+// The place button: a node at the first place found.
+function codeAddress() {
+    searchInput(function (places) {
         map.panTo(places[0].location, { animate: false });
         placeMarker(places[0].location);
     });
@@ -89,20 +95,10 @@ function codeAddress() {
 
 // Enter in the input: show the places found, as a search box does.
 function showSearchResults() {
-    var text = $('#address').val();
-    if (!text)
-        return;
-    searchPlaces(text).then(function (places) {
-        if (places.length === 0) {
-            alertPlaceNotFound(text);
-            return;
-        }
+    searchInput(function (places) {
         var bounds = L.latLngBounds([]);
         places.forEach(function (place) {
-            if (place.bounds)
-                bounds.extend(place.bounds);
-            else
-                bounds.extend(place.location);
+            bounds.extend(place.bounds || place.location);
         });
         map.fitBounds(bounds);
     });

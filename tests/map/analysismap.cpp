@@ -50,14 +50,12 @@ private slots:
     void initTestCase()
     {
         useOfflineMapSettings(m_Settings);
-        m_pView = std::make_unique<CIEView>(CIEView::AnalysisMap);
-        m_pView->setDocument(&m_Doc);
+        m_pView = loadedMapView(CIEView::AnalysisMap, m_Doc, {800, 600});
+        QVERIFY(m_pView->pageLoaded());
+        // The network arrives after the first load, as from the analysis pane.
         m_pView->setShell(&m_Shell);
         m_pView->setAttachedNetwork(realNetwork());
-        m_pView->resize(800, 600);
-        m_pView->show();
-        m_pView->ReloadMapPage();
-        QVERIFY(waitForPage(*m_pView));
+        m_pView->SyncMarkers();
     }
 
     void showsTheAttachedNetworkReadOnly()

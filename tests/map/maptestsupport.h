@@ -4,11 +4,15 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <QtTest>
+#include <memory>
 
 #include "map/mappage.h"
 #include "map/mapview.h"
 #include "strings/localizedstring.h"
 #include "strings/xmldbase.h"
+
+#include "model/network.h"
+#include "model/veloradoc.h"
 
 // Keeps the tests' settings away from the user's and turns the online services off, so the
 // page shows its offline notice and never waits for the network.
@@ -38,4 +42,36 @@ inline QVariant runJs(CIEView& view, const QString& script)
 inline bool waitForPage(CIEView& view)
 {
     return QTest::qWaitFor([&] { return view.pageLoaded(); }, 20000);
+}
+
+// A shown view of `role` on `document` whose page has loaded.
+inline std::unique_ptr<CIEView> loadedMapView(int role, CVeloraDoc& document, QSize size = {900, 700})
+{
+    auto view = std::make_unique<CIEView>(role);
+    view->setDocument(&document);
+    view->resize(size);
+    view->show();
+    view->ReloadMapPage();
+    if (!waitForPage(*view))
+        qWarning("the map page did not load");
+    return view;
+}
+
+// Places markers through the page's own placement path, as a double click does, and waits
+// for their nodes.
+inline bool placeMarkers(CIEView& view, CNetwork& network, const QList<QPointF>& positions)
+{
+    const int expected = network.nodeCount() + static_cast<int>(positions.size());
+    for (const QPointF& p : positions)
+        runJs(view, QStringLiteral("placeMarker(L.latLng(%1, %2)); 0").arg(p.x(), 0, 'g', 17).arg(p.y(), 0, 'g', 17));
+    return QTest::qWaitFor([&] { return network.nodeCount() == expected; }, 5000);
+}
+
+// An empty project on an empty map.
+inline bool startOver(CIEView& view, CVeloraDoc& document)
+{
+    view.deleteAllMarkers();
+    document.DeleteContents();
+    document.SetModifiedFlag(false);
+    return QTest::qWaitFor([&] { return runJs(view, "markers.length").toInt() == 0; }, 5000);
 }
