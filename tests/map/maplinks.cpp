@@ -7,25 +7,13 @@
 #include "model/veloradoc.h"
 
 // Links on the planning map: show-links requests, the overlay tiles and text from projects.
-class MapLinksTest : public QObject {
+class MapLinksTest : public PlanningPageFixture {
     Q_OBJECT
-
-private:
-    QTemporaryDir m_Settings;
-    CVeloraDoc m_Doc;
-    std::unique_ptr<CIEView> m_pView;
-
-    CNetwork& network() { return *m_Doc.GetCurrentNetwork(); }
-    QVariant js(const QString& script) { return runJs(*m_pView, script); }
-    void place(const QList<QPointF>& positions) { QVERIFY(placeMarkers(*m_pView, network(), positions)); }
-    void startOver() { QVERIFY(::startOver(*m_pView, m_Doc)); }
 
 private slots:
     void initTestCase()
     {
-        useOfflineMapSettings(m_Settings);
-        m_pView = loadedMapView(CIEView::PlanningMap, m_Doc);
-        QVERIFY(m_pView->pageLoaded());
+        QVERIFY(loadPage());
     }
 
     void showLinksMarksNodesAndFillsTheOverlay()

@@ -75,3 +75,22 @@ inline bool startOver(CIEView& view, CVeloraDoc& document)
     document.SetModifiedFlag(false);
     return QTest::qWaitFor([&] { return runJs(view, "markers.length").toInt() == 0; }, 5000);
 }
+
+// The planning map on an empty project, shared by the test classes of the planning page.
+class PlanningPageFixture : public QObject {
+protected:
+    QTemporaryDir m_Settings;
+    CVeloraDoc m_Doc;
+    std::unique_ptr<CIEView> m_pView;
+
+    bool loadPage()
+    {
+        useOfflineMapSettings(m_Settings);
+        m_pView = loadedMapView(CIEView::PlanningMap, m_Doc);
+        return m_pView->pageLoaded();
+    }
+    CNetwork& network() { return *m_Doc.GetCurrentNetwork(); }
+    QVariant js(const QString& script) { return runJs(*m_pView, script); }
+    void place(const QList<QPointF>& positions) { QVERIFY(placeMarkers(*m_pView, network(), positions)); }
+    void startOver() { QVERIFY(::startOver(*m_pView, m_Doc)); }
+};

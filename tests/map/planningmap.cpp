@@ -31,27 +31,16 @@ public:
 } // namespace
 
 // The planning map page in a real browser with the real host object.
-class PlanningMapTest : public QObject {
+class PlanningMapTest : public PlanningPageFixture {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_Settings;
-    CVeloraDoc m_Doc;
     RecordingTree m_Tree;
-    std::unique_ptr<CIEView> m_pView;
-
-    CNetwork& network() { return *m_Doc.GetCurrentNetwork(); }
-    QVariant js(const QString& script) { return runJs(*m_pView, script); }
-
-    void place(const QList<QPointF>& positions) { QVERIFY(placeMarkers(*m_pView, network(), positions)); }
-    void startOver() { QVERIFY(::startOver(*m_pView, m_Doc)); }
 
 private slots:
     void initTestCase()
     {
-        useOfflineMapSettings(m_Settings);
-        m_pView = loadedMapView(CIEView::PlanningMap, m_Doc);
-        QVERIFY(m_pView->pageLoaded());
+        QVERIFY(loadPage());
         m_pView->setNodeTree(&m_Tree);
     }
 
