@@ -17,7 +17,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@$(BUILD)/src/velora inspect examples/town.rfp
+	@$(BUILD)/src/velora-studio examples/town.rfp
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -1,0 +1,172 @@
+// velora generate-example: the sample project and DI-file in examples/, made from a generated
+// town: a robust layout with a few flagged aggregation nodes, customer metadata for every node,
+// and the DAG information such a network would report once it runs.
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <queue>
+
+#include "cli/clicommand.h"
+#include "engine/channelmodel.h"
+#include "engine/linkmetrics.h"
+#include "engine/minimalcut.h"
+#include "engine/simulationinputs.h"
+#include "engine/simulationparameters.h"
+#include "engine/towngenerator.h"
+#include "model/networksmap.h"
+#include "model/projectfile.h"
+#include "model/safefile.h"
+#include "model/veloradoc.h"
+
+namespace {
+
+constexpr int kNeighbourEntries = 6; // neighbours a device reports, best first
+constexpr std::size_t kRobustCut = 5;
+
+arma::mat linkMetricsOf(const CNetwork& network)
+{
+    const SimulationInputs inputs = buildSimulationInputs(network);
+    const SimulationParameters params = makeSimulationParameters(inputs.bandwidthHz);
+    return ComputeLinkMetrics(
+        ComputeChannelMatrix(inputs.nodePositions, inputs.nodeAttenuations, inputs.nodeTypes), params);
+}
+
+// Customer records as a utility would keep them (text in Windows-1252).
+void fillMetadata(CNetwork& network)
+{
+    static const char* const streets[] = {"Lindenstra\xDF" "e", "Am Anger", "Bahnhofstra\xDF" "e",
+                                          "Kirchweg", "M\xFChlbach"};
+    static const char* const surnames[] = {"Huber", "Wagner", "Becker", "Sch\xE4" "fer", "Krause",
+                                           "Lang", "Vogel", "Roth"};
+    for (int i = 0; i < network.nodeCount(); ++i) {
+        CMetaDataOb& md = network.node(i)->m_MetaData;
+        const std::string street = streets[i % 5];
+        const std::string number = std::to_string(3 + 2 * i);
+        md.SetAt("154", "K-" + std::to_string(40100 + i));
+        md.SetAt("155", std::string(surnames[i % 8]) + ",Haus " + number);
+        md.SetAt("157", street + " " + number + ";85354;Freising");
+        md.SetAt("156", "Mobile:0171 55" + std::to_string(1000 + i) + ";Email:haus" + number +
+                            "@example.org;");
+        md.SetAt("158", "HAR-" + std::to_string(i / 8 + 1));
+        md.SetAt("159", i % 7 == 6 ? "0" : "1");
+    }
+}
+
+// The routes of a running network: every device's parent is its neighbour on the path of least
+// total metric to the nearest aggregation node; it reports its best neighbours with their metric.
+std::string diText(const CNetwork& network, const arma::mat& metrics)
+{
+    const arma::uword n = metrics.n_rows;
+    std::vector<double> cost(n, arma::datum::inf);
+    std::vector<int> parent(n, -1);
+    using Item = std::pair<double, arma::uword>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    for (arma::uword i = 0; i < n; ++i)
+        if (network.node(static_cast<int>(i))->m_bAggregation) {
+            cost[i] = 0;
+            open.push({0.0, i});
+        }
+    while (!open.empty()) {
+        const auto [c, j] = open.top();
+        open.pop();
+        if (c > cost[j])
+            continue;
+        for (arma::uword i = 0; i < n; ++i)
+            if (std::isfinite(metrics(i, j)) && c + metrics(i, j) < cost[i]) {
+                cost[i] = c + metrics(i, j);
+                parent[i] = static_cast<int>(j);
+                open.push({cost[i], i});
+            }
+    }
+    std::string text;
+    for (arma::uword i = 0; i < n; ++i) {
+        const CNetworkNode& node = *network.node(static_cast<int>(i));
+        text += std::to_string(node.m_nSerialNumber) + ";";
+        if (node.m_bAggregation || parent[i] < 0) {
+            text += node.m_bAggregation ? "0;\n" : "0;0/0;\n";
+            continue;
+        }
+        text += std::to_string(network.node(parent[i])->m_nSerialNumber) + ";";
+        const arma::uvec best = arma::sort_index(metrics.row(i).t());
+        int written = 0;
+        for (arma::uword k = 0; k < n && written < kNeighbourEntries; ++k) {
+            const double m = metrics(i, best(k));
+            if (best(k) == i || !std::isfinite(m))
+                continue;
+            text += std::to_string(network.node(static_cast<int>(best(k)))->m_nSerialNumber) + "/" +
+                    std::to_string(static_cast<long>(std::lround(m * 128))) + ";";
+            ++written;
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+int runGenerateExample(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    const CliArguments a = parseCliArguments(args, {"--nodes", "--flagged", "--seed"});
+    if (!a.error.empty() || a.positional.size() != 1) {
+        err << (a.error.empty() ? "generate-example needs the output folder." : a.error) << "\n";
+        return ExitUsage;
+    }
+    TownLayout layout;
+    layout.nodeCount = 24;
+    layout.flaggedCount = 3;
+    layout.seed = 11;
+    layout.centreLatitude = 48.4029;
+    layout.centreLongitude = 11.7489;
+    try {
+        if (const std::string* v = a.option("--nodes"))
+            layout.nodeCount = std::stoi(*v);
+        if (const std::string* v = a.option("--flagged"))
+            layout.flaggedCount = std::stoi(*v);
+        if (const std::string* v = a.option("--seed"))
+            layout.seed = static_cast<unsigned>(std::stoul(*v));
+    } catch (const std::exception&) {
+        err << "generate-example takes whole numbers for --nodes, --flagged and --seed.\n";
+        return ExitUsage;
+    }
+    if (layout.nodeCount < 2 || layout.nodeCount > 500 || layout.flaggedCount < 1) {
+        err << "generate-example needs 2 to 500 nodes and at least one flagged node.\n";
+        return ExitUsage;
+    }
+
+    // The first town from the seed on whose layout passes the robustness check.
+    std::unique_ptr<CNetwork> network;
+    arma::mat metrics;
+    for (int attempt = 0; attempt < 100; ++attempt, ++layout.seed) {
+        network = generateTownNetwork(layout);
+        metrics = linkMetricsOf(*network);
+        if (minimalCutSize(metrics) >= kRobustCut)
+            break;
+        network.reset();
+    }
+    if (!network) {
+        err << "generate-example found no robust town for these settings.\n";
+        return ExitSimulationFailed;
+    }
+    network->m_strName = "Freising-Nord";
+    fillMetadata(*network);
+    const std::string di = diText(*network, metrics);
+
+    CVeloraDoc doc;
+    const std::string key = network->m_strName;
+    CNetwork* added = doc.ensureNetworks().insert(key, std::move(network));
+    doc.SetCurrentNetwork(added);
+    const std::string folder = a.positional.front();
+    try {
+        OnSaveDocument(doc, folder + "/town.rfp");
+        writeFileSafely(folder + "/town_DAG.csv", di);
+    } catch (const FileError& error) {
+        err << error.what() << "\n";
+        return ExitBadInput;
+    }
+    out << "Wrote " << folder << "/town.rfp (" << added->nodeCount() << " nodes, seed " << layout.seed
+        << ") and " << folder << "/town_DAG.csv.\n";
+    return ExitDone;
+}
+
+const CliRegistration reg{{"generate-example", "generate-example FOLDER [--nodes N] [--flagged K] [--seed S]",
+                           &runGenerateExample}};
+
+} // namespace

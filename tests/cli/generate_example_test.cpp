@@ -1,0 +1,60 @@
+#include "clifixture.h"
+
+#include "analysis/difile.h"
+#include "engine/minimalcut.h"
+#include "engine/simulationinputs.h"
+#include "model/networksmap.h"
+#include "model/projectfile.h"
+#include "model/safefile.h"
+#include "model/veloradoc.h"
+
+namespace {
+
+class GenerateExample : public CliFixture {};
+
+std::string committed(const std::string& name)
+{
+    return readFileBytes(std::string(VELORA_SOURCE_DIR) + "/examples/" + name);
+}
+
+} // namespace
+
+TEST_F(GenerateExample, MakesTheCommittedSampleProjectAndDiFile)
+{
+    ASSERT_EQ(run({"generate-example", m_Dir.string()}), ExitDone) << m_Err.str();
+    // The files in examples/ are exactly what the generator makes.
+    EXPECT_EQ(read("town.rfp"), committed("town.rfp"));
+    EXPECT_EQ(read("town_DAG.csv"), committed("town_DAG.csv"));
+
+    CVeloraDoc doc;
+    ASSERT_EQ(OnOpenDocument(doc, path("town.rfp")), DocumentFileKind::Project);
+    CNetwork* net = doc.GetCurrentNetwork();
+    ASSERT_NE(net, nullptr);
+    EXPECT_EQ(net->nodeCount(), 24);
+    EXPECT_EQ(aggregationNodeIndices(*net).n_elem, 3u);
+    for (int i = 0; i < net->nodeCount(); ++i) {
+        EXPECT_FALSE(net->node(i)->m_MetaData.value("154").empty());
+        EXPECT_NE(net->node(i)->m_MetaData.value("156").find("Email:"), std::string::npos);
+    }
+
+    // Every device of the DI-file is a planned node; the flagged nodes are its aggregation nodes.
+    const auto records = ReadDIFile(path("town_DAG.csv"));
+    ASSERT_EQ(records.size(), 24u);
+    int roots = 0;
+    for (const auto& record : records) {
+        EXPECT_GE(net->FindNodeBySerial(record.clientSerial), 0);
+        if (record.parentSerial == 0) {
+            ++roots;
+            EXPECT_TRUE(net->node(net->FindNodeBySerial(record.clientSerial))->m_bAggregation);
+        }
+    }
+    EXPECT_EQ(roots, 3);
+}
+
+TEST_F(GenerateExample, RejectsBadSettings)
+{
+    EXPECT_EQ(run({"generate-example"}), ExitUsage);
+    EXPECT_EQ(run({"generate-example", m_Dir.string(), "--nodes", "many"}), ExitUsage);
+    EXPECT_EQ(run({"generate-example", m_Dir.string(), "--nodes", "1"}), ExitUsage);
+    EXPECT_EQ(run({"generate-example", (m_Dir / "missing" / "folder").string()}), ExitBadInput);
+}
