@@ -193,7 +193,9 @@ TEST(StringDatabase, EveryIdentifierNameInTheSourcesHasAText)
                 if (name.front() == '"')
                     name = name.substr(1, name.size() - 2);
                 if (!kNamesWithoutText.count(name)) {
-                    EXPECT_EQ(stored.count(name), 1u) << entry.path().string() << ": " << name;
+                    EXPECT_EQ(stored.count(name), 1u)
+                        << entry.path().string() << ": " << name
+                        << " has no text; add it to resources/strings/strings.xml as its comment says";
                 }
             }
         }
