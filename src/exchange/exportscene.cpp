@@ -28,6 +28,40 @@ ExportScene sceneOfNetwork(const CNetwork& network)
     return scene;
 }
 
+namespace {
+
+int nodeAt(const CNetwork& network, double latitude, double longitude)
+{
+    for (int i = 0; i < network.nodeCount(); ++i)
+        if (const CNetworkNode* node = network.node(i);
+            node && node->m_dLatitude == latitude && node->m_dLongitude == longitude)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+ExportScene sceneOfDrawnLinks(const CNetwork& network, const CVXDrawLinkArray& links,
+                              std::vector<std::int32_t> aggregationNodes, std::vector<std::int32_t> hazardNodes)
+{
+    ExportScene scene = sceneOfNetwork(network);
+    for (int k = 0; k < links.GetSize(); ++k) {
+        ExportLink link;
+        link.drawn = links[k];
+        link.from = nodeAt(network, link.drawn.lat1, link.drawn.lng1);
+        link.to = nodeAt(network, link.drawn.lat2, link.drawn.lng2);
+        if (link.from < 0 || link.to < 0)
+            link.from = link.to = -1;
+        scene.links.push_back(std::move(link));
+    }
+    const auto outside = [&](std::int32_t index) { return index < 0 || index >= network.nodeCount(); };
+    std::erase_if(aggregationNodes, outside);
+    std::erase_if(hazardNodes, outside);
+    scene.aggregationNodes = std::move(aggregationNodes);
+    scene.hazardNodes = std::move(hazardNodes);
+    return scene;
+}
+
 ExportScene sceneOfResult(const ResultsTable& table, const arma::mat& rankVector, int row, const CNetwork& network)
 {
     if (table.n_cols < kResultsColumnCount || row < 0 || static_cast<arma::uword>(row) >= table.n_rows)

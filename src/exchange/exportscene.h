@@ -52,6 +52,11 @@ struct ExportScene {
 // The nodes of a network alone, as the planning map shows them before any run.
 ExportScene sceneOfNetwork(const CNetwork& network);
 
+// What a map view shows after its link requests: the drawn links (their ends matched to the nodes
+// at those positions), the aggregation markings and the hazards. Quality and flow stay unknown.
+ExportScene sceneOfDrawnLinks(const CNetwork& network, const CVXDrawLinkArray& links,
+                              std::vector<std::int32_t> aggregationNodes, std::vector<std::int32_t> hazardNodes);
+
 // The scene of one row (0-based) of a results table for the network it was computed for: the
 // row's aggregation nodes, its rank and figure of merit, and its links as the map draws them.
 // Throws ExportError when the row's matrices do not fit the network.

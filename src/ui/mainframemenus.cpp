@@ -9,9 +9,12 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include <tuple>
+
 #include "engine/runstate.h"
 #include "ui/appsettings.h"
 #include "ui/documentcommands.h"
+#include "ui/gisexchange.h"
 #include "ui/mainframe.h"
 #include "ui/metadataexportcommand.h"
 #include "ui/uitext.h"
@@ -82,6 +85,21 @@ void CMainFrame::createMenus()
     // planners can reach it.
     connect(add(file, "FILE_EXPORT_COORDINATES", "MYID_FILE_EXPORT_COORDINATES"),
             &QAction::triggered, this, [] { CVeloraApp::instance()->exportNodeCoordinates(); });
+    connect(add(file, "FILE_IMPORT_NODES", "MYID_FILE_IMPORT_NODES"), &QAction::triggered, this,
+            [this] { importNodeTable(this, m_Doc); });
+    // The exports write what the planning map shows, so they follow its link requests.
+    auto* shown = new CShownMapLinks(m_Doc, this);
+    connect(this, &CMainFrame::planningMapShowLinks, shown, &CShownMapLinks::apply);
+    connect(this, &CMainFrame::planningMapClearLinks, shown, &CShownMapLinks::clearLinks);
+    QMenu* exports = file->addMenu(QStringLiteral("FILE_EXPORT"));
+    exports->menuAction()->setObjectName(QStringLiteral("FILE_EXPORT"));
+    const std::tuple<const char*, const char*, GisFormat> formats[] = {
+        {"FILE_EXPORT_GEOJSON", "MYID_FILE_EXPORT_GEOJSON", GisFormat::GeoJson},
+        {"FILE_EXPORT_KML", "MYID_FILE_EXPORT_KML", GisFormat::Kml},
+        {"FILE_EXPORT_CSV", "MYID_FILE_EXPORT_CSV", GisFormat::Csv}};
+    for (const auto& [name, prompt, format] : formats)
+        connect(add(exports, name, prompt), &QAction::triggered, this,
+                [this, shown, f = format] { exportShownNetwork(this, m_Doc, *shown, f); });
     file->addSeparator();
     file->addSeparator()->setObjectName(QStringLiteral("recentEnd"));
     connect(add(file, "FILE_EXIT", "MYID_FILE_EXIT"), &QAction::triggered, this, &QWidget::close);
@@ -192,6 +210,10 @@ void CMainFrame::refreshCommandStates()
     for (QAction* recent : m_pCommands->recentActions())
         recent->setEnabled(fileCommands);
     action("FILE_META_EXPORT")->setEnabled(canExportMetadata(m_Doc));
+    // An import changes the network a run reads; an export needs nodes to write.
+    action("FILE_IMPORT_NODES")->setEnabled(fileCommands);
+    for (const char* name : {"FILE_EXPORT", "FILE_EXPORT_GEOJSON", "FILE_EXPORT_KML", "FILE_EXPORT_CSV"})
+        action(name)->setEnabled(canExportNetwork(m_Doc));
     action("MYID_WEB_REFRESH")->setEnabled(!running);
     const bool editing = isEditControl(QApplication::focusWidget());
     for (const char* name : {"EDIT_CUT", "EDIT_COPY", "EDIT_PASTE"})

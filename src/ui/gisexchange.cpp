@@ -1,0 +1,119 @@
+#include "ui/gisexchange.h"
+
+#include "exchange/buildingtypelabels.h"
+#include "exchange/csvexport.h"
+#include "exchange/exportscene.h"
+#include "exchange/geojsonexport.h"
+#include "exchange/kmlexport.h"
+#include "exchange/nodeimport.h"
+#include "model/safefile.h"
+#include "model/veloradoc.h"
+#include "strings/localizedstring.h"
+#include "ui/modeltext.h"
+#include "ui/prompts.h"
+#include "ui/uitext.h"
+
+namespace {
+
+// Asking an empty project for its current network would create one.
+CNetwork* shownNetwork(CVeloraDoc& doc)
+{
+    if (!doc.networks() || doc.networks()->empty())
+        return nullptr;
+    return doc.GetCurrentNetwork();
+}
+
+// The most rows a message box lists; the rest are counted.
+constexpr int kListedProblems = 20;
+
+QString problemList(const std::string& fileName, const std::vector<CsvProblem>& problems)
+{
+    const std::vector<CsvProblem> listed(problems.begin(),
+                                         problems.begin() + std::min<std::ptrdiff_t>(kListedProblems, problems.size()));
+    QString text = QString::fromStdString(describeProblems(fileName, listed));
+    if (problems.size() > listed.size())
+        text += uiTextByName("IDS_IMPORT_MOREPROBLEMS").arg(problems.size() - listed.size());
+    return text;
+}
+
+} // namespace
+
+CShownMapLinks::CShownMapLinks(CVeloraDoc& doc, QObject* parent) : QObject(parent), m_Doc(doc)
+{
+    m_Doc.addObserver(this);
+}
+
+CShownMapLinks::~CShownMapLinks()
+{
+    m_Doc.removeObserver(this);
+}
+
+void CShownMapLinks::apply(DrawLinksRequestPtr request, std::optional<linkBounds>)
+{
+    if (!request)
+        return;
+    m_Links = *request->links;
+    if (!request->aggregationNodes.empty())
+        m_AggregationNodes = request->aggregationNodes;
+    m_HazardNodes = request->hazardNodes;
+}
+
+void CShownMapLinks::clear()
+{
+    m_Links.RemoveAll();
+    m_AggregationNodes.clear();
+    m_HazardNodes.clear();
+}
+
+void importNodeTable(QWidget* parent, CVeloraDoc& doc)
+{
+    const QString path = prompts::openFileName(parent, uiTextByName("FILE_IMPORT_NODES").remove(QLatin1Char('&')),
+                                               uiTextByName("IDS_IMPORT_FILTER"));
+    if (path.isEmpty())
+        return;
+    CNetwork* network = doc.GetCurrentNetwork();
+    if (!network)
+        return;
+    const std::string fileName = fileNameOf(path.toStdString());
+    try {
+        NodeImport import = readNodeTable(readFileBytes(path.toStdString(), kCsvMaxBytes), *network,
+                                          buildingTypeLabels(stringDatabase()));
+        if (!import.ok()) {
+            prompts::message(parent, uiTextByName("IDS_IMPORT_REFUSED") + QLatin1String("\n\n")
+                                         + problemList(fileName, import.problems));
+            return;
+        }
+        applyNodeImport(doc, *network, import);
+    } catch (const FileError& e) {
+        prompts::message(parent, QString::fromStdString(e.what()));
+    }
+}
+
+bool canExportNetwork(CVeloraDoc& doc)
+{
+    const CNetwork* network = shownNetwork(doc);
+    return network && network->nodeCount() > 0;
+}
+
+void exportShownNetwork(QWidget* parent, CVeloraDoc& doc, const CShownMapLinks& shown, GisFormat format)
+{
+    const CNetwork* network = shownNetwork(doc);
+    if (!network)
+        return;
+    const char* filter = format == GisFormat::GeoJson ? "GeoJSON (*.geojson)"
+                       : format == GisFormat::Kml     ? "KML (*.kml)"
+                                                      : "CSV (*.csv)";
+    const QString path = prompts::saveFileName(parent, uiText(MY_IDS_SAVEFILECOPY),
+                                               fromModel(network->m_strName), QLatin1String(filter));
+    if (path.isEmpty())
+        return;
+    const ExportScene scene =
+        sceneOfDrawnLinks(*network, shown.links(), shown.aggregationNodes(), shown.hazardNodes());
+    try {
+        writeFileSafely(path.toStdString(), format == GisFormat::GeoJson ? exportGeoJson(scene)
+                                            : format == GisFormat::Kml   ? exportKml(scene)
+                                                                         : exportNodesCsv(*network));
+    } catch (const FileError& e) {
+        prompts::message(parent, QString::fromStdString(e.what()));
+    }
+}

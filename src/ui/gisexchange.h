@@ -1,0 +1,50 @@
+#pragma once
+#include <QObject>
+
+#include <optional>
+
+#include "map/core/drawlinks.h"
+#include "model/documentobserver.h"
+
+class CVeloraDoc;
+class QWidget;
+
+// What the planning map shows besides its markers, followed from the link requests it is sent:
+// the drawn links, the nodes marked as aggregation nodes and the hazards. The GIS exports of the
+// window write exactly that.
+class CShownMapLinks : public QObject, public CDocumentObserver {
+    Q_OBJECT
+public:
+    explicit CShownMapLinks(CVeloraDoc& doc, QObject* parent = nullptr);
+    ~CShownMapLinks() override;
+
+    const CVXDrawLinkArray& links() const { return m_Links; }
+    const std::vector<std::int32_t>& aggregationNodes() const { return m_AggregationNodes; }
+    const std::vector<std::int32_t>& hazardNodes() const { return m_HazardNodes; }
+
+    void contentsDeleting() override { clear(); }
+
+public slots:
+    // As the map view applies a request: links replaced, aggregation markings replaced unless the
+    // request lists none, hazards replaced.
+    void apply(DrawLinksRequestPtr request, std::optional<linkBounds> bounds);
+    void clearLinks() { m_Links.RemoveAll(); }
+    void clear();
+
+private:
+    CVeloraDoc& m_Doc;
+    CVXDrawLinkArray m_Links;
+    std::vector<std::int32_t> m_AggregationNodes;
+    std::vector<std::int32_t> m_HazardNodes;
+};
+
+enum class GisFormat { GeoJson, Kml, Csv };
+
+// File > Import nodes...: a node table into the current network, all or nothing. Bad rows are
+// listed with their line numbers and nothing changes; otherwise the nodes are placed like markers
+// and the project is marked modified.
+void importNodeTable(QWidget* parent, CVeloraDoc& doc);
+
+// File > Export: the current network as the planning map shows it (links, markings, hazards).
+bool canExportNetwork(CVeloraDoc& doc);
+void exportShownNetwork(QWidget* parent, CVeloraDoc& doc, const CShownMapLinks& shown, GisFormat format);

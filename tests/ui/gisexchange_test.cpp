@@ -1,0 +1,97 @@
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "model/veloradoc.h"
+#include "strings/localizedstring.h"
+#include "ui/gisexchange.h"
+#include "ui/prompts.h"
+#include "ui/uitext.h"
+#include "uitestenv.h"
+
+class GisExchangeTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(dir.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        initUiTestEnvironment();
+        QVERIFY(SetLanguage("eng").loaded);
+        QVERIFY(dir.isValid());
+    }
+
+    void importAddsNodesOrNothing()
+    {
+        CVeloraDoc doc;
+        prompts::clearShownTexts();
+        prompts::setNextFileName(write("bad.csv", "name;lat;lon;building type\nA;47;8;Roof antenna\nB;99;8;\n"));
+        importNodeTable(nullptr, doc);
+        QCOMPARE(doc.GetCurrentNetwork()->nodeCount(), 0);
+        QVERIFY(!doc.IsModified());
+        QCOMPARE(prompts::shownTexts(),
+                 QStringList{uiTextByName("IDS_IMPORT_REFUSED")
+                             + "\n\nbad.csv line 3: latitude 99 is outside -85.05 to 85.05\n"});
+
+        prompts::setNextFileName(write("good.csv", "name;lat;lon;building type\nA;47;8;Dachantenne\nB;47,5;8;\n"));
+        importNodeTable(nullptr, doc);
+        const CNetwork& net = *doc.GetCurrentNetwork();
+        QCOMPARE(net.nodeCount(), 2);
+        QCOMPARE(net.node(0)->m_nBuildingType, 4);
+        QCOMPARE(net.node(1)->m_nSerialNumber, 2);
+        QVERIFY(doc.IsModified());
+    }
+
+    void exportWritesWhatTheMapShows()
+    {
+        CVeloraDoc doc;
+        QVERIFY(!canExportNetwork(doc));
+        CNetwork& net = *doc.GetCurrentNetwork();
+        doc.AddNode(net, 0, 52.5, 13.25, 0, 0);
+        doc.AddNode(net, 1, 52.0, 13.0, 0, 0);
+        QVERIFY(canExportNetwork(doc));
+
+        CShownMapLinks shown(doc);
+        auto request = std::make_shared<DrawLinksRequest>();
+        request->links->Add({52.5, 13.25, 52.0, 13.0, "#40ff00", 1.0, 2.5});
+        request->aggregationNodes = {1};
+        shown.apply(request, std::nullopt);
+        shown.apply(std::make_shared<DrawLinksRequest>(), std::nullopt); // a later request without markings
+        QCOMPARE(shown.links().GetSize(), 0);
+        shown.apply(request, std::nullopt);
+
+        const QString path = dir.filePath("shown.geojson");
+        prompts::setNextFileName(path);
+        exportShownNetwork(nullptr, doc, shown, GisFormat::GeoJson);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
+        const QJsonArray features = json["features"].toArray();
+        QCOMPARE(features.size(), 3);
+        QCOMPARE(features[1].toObject()["properties"].toObject()["aggregation"].toBool(), true);
+        const QJsonObject line = features[2].toObject();
+        QCOMPARE(line["geometry"].toObject()["coordinates"].toArray()[0].toArray()[0].toDouble(), 13.25);
+        QCOMPARE(line["properties"].toObject()["from"].toInt(), 0);
+        QCOMPARE(line["properties"].toObject()["to"].toInt(), 1);
+        QCOMPARE(line["properties"].toObject()["width"].toDouble(), 2.5);
+
+        doc.DeleteContents(); // a new project forgets what the map showed
+        QCOMPARE(shown.links().GetSize(), 0);
+        QVERIFY(shown.aggregationNodes().empty());
+    }
+};
+
+QTEST_MAIN(GisExchangeTest)
+#include "gisexchange_test.moc"
