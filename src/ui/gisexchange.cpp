@@ -68,7 +68,7 @@ void CShownMapLinks::clear()
 void importNodeTable(QWidget* parent, CVeloraDoc& doc)
 {
     const QString path = prompts::openFileName(parent, uiTextByName("FILE_IMPORT_NODES").remove(QLatin1Char('&')),
-                                               uiTextByName("IDS_IMPORT_FILTER"));
+                                               QStringLiteral("CSV (*.csv *.txt)"));
     if (path.isEmpty())
         return;
     CNetwork* network = doc.GetCurrentNetwork();
