@@ -1,0 +1,78 @@
+#pragma once
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "engine/resultstable.h"
+#include "map/core/drawlinks.h"
+#include "results/outputentry.h"
+#include "results/resultstepping.h"
+
+class CNetwork;
+class CPreviewPane;
+class CResultsList;
+class CVeloraDoc;
+class QLabel;
+class QPushButton;
+
+// The simulation pane: start and cancel a run, step through its ranked results, list them and
+// save them to a results file. What it shows goes to output page 0 and the planning map.
+class CSimulationBar : public QWidget {
+    Q_OBJECT
+public:
+    using RunStarter = std::function<bool(CNetwork& network)>;
+
+    explicit CSimulationBar(CVeloraDoc& doc, QWidget* parent = nullptr);
+
+    void setOutputPane(CPreviewPane* output) { m_pOutput = output; }
+    // Starts the run (and the drawing of its best result) for a network; false when none started.
+    void setRunStarter(RunStarter starter) { m_StartRun = std::move(starter); }
+
+    void Relabel();
+    // The run's results arrive: table, ranks and minimal cut; the list is filled anew.
+    void setResults(const ResultsTable& table, const arma::mat& rankVector, const CutEdgeList& minimalCutEdges);
+    // Document cleared or project loaded: no results, empty output page 0.
+    void Reset();
+
+    void OnStart();
+    void OnCancel();
+    void OnNext();
+    void OnPrevious();
+    void OnListActivated(int itemData);
+    void OnSaveResults();
+    void ShowNextResult();
+    // Enables the commands from the run state, the current network and the table.
+    void updateCommandStates();
+
+    const ResultsTable& results() const { return m_Table; }
+    const arma::mat& rankVector() const { return m_RankVector; }
+    int currentIndex() const { return m_Stepper.current(); }
+    CResultsList* list() const { return m_pList; }
+
+signals:
+    void outputTabRequested();
+    void mapBusy(bool busy);
+    void mapShowLinks(DrawLinksRequestPtr request, std::optional<linkBounds> bounds);
+
+private:
+    CNetwork* currentNetwork() const;
+    void showOutput(const COutputEntryList& entries);
+
+    CVeloraDoc& m_Doc;
+    CPreviewPane* m_pOutput = nullptr;
+    RunStarter m_StartRun;
+    ResultsTable m_Table;
+    arma::mat m_RankVector;
+    CutEdgeList m_MinimalCutEdges;
+    CResultStepper m_Stepper;
+    QTimer m_CommandStates;
+
+    QPushButton* m_pStart;
+    QPushButton* m_pCancel;
+    QPushButton* m_pNext;
+    QPushButton* m_pPrevious;
+    QPushButton* m_pSave;
+    QLabel* m_pCaption;
+    CResultsList* m_pList;
+};
