@@ -49,6 +49,8 @@ public:
     void DeleteSelection();
 
     CNetwork* selectedNetwork() const { return m_pSelectedNetwork; }
+    // A network brought in from a results file is taken as the one on display already.
+    void setSelectedNetwork(CNetwork* network) { m_pSelectedNetwork = network; }
     CNetworksTree* tree() const { return m_pTree; }
     QTreeWidgetItem* rootItem() const { return m_pRoot; }
     CBalloonTip* balloon() const { return m_pBalloon; }
