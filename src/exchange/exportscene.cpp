@@ -1,11 +1,12 @@
 #include "exchange/exportscene.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <string>
 
+#include "map/core/resultdisplay.h"
 #include "model/network.h"
+#include "results/resultstepping.h"
 
 bool ExportScene::showsAggregation(int index) const
 {
@@ -77,13 +78,17 @@ ExportScene sceneOfResult(const ResultsTable& table, const arma::mat& rankVector
                           + std::to_string(n) + " nodes of the network");
 
     ExportScene scene = sceneOfNetwork(network);
-    for (const double index : apIndices) {
-        if (!(index >= 0.0 && index < static_cast<double>(n)) || index != std::floor(index))
+    for (const double index : apIndices)
+        if (!(index >= 0.0 && index < static_cast<double>(n)))
             throw ExportError("result " + std::to_string(row + 1) + " names an aggregation node that the network lacks");
-        scene.aggregationNodes.push_back(static_cast<std::int32_t>(index));
-    }
+    for (const int index : aggregationIndices(apIndices))
+        scene.aggregationNodes.push_back(index);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     scene.result = ExportResult{row, static_cast<int>(table.n_rows), r < rankVector.n_elem ? rankVector(r) : nan,
                                 queue.is_empty() ? nan : queue(0)};
+    // A result without usable links shows its aggregation markings alone, as on the map.
+    if (HasUsableLinks(metrics, flows))
+        for (const CResultLink& link : BuildResultLinkList(metrics, flows, network))
+            scene.links.push_back({link.drawn, link.from, link.to, link.quality, link.flow});
     return scene;
 }

@@ -78,6 +78,9 @@ TEST_F(ExportCommands, GeoJsonOfAResultRow)
     EXPECT_EQ(json["features"][0]["geometry"]["coordinates"], nlohmann::json::array({13.25, 52.5}));
     EXPECT_EQ(json["features"][0]["properties"]["aggregation"], false);
     EXPECT_EQ(json["features"][2]["properties"]["aggregation"], true);
+    // Every pair is a good link without traffic: three grey lines.
+    ASSERT_EQ(json["features"].size(), 6u);
+    EXPECT_EQ(json["features"][5]["properties"]["colour"], "#C0C0C0");
 }
 
 TEST_F(ExportCommands, KmlOfAProjectNetwork)

@@ -127,3 +127,42 @@ TEST_F(GisExport, KmlHasOneStylePerLinkColourAndNodeKind)
     EXPECT_STREQ(last.child("LineString").child_value("coordinates"), "13.25,52.5 11.5,48.125");
     EXPECT_STREQ(last.select_node("ExtendedData/Data[@name='flow']/value").node().child_value(), "100");
 }
+
+TEST_F(GisExport, ResultLinksAreThoseTheMapDraws)
+{
+    m_Doc.AddNode(*m_Net, 2, 50.0, 12.0, 0, 0);
+    ResultsTable table(1, kResultsColumnCount);
+    table(0, ColumnApIndices) = arma::mat(1, 1, arma::fill::value(2.0));
+    arma::mat metrics(3, 3, arma::fill::value(3.0));
+    metrics(1, 0) = 1.0;
+    metrics(0, 1) = 1.5;
+    metrics(2, 1) = 1.8;
+    arma::mat flows(3, 3, arma::fill::zeros);
+    flows(1, 0) = 100.0;
+    flows(0, 1) = 50.0;
+    table(0, ColumnLinkMetrics) = metrics;
+    table(0, ColumnLinkFlows) = flows;
+    table(0, ColumnFinalLongestQueue) = arma::mat(1, 1, arma::fill::value(0.5));
+
+    const ExportScene scene = sceneOfResult(table, arma::mat(1, 1, arma::fill::ones), 0, *m_Net);
+    const auto json = nlohmann::json::parse(exportGeoJson(scene));
+    ASSERT_EQ(json["features"].size(), 5u);
+    // Pair (1, 0) carries traffic: scale colour of the better metric, width flow / data rate + 1.
+    EXPECT_EQ(json["features"][3]["properties"], nlohmann::json::parse(
+        R"({"from":1,"to":0,"quality":1.0,"colour":"#00ff00","flow":75.0,"width":1.75})"));
+    EXPECT_EQ(json["features"][3]["geometry"]["coordinates"], nlohmann::json::parse("[[11.5,48.125],[13.25,52.5]]"));
+    // Pair (2, 1) is a good link without traffic: grey; pair (2, 0) is neither and is not drawn.
+    EXPECT_EQ(json["features"][4]["properties"]["colour"], "#C0C0C0");
+    EXPECT_EQ(json["features"][4]["properties"]["width"], 1.0);
+    EXPECT_EQ(json["properties"]["aggregationNodes"], nlohmann::json::parse(R"([{"index":2,"name":"Node_#1"}])"));
+
+    // No metric below 10: the map shows the markings only.
+    table(0, ColumnLinkMetrics).fill(12.0);
+    EXPECT_TRUE(sceneOfResult(table, arma::mat(), 0, *m_Net).links.empty());
+
+    table(0, ColumnLinkFlows) = arma::mat(2, 2, arma::fill::zeros);
+    EXPECT_THROW(sceneOfResult(table, arma::mat(), 0, *m_Net), ExportError);
+    table(0, ColumnLinkFlows) = flows;
+    table(0, ColumnApIndices) = arma::mat(1, 1, arma::fill::value(3.0));
+    EXPECT_THROW(sceneOfResult(table, arma::mat(), 0, *m_Net), ExportError);
+}

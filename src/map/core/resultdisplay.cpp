@@ -11,15 +11,6 @@
 
 namespace {
 
-// Usable: some finite metric below 10; and at least one finite flow.
-bool hasUsableLinks(const arma::mat& linkMetrics, const arma::mat& linkFlows)
-{
-    const bool usable = std::any_of(linkMetrics.begin(), linkMetrics.end(),
-                                    [](double q) { return std::isfinite(q) && q < 10.0; });
-    const bool flows = std::any_of(linkFlows.begin(), linkFlows.end(), [](double f) { return std::isfinite(f); });
-    return usable && flows;
-}
-
 DrawLinksRequestPtr markingRequest(const std::vector<int>& aggregation)
 {
     auto request = std::make_shared<DrawLinksRequest>();
@@ -29,10 +20,18 @@ DrawLinksRequestPtr markingRequest(const std::vector<int>& aggregation)
 
 } // namespace
 
-CVXDrawLinkArray BuildResultLinks(const arma::mat& linkMetrics, const arma::mat& linkFlows,
-                                  const CNetwork& network)
+bool HasUsableLinks(const arma::mat& linkMetrics, const arma::mat& linkFlows)
 {
-    CVXDrawLinkArray links;
+    const bool usable = std::any_of(linkMetrics.begin(), linkMetrics.end(),
+                                    [](double q) { return std::isfinite(q) && q < 10.0; });
+    const bool flows = std::any_of(linkFlows.begin(), linkFlows.end(), [](double f) { return std::isfinite(f); });
+    return usable && flows;
+}
+
+std::vector<CResultLink> BuildResultLinkList(const arma::mat& linkMetrics, const arma::mat& linkFlows,
+                                             const CNetwork& network)
+{
+    std::vector<CResultLink> links;
     // Matrices from another network state (nodes removed since the run) are cut to what
     // both the matrices and the node list hold.
     const arma::uword count = std::min({linkMetrics.n_cols, linkMetrics.n_rows, linkFlows.n_cols, linkFlows.n_rows,
@@ -52,17 +51,26 @@ CVXDrawLinkArray BuildResultLinks(const arma::mat& linkMetrics, const arma::mat&
                 continue;
             const double quality = std::min(qij, qji);
             const double flow = (fij + fji) * 0.5;
-            _tagDrawLink link;
-            link.lat1 = a->m_dLatitude;
-            link.lng1 = a->m_dLongitude;
-            link.lat2 = b->m_dLatitude;
-            link.lng2 = b->m_dLongitude;
-            link.strokeColor = flow == 0.0 ? kLinkIdleColour : LinkScaleColour(quality);
-            link.strokeOpacity = 1.0;
-            link.strokeWeight = flow / dataRate + 1.0;
-            links.Add(link);
+            CResultLink link{static_cast<int>(i), static_cast<int>(j), quality, flow, {}};
+            link.drawn.lat1 = a->m_dLatitude;
+            link.drawn.lng1 = a->m_dLongitude;
+            link.drawn.lat2 = b->m_dLatitude;
+            link.drawn.lng2 = b->m_dLongitude;
+            link.drawn.strokeColor = flow == 0.0 ? kLinkIdleColour : LinkScaleColour(quality);
+            link.drawn.strokeOpacity = 1.0;
+            link.drawn.strokeWeight = flow / dataRate + 1.0;
+            links.push_back(std::move(link));
         }
     }
+    return links;
+}
+
+CVXDrawLinkArray BuildResultLinks(const arma::mat& linkMetrics, const arma::mat& linkFlows,
+                                  const CNetwork& network)
+{
+    CVXDrawLinkArray links;
+    for (const CResultLink& link : BuildResultLinkList(linkMetrics, linkFlows, network))
+        links.Add(link.drawn);
     return links;
 }
 
@@ -87,7 +95,7 @@ CResultDisplay BuildResultDisplay(const ResultsTable& table, arma::uword row, co
     display.summary.push_back(COutputEntry::text(cp1252ToUtf8(": " + aggregationNodesText(aggregation, network))));
     display.aggregationRequest = markingRequest(aggregation);
 
-    display.highPacketCount = !hasUsableLinks(linkMetrics, linkFlows);
+    display.highPacketCount = !HasUsableLinks(linkMetrics, linkFlows);
     if (display.highPacketCount)
         display.repetitionWarning.push_back(COutputEntry::message(IDS_HIGHPACKETCOUNT, {}, lookup));
     display.linkRequest = markingRequest(aggregation);
