@@ -153,34 +153,45 @@ void CNetworksBar::ApplyLanguage()
     setPaneToolTip(m_pSerial, uiText(IDS_TTIP_SERIAL_NET));
 }
 
-QTreeWidgetItem* CNetworksBar::AddNetworkItem(CNetwork& network)
+void CNetworksBar::AddNetworkItem(CNetwork& network)
 {
     if (network.m_hTreeItem)
-        return static_cast<QTreeWidgetItem*>(network.m_hTreeItem);
+        return;
     OnInitialUpdate();
     auto* item = new QTreeWidgetItem(m_pRoot, QStringList(fromModel(network.m_strName)));
     CNetworksTree::setItemData(item, &network);
     network.m_hTreeItem = item;
-    return item;
 }
 
-QTreeWidgetItem* CNetworksBar::AddNodeItem(CNetworkNode& node)
+void CNetworksBar::AddNodeItem(CNetworkNode& node)
 {
-    if (node.m_hTreeItem)
-        return static_cast<QTreeWidgetItem*>(node.m_hTreeItem);
-    if (!node.m_pNetwork)
-        return nullptr;
-    QTreeWidgetItem* parentItem = AddNetworkItem(*node.m_pNetwork);
-    auto* item = new QTreeWidgetItem(parentItem, QStringList(fromModel(node.m_strName)));
+    if (node.m_hTreeItem || !node.m_pNetwork)
+        return;
+    AddNetworkItem(*node.m_pNetwork);
+    auto* item = new QTreeWidgetItem(static_cast<QTreeWidgetItem*>(node.m_pNetwork->m_hTreeItem),
+                                     QStringList(fromModel(node.m_strName)));
     CNetworksTree::setItemData(item, &node);
     node.m_hTreeItem = item;
     m_Doc.SetModifiedFlag();
-    return item;
+}
+
+void CNetworksBar::ExpandNetworkItem(CNetwork& network)
+{
+    AddNetworkItem(network);
+    m_pRoot->setExpanded(true);
+    static_cast<QTreeWidgetItem*>(network.m_hTreeItem)->setExpanded(true);
+}
+
+void CNetworksBar::DeleteNodeItem(CNetworkNode& node)
+{
+    delete static_cast<QTreeWidgetItem*>(node.m_hTreeItem);
+    node.m_hTreeItem = nullptr;
 }
 
 void CNetworksBar::SelectNetworkItem(CNetwork& network)
 {
-    QTreeWidgetItem* item = AddNetworkItem(network);
+    AddNetworkItem(network);
+    auto* item = static_cast<QTreeWidgetItem*>(network.m_hTreeItem);
     m_pTree->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
     item->setExpanded(true);
     m_strTitle = fromModel(network.m_strName);
@@ -189,7 +200,8 @@ void CNetworksBar::SelectNetworkItem(CNetwork& network)
 
 void CNetworksBar::SelectNodeItem(CNetworkNode& node)
 {
-    QTreeWidgetItem* item = AddNodeItem(node);
+    AddNodeItem(node);
+    auto* item = static_cast<QTreeWidgetItem*>(node.m_hTreeItem);
     if (!item)
         return;
     withSelectionGuard([&] { m_pTree->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect); });

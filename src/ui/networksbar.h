@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "map/mapnodetree.h"
 #include "model/documentobserver.h"
 #include "model/fieldchecks.h"
 
@@ -22,7 +23,7 @@ class QTreeWidgetItem;
 
 // The network configuration pane: the tree of networks and nodes and the fields of the
 // selected item. Every accepted edit goes to the model at once and marks the project modified.
-class CNetworksBar : public QWidget, public CDocumentObserver {
+class CNetworksBar : public QWidget, public CDocumentObserver, public CMapNodeTree {
     Q_OBJECT
 public:
     static constexpr int kEmptyBuildingType = 5; // shown while several nodes are selected
@@ -37,13 +38,17 @@ public:
     void OnInitialUpdate();
     void ApplyLanguage();
 
-    QTreeWidgetItem* AddNetworkItem(CNetwork& network);
-    QTreeWidgetItem* AddNodeItem(CNetworkNode& node);
-    void SelectNetworkItem(CNetwork& network);
+    // CMapNodeTree: the items are kept in the objects' m_hTreeItem.
+    void AddNetworkItem(CNetwork& network) override;
+    void AddNodeItem(CNetworkNode& node) override;
+    void ExpandNetworkItem(CNetwork& network) override;
+    void DeleteNodeItem(CNetworkNode& node) override;
     // The map page selected a node (marker click, aggregation toggle).
-    void SelectNodeItem(CNetworkNode& node);
+    void SelectNodeItem(CNetworkNode& node) override;
     // The fields again from the selected item's data.
-    void RefreshFields();
+    void RefreshFields() override;
+
+    void SelectNetworkItem(CNetwork& network);
     void ApplyFields();
     // The Delete command on the current selection.
     void DeleteSelection();

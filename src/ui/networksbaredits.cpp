@@ -256,8 +256,7 @@ void CNetworksBar::nodeAdded(CNetwork& network, int index)
 
 void CNetworksBar::nodeRemoving(CNetwork&, int, CNetworkNode& node)
 {
-    delete static_cast<QTreeWidgetItem*>(node.m_hTreeItem);
-    node.m_hTreeItem = nullptr;
+    DeleteNodeItem(node);
 }
 
 void CNetworksBar::networkRenamed(CNetwork& network, const char*)
