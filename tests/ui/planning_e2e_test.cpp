@@ -1,0 +1,194 @@
+// One planning day end to end: markers placed through the map host, building types and
+// aggregation flags set in the configuration pane, a simulation run, its results stepped, saved
+// and loaded again in the analysis pane, metadata edited and exported; every file read back.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <numbers>
+
+#include "engine/callbacknotifier.h"
+#include "engine/runbody.h"
+#include "map/mapexternal.h"
+#include "map/mapview.h"
+#include "model/veloradoc.h"
+#include "results/resultsfile.h"
+#include "strings/localizedstring.h"
+#include "ui/analysismap.h"
+#include "ui/gridview.h"
+#include "ui/mapadapters.h"
+#include "ui/metadataexportcommand.h"
+#include "ui/metadataview.h"
+#include "ui/networksbar.h"
+#include "ui/networkstree.h"
+#include "ui/previewpane.h"
+#include "ui/prompts.h"
+#include "ui/resultsbar.h"
+#include "ui/resultslist.h"
+#include "ui/simulationbar.h"
+
+namespace {
+
+// A marker as the page reports it: position and its world coordinates at zoom 0.
+QVariantMap marker(double lat, double lng)
+{
+    const double s = std::clamp(std::sin(lat * std::numbers::pi / 180.0), -0.9999, 0.9999);
+    return {{"lat", lat},
+            {"lng", lng},
+            {"x", 128.0 + lng * 256.0 / 360.0},
+            {"y", 128.0 - 0.5 * std::log((1 + s) / (1 - s)) * 256.0 / (2 * std::numbers::pi)}};
+}
+
+class PassThroughAnalysisMap : public CAnalysisMap {
+public:
+    CResultsBar* bar = nullptr;
+    CNetwork* attached = nullptr;
+    bool isPageLoaded() const override { return true; }
+    bool hasAnalysisView() const override { return true; }
+    CNetwork* attachedNetwork() const override { return attached; }
+    void showOnAnalysisMap(CNetwork& network) override
+    {
+        attached = &network;
+        bar->RefreshFromMap();
+    }
+};
+
+} // namespace
+
+class PlanningEndToEndTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(SetLanguage("eng").loaded);
+        prompts::setQuiet(true);
+    }
+
+    void planningDay()
+    {
+        QTemporaryDir dir;
+        CVeloraDoc doc;
+        CIEView planning(CIEView::PlanningMap);
+        planning.setDocument(&doc);
+        CNetworksBar networks(doc);
+        CPlanningMapCalls calls(planning);
+        networks.setMapCalls(&calls);
+        planning.setNodeTree(&networks);
+        CMetaDataView form(doc);
+        CGridView grid(doc);
+        networks.setMetadataViews(&form, &grid);
+        networks.OnInitialUpdate();
+        networks.resize(320, 600);
+        networks.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&networks));
+
+        // Six markers 60 m apart, as the page reports them after each placement.
+        QVariantList markers;
+        for (int i = 0; i < 6; ++i) {
+            markers << marker(47.0 + 0.00054 * (i % 3), 8.0 + 0.00079 * (i / 3));
+            planning.external()->setpoints(markers);
+        }
+        CNetwork* network = doc.GetCurrentNetwork();
+        QCOMPARE(network->nodeCount(), 6);
+        QCOMPARE(networks.tree()->totalItemCount(), 8);
+        QVERIFY(doc.IsModified());
+
+        // Nodes 0 and 1 become roof antennas and the aggregation candidates.
+        const auto click = [&](CNetworkNode* node, Qt::KeyboardModifiers mods) {
+            auto* item = static_cast<QTreeWidgetItem*>(node->m_hTreeItem);
+            networks.tree()->scrollToItem(item);
+            QTest::mouseClick(networks.tree()->viewport(), Qt::LeftButton, mods,
+                              networks.tree()->visualItemRect(item).center());
+        };
+        click(network->node(0), Qt::NoModifier);
+        click(network->node(1), Qt::ControlModifier);
+        auto* types = networks.findChild<QComboBox*>("buildingType");
+        types->setCurrentIndex(4);
+        emit types->activated(4);
+        auto* aggregation = networks.findChild<QCheckBox*>("aggregation");
+        for (int clicks = 0; clicks < 2; ++clicks)
+            QTest::mouseClick(aggregation, Qt::LeftButton, {}, QPoint(6, aggregation->height() / 2));
+        QVERIFY(network->node(0)->m_bAggregation && network->node(1)->m_bAggregation);
+        QCOMPARE(network->node(1)->m_nBuildingType, 4);
+        QVERIFY(!network->node(2)->m_bAggregation);
+
+        // The run, delivered to the simulation pane as the window's notifier would.
+        CPreviewPane output;
+        output.setActiveTabSource([] { return 0; });
+        CSimulationBar simulation(doc);
+        simulation.setOutputPane(&output);
+        CCallbackRunNotifier notifier;
+        notifier.onDeliverResults = [&](const ResultsTable& t, const arma::mat& r, const CutEdgeList& c) {
+            simulation.setResults(t, r, c);
+        };
+        CSimulationRun run(network, notifier);
+        run.Run();
+        const arma::uword rows = simulation.results().n_rows;
+        QVERIFY(rows >= 1);
+        QCOMPARE(simulation.list()->topLevelItemCount(), int(rows));
+        simulation.OnListActivated(0);
+        QVERIFY(output.renderedText().startsWith(QStringLiteral("Result 1 from %1 .").arg(rows)));
+        QVERIFY(output.renderedText().contains(": Node_#"));
+
+        const QString resultsPath = dir.filePath("day.rfr");
+        prompts::setNextFileName(resultsPath);
+        simulation.OnSaveResults();
+        const LoadedResults saved = loadResultsFile(resultsPath.toStdString());
+        QCOMPARE(saved.table.n_rows, rows);
+        QCOMPARE(saved.network->nodeCount(), 6);
+        QCOMPARE(saved.network->node(0)->m_nBuildingType, 4);
+        QVERIFY(saved.network->node(1)->m_bAggregation);
+
+        // Loaded again in the analysis pane: the project holds the stored network alone.
+        CPreviewPane analysisOutput;
+        analysisOutput.setActiveTabSource([] { return 1; });
+        CResultsBar analysis(doc, networks);
+        PassThroughAnalysisMap analysisMap;
+        analysisMap.bar = &analysis;
+        analysis.setAnalysisMap(&analysisMap);
+        analysis.setOutputPane(&analysisOutput);
+        analysis.setDocumentHooks([] { return true; }, [&] { doc.DeleteContents(); });
+        prompts::setNextFileName(resultsPath);
+        analysis.LoadResults();
+        QCOMPARE(analysis.list()->topLevelItemCount(), int(rows));
+        QVERIFY(analysisOutput.renderedText().endsWith("Data rate: 100 Bits/s"));
+        QCOMPARE(doc.networks()->size(), 1);
+        network = doc.GetCurrentNetwork();
+        QCOMPARE(network->nodeCount(), 6);
+        QCOMPARE(analysisMap.attached, network);
+
+        // Metadata of one node through the form, then the export of the network.
+        click(network->node(2), Qt::NoModifier);
+        QCOMPARE(form.shownNode(), network->node(2));
+        form.findChild<QLineEdit*>("customerId")->setText("C-42");
+        form.findChild<QLineEdit*>("surname")->setText("Muster");
+        form.findChild<QLineEdit*>("firstName")->setText("Hans");
+        form.findChild<QLineEdit*>("street")->setText("Main St 1");
+        form.findChild<QLineEdit*>("zipCode")->setText("12345");
+        form.findChild<QLineEdit*>("city")->setText("Town");
+        form.findChild<QLineEdit*>("description")->setText("Mobile");
+        form.findChild<QLineEdit*>("addressOrNumber")->setText("0171 123");
+        QTest::mouseClick(form.findChild<QPushButton*>("add"), Qt::LeftButton);
+        QCOMPARE(network->node(2)->m_MetaData.value("155"), std::string("Muster,Hans"));
+
+        const QString exportPath = dir.filePath("MDday.txt");
+        prompts::setNextFileName(exportPath);
+        QVERIFY(canExportMetadata(doc));
+        exportNetworkMetadata(nullptr, doc);
+        QFile exported(exportPath);
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = exported.readAll().split('\n');
+        QCOMPARE(lines.size(), 8); // header, six nodes, nothing after the last line feed
+        QCOMPARE(lines[0], QByteArray("#NodeName\t#Serial\t#Client\t#Details\t#Contact"));
+        QCOMPARE(lines[3], QByteArray("Node_#2\t3\tC-42\tMain St 1,12345,Town\tMobile 0171 123\t"));
+        QCOMPARE(lines[7], QByteArray());
+    }
+};
+
+QTEST_MAIN(PlanningEndToEndTest)
+#include "planning_e2e_test.moc"
