@@ -227,7 +227,7 @@ int runSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
     if (!network)
         return ExitBadInput;
     if (network->nodeCount() > 0 && aggregationNodeIndices(*network).is_empty() && !o.firstNode) {
-        err << "velora simulate: network \"" << cp1252ToUtf8(network->m_strName)
+        err << "velora simulate: " << o.project << ": network \"" << cp1252ToUtf8(network->m_strName)
             << "\" has no aggregation node; mark one or give --first-node to take the first node\n";
         return ExitSimulationFailed;
     }
@@ -248,7 +248,7 @@ int runSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
     run.Run();
     progress.finish();
     if (error || !run.delivered()) {
-        err << "velora simulate: the simulation of network \"" << cp1252ToUtf8(network->m_strName)
+        err << "velora simulate: " << o.project << ": the simulation of network \"" << cp1252ToUtf8(network->m_strName)
             << "\" failed: " << error.value_or("no result") << '\n';
         return ExitSimulationFailed;
     }
