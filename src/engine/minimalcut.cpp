@@ -14,17 +14,11 @@ namespace {
 
 using GoodLinkGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS>;
 
-std::mutex& lastCutMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-CutEdgeList& lastCut()
-{
-    static CutEdgeList edges;
-    return edges;
-}
+// Written by the simulation thread, read by the drawing step and the panes.
+struct LastCut {
+    std::mutex mutex;
+    CutEdgeList edges;
+} g_lastCut;
 
 } // namespace
 
@@ -61,14 +55,14 @@ CutEdgeList ComputeMinimalCut(const arma::mat& linkMetrics, double limit)
 
 CutEdgeList lastMinimalCutEdges()
 {
-    std::lock_guard lock(lastCutMutex());
-    return lastCut();
+    std::lock_guard lock(g_lastCut.mutex);
+    return g_lastCut.edges;
 }
 
 void storeMinimalCutEdges(const CutEdgeList& edges)
 {
-    std::lock_guard lock(lastCutMutex());
-    lastCut() = edges;
+    std::lock_guard lock(g_lastCut.mutex);
+    g_lastCut.edges = edges;
 }
 
 std::size_t minimalCutSize(const arma::mat& linkMetrics)

@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "cli/clicommand.h"
+#include "clifixture.h"
 #include "engine/towngenerator.h"
 #include "model/network.h"
 #include "model/networksmap.h"
@@ -15,19 +11,8 @@
 
 namespace {
 
-class SimulateCommand : public ::testing::Test {
+class SimulateCommand : public CliFixture {
 protected:
-    void SetUp() override
-    {
-        // One folder per test: CTest runs the tests of this fixture side by side.
-        m_Dir = std::filesystem::path(VELORA_BINARY_DIR) / "test-simulate"
-              / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(m_Dir);
-        std::filesystem::create_directories(m_Dir);
-    }
-
-    std::string path(const std::string& name) const { return (m_Dir / name).string(); }
-
     // A project whose current network is a small generated town.
     std::string writeTown(int nodes, int flagged, const std::string& name = "town.rfp")
     {
@@ -44,17 +29,6 @@ protected:
         OnSaveDocument(doc, path(name));
         return path(name);
     }
-
-    int run(const std::vector<std::string>& args)
-    {
-        m_Out.str({});
-        m_Err.str({});
-        return runCli(args, m_Out, m_Err);
-    }
-
-    std::filesystem::path m_Dir;
-    std::ostringstream m_Out;
-    std::ostringstream m_Err;
 };
 
 } // namespace
