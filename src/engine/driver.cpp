@@ -7,12 +7,14 @@
 #include "engine/channelmodel.h"
 #include "engine/debugtrace.h"
 #include "engine/evaluation.h"
+#include "engine/fastengine.h"
 #include "engine/linkmetrics.h"
 #include "engine/robustness.h"
 #include "engine/runnotifier.h"
 #include "engine/runstate.h"
 
-SimulationOutcome RunSimulationDetailed(const SimulationInputs& inputs, CRunNotifier& notifier)
+SimulationOutcome RunSimulationDetailed(const SimulationInputs& inputs, CRunNotifier& notifier,
+                                        const EngineChoice& engine)
 {
     SimulationOutcome outcome;
     outcome.table.set_size(0, kResultsColumnCount);
@@ -43,20 +45,28 @@ SimulationOutcome RunSimulationDetailed(const SimulationInputs& inputs, CRunNoti
     };
     std::vector<KeptRow> kept;
     const arma::uword n = inputs.nodePositions.n_rows;
-    for (int k = 0; k < count; ++k) {
-        const int p = (k * 100) / count;
-        g_runProgress.candidateStart = p;
-        reportProgress(notifier, p);
-        notifier.yield();
-        throwIfCancelled();
-        const arma::urowvec& candidate = candidates[static_cast<size_t>(k)];
-        CandidateResult r = evaluateCandidate(n, inputs.dataRate, params, outcome.channelMatrix, linkMetrics,
-                                              candidate, notifier);
+    const auto keep = [&](std::size_t k, CandidateResult&& r) {
         const double q = r.finalLongestQueue;
         linkMetrics = std::move(r.linkMetrics);
         if (q < queueLimit)
-            kept.push_back({arma::conv_to<arma::rowvec>::from(candidate), std::move(r.linkFlows), q,
+            kept.push_back({arma::conv_to<arma::rowvec>::from(candidates[k]), std::move(r.linkFlows), q,
                             std::move(r.unreachable)});
+    };
+    if (engine.fast) {
+        // The workers read the metrics while `keep` replaces the driver's copy.
+        evaluateCandidatesFast(n, inputs.dataRate, params, outcome.channelMatrix, outcome.linkMetrics, candidates, notifier,
+                               engine.threads, keep);
+    } else {
+        for (int k = 0; k < count; ++k) {
+            const int p = (k * 100) / count;
+            g_runProgress.candidateStart = p;
+            reportProgress(notifier, p);
+            notifier.yield();
+            throwIfCancelled();
+            keep(static_cast<std::size_t>(k),
+                 evaluateCandidate(n, inputs.dataRate, params, outcome.channelMatrix, linkMetrics,
+                                   candidates[static_cast<size_t>(k)], notifier));
+        }
     }
     reportProgress(notifier, 100);
     notifier.yield();

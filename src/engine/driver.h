@@ -21,8 +21,16 @@ struct SimulationOutcome {
     bool backToPlanning = false; // the planner stopped at the robustness warning
 };
 
+// Which engine evaluates the candidate sets: the plain stages one candidate after the other, or the
+// fast engine with `threads` candidates at a time. Both give the same results bit for bit.
+struct EngineChoice {
+    bool fast = false;
+    unsigned threads = 1;
+};
+
 // Runs every stage from the inputs to the unranked results table.
-SimulationOutcome RunSimulationDetailed(const SimulationInputs& inputs, CRunNotifier& notifier);
+SimulationOutcome RunSimulationDetailed(const SimulationInputs& inputs, CRunNotifier& notifier,
+                                        const EngineChoice& engine = {});
 // The results table alone; empty when nothing was kept or the planner went back to planning.
 ResultsTable RunSimulation(const SimulationInputs& inputs, CRunNotifier& notifier);
 

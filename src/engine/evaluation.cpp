@@ -25,10 +25,22 @@ CandidateResult evaluateCandidate(arma::uword n, unsigned dataRate, const Simula
                                   const arma::mat& G, const arma::mat& linkMetrics, const arma::urowvec& candidate,
                                   CRunNotifier& notifier)
 {
-    CandidateResult result;
-    result.linkMetrics = linkMetrics;
     const arma::mat extLinkMetrics = extendLinkMetrics(linkMetrics, candidate);
     const arma::umat routingMatrix = buildRoutingMatrix(extLinkMetrics);
+    CSlotAdmission admission;
+    const int base = g_runProgress.candidateStart;
+    return evaluateRoutedCandidate(n, dataRate, params, G, linkMetrics, candidate, routingMatrix, notifier,
+                                   admission, [&](int s) { reportProgress(notifier, slotProgress(base, s)); });
+}
+
+CandidateResult evaluateRoutedCandidate(arma::uword n, unsigned dataRate, const SimulationParameters& params,
+                                        const arma::mat& G, const arma::mat& linkMetrics,
+                                        const arma::urowvec& candidate, const arma::umat& routingMatrix,
+                                        CRunNotifier& notifier, CSlotAdmission& admission,
+                                        const std::function<void(int slot)>& slotDone)
+{
+    CandidateResult result;
+    result.linkMetrics = linkMetrics;
 
     // A node without a route would be charged to node 0's links; it is left out and reported.
     result.unreachable = unreachableNodes(linkMetrics, candidate);
@@ -47,14 +59,14 @@ CandidateResult evaluateCandidate(arma::uword n, unsigned dataRate, const Simula
     const arma::vec targetLinkRates = params.trafficFactor * flowVector;
     arma::vec accTargets(linkCount, arma::fill::zeros);
 
-    const int base = g_runProgress.candidateStart;
     arma::vec slotMaxima(kSlotCount);
     for (int s = 1; s <= kSlotCount; ++s) {
         throwIfCancelled();
         notifier.yield();
         accTargets = accTargets + targetLinkRates;
         const std::vector<arma::uword> order = schedulingOrder(accTargets, targetLinkRates, params);
-        const SlotSchedule slot = scheduleSlot(G, flowLinks, order, accTargets, targetLinkRates, params, notifier);
+        const SlotSchedule slot = scheduleSlot(G, flowLinks, order, accTargets, targetLinkRates, params, notifier,
+                                             admission);
 
         const arma::vec interf = arma::real(slot.system.V * slot.p + slot.system.z);
         const arma::vec sir = slot.p / interf;
@@ -64,7 +76,7 @@ CandidateResult evaluateCandidate(arma::uword n, unsigned dataRate, const Simula
             accTargets(slot.activeLinks[k]) = accTargets(slot.activeLinks[k]) - slotLinkData(k);
 
         slotMaxima(static_cast<arma::uword>(s - 1)) = accTargets.max();
-        reportProgress(notifier, slotProgress(base, s));
+        slotDone(s);
         notifier.yield();
     }
     result.finalLongestQueue = arma::mean(slotMaxima.subvec(kFirstAveragedSlot - 1, kSlotCount - 1));

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include <armadillo>
@@ -6,6 +7,7 @@
 #include "engine/simulationparameters.h"
 
 class CRunNotifier;
+class CSlotAdmission;
 
 inline constexpr int kSlotCount = 100;
 // finalLongestQueue averages the largest backlog of the slots from this one to the last.
@@ -26,3 +28,11 @@ struct CandidateResult {
 CandidateResult evaluateCandidate(arma::uword n, unsigned dataRate, const SimulationParameters& params,
                                   const arma::mat& G, const arma::mat& linkMetrics, const arma::urowvec& candidate,
                                   CRunNotifier& notifier);
+
+// The same evaluation for routes already built (`routingMatrix`, of which the flows read only the
+// virtual sink's row N), with the slot admission given and `slotDone` called after every slot.
+CandidateResult evaluateRoutedCandidate(arma::uword n, unsigned dataRate, const SimulationParameters& params,
+                                        const arma::mat& G, const arma::mat& linkMetrics,
+                                        const arma::urowvec& candidate, const arma::umat& routingMatrix,
+                                        CRunNotifier& notifier, CSlotAdmission& admission,
+                                        const std::function<void(int slot)>& slotDone);

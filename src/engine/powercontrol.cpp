@@ -3,6 +3,7 @@
 #include <cmath>
 #include <complex>
 #include <stdexcept>
+#include <tuple>
 
 #include "engine/linkmetrics.h"
 #include "engine/runstate.h"
@@ -55,27 +56,37 @@ InterferenceSystem extendInterferenceSystem(const InterferenceSystem& system,
     return grown;
 }
 
-std::pair<arma::vec, double> balancePowers(arma::uword m, const arma::vec& gamma, const InterferenceSystem& system,
-                                           const SimulationParameters& params)
+std::pair<std::complex<double>, arma::cx_vec> balancingEigenpair(arma::uword i, const arma::vec& gamma,
+                                                                 const InterferenceSystem& system,
+                                                                 const SimulationParameters& params)
 {
     // D = diag(gamma), applied as a diagonal so that every product is a single scaling.
     const arma::cx_vec gammaDiagonal = arma::conv_to<arma::cx_vec>::from(gamma);
     const auto D = arma::diagmat(gammaDiagonal);
-    const arma::cx_mat I = arma::eye<arma::cx_mat>(m, m);
-    const arma::vec pmax(m, arma::fill::value(params.maxTxPowerMw));
+    const arma::cx_mat I = arma::eye<arma::cx_mat>(gamma.n_elem, gamma.n_elem);
+    const arma::cx_mat B = D * system.V + (1 / params.maxTxPowerMw) * (D * system.z) * I.row(i);
+    arma::cx_vec eigval;
+    arma::cx_mat eigvec;
+    // On failure the eigenvalue list is empty and index_max raises the library's error.
+    arma::eig_gen(eigval, eigvec, B);
+    const arma::uword dominant = arma::index_max(arma::abs(eigval));
+    return {eigval(dominant), eigvec.col(dominant)};
+}
 
+arma::vec powersAtLimit(const arma::cx_vec& eigenvector, arma::uword binding, const SimulationParameters& params)
+{
+    const arma::vec v = arma::real(eigenvector);
+    return v * params.maxTxPowerMw / v(binding);
+}
+
+std::pair<arma::vec, double> balancePowers(arma::uword m, const arma::vec& gamma, const InterferenceSystem& system,
+                                           const SimulationParameters& params)
+{
     std::vector<std::complex<double>> lambdas(m);
     std::vector<arma::cx_vec> vectors(m);
     for (arma::uword i = 0; i < m; ++i) {
         throwIfCancelled();
-        const arma::cx_mat B = D * system.V + (1 / pmax(i)) * (D * system.z) * I.row(i);
-        arma::cx_vec eigval;
-        arma::cx_mat eigvec;
-        // On failure the eigenvalue list is empty and index_max raises the library's error.
-        arma::eig_gen(eigval, eigvec, B);
-        const arma::uword dominant = arma::index_max(arma::abs(eigval));
-        lambdas[i] = eigval(dominant);
-        vectors[i] = eigvec.col(dominant);
+        std::tie(lambdas[i], vectors[i]) = balancingEigenpair(i, gamma, system, params);
     }
 
     arma::uword best = 0;
@@ -90,8 +101,5 @@ std::pair<arma::vec, double> balancePowers(arma::uword m, const arma::vec& gamma
             binding = i;
     if (binding == m)
         throw std::runtime_error("balancePowers(): no real dominant eigenvalue");
-
-    const arma::vec v = arma::real(vectors[binding]);
-    const arma::vec p = v * pmax(binding) / v(binding);
-    return {p, lambda};
+    return {powersAtLimit(vectors[binding], binding, params), lambda};
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <complex>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,14 @@ InterferenceSystem singleLinkSystem(const arma::mat& G, const SlotLink& link, do
 InterferenceSystem extendInterferenceSystem(const InterferenceSystem& system,
                                             const std::vector<SlotLink>& links, const SlotLink& added,
                                             const arma::mat& G, double n0);
+
+// The dominant eigenvalue and its eigenvector of the balancing matrix of link i (the set's system
+// with link i's power limit as the binding one).
+std::pair<std::complex<double>, arma::cx_vec> balancingEigenpair(arma::uword i, const arma::vec& gamma,
+                                                                 const InterferenceSystem& system,
+                                                                 const SimulationParameters& params);
+// The powers of that eigenvector scaled so that link `binding` transmits exactly at its limit.
+arma::vec powersAtLimit(const arma::cx_vec& eigenvector, arma::uword binding, const SimulationParameters& params);
 
 // SIR-balancing powers of the set and the balancing factor lambda: with lambda <= 1 every link
 // meets its required SIR within the power limit. Raises the cancellation error when a cancel

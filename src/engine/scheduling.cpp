@@ -64,9 +64,32 @@ std::optional<arma::uword> nextSchedulableLink(SlotSelectionState& state, const 
     }
 }
 
+CSlotAdmission::Decision CSlotAdmission::tryGrownSet(const arma::vec& gamma, const InterferenceSystem& grown,
+                                                     const SimulationParameters& params)
+{
+    auto [p, lambda] = balancePowers(gamma.n_elem, gamma, grown, params);
+    if (lambda > 1.0)
+        return {};
+    return {true, std::move(p)};
+}
+
+arma::vec CSlotAdmission::powersOf(const arma::vec& gamma, const InterferenceSystem& system,
+                                   const SimulationParameters& params)
+{
+    return balancePowers(gamma.n_elem, gamma, system, params).first;
+}
+
 SlotSchedule scheduleSlot(const arma::mat& G, const FlowLinks& flowLinks, const std::vector<arma::uword>& order,
                           const arma::vec& accTargets, const arma::vec& targetLinkRates,
                           const SimulationParameters& params, CRunNotifier& notifier)
+{
+    CSlotAdmission admission;
+    return scheduleSlot(G, flowLinks, order, accTargets, targetLinkRates, params, notifier, admission);
+}
+
+SlotSchedule scheduleSlot(const arma::mat& G, const FlowLinks& flowLinks, const std::vector<arma::uword>& order,
+                          const arma::vec& accTargets, const arma::vec& targetLinkRates,
+                          const SimulationParameters& params, CRunNotifier& notifier, CSlotAdmission& admission)
 {
     const double n0 = noisePower(params.bandwidthHz);
     const double pmax = params.maxTxPowerMw;
@@ -87,6 +110,8 @@ SlotSchedule scheduleSlot(const arma::mat& G, const FlowLinks& flowLinks, const 
     // Only when the first link has margin at full power is it worth trying to share the slot.
     if (!(pmax / slot.system.z(0).real() > slot.gamma(0)))
         return slot;
+    admission.beginSlot();
+    bool powersOpen = false;
     for (;;) {
         throwIfCancelled();
         notifier.yield();
@@ -100,14 +125,18 @@ SlotSchedule scheduleSlot(const arma::mat& G, const FlowLinks& flowLinks, const 
         for (size_t i = 0; i < candidates.size(); ++i)
             need(i) = std::max(accTargets(candidates[i]) / params.slotDuration, targetLinkRates(candidates[i]));
         arma::vec gamma = requiredSir(need, params);
-        auto [p, lambda] = balancePowers(candidates.size(), gamma, grown, params);
-        if (lambda > 1.0)
+        CSlotAdmission::Decision decision = admission.tryGrownSet(gamma, grown, params);
+        if (!decision.admitted)
             break;
         slot.activeLinks = std::move(candidates);
         admitted.push_back(flowLinks[*next]);
-        slot.p = std::move(p);
+        powersOpen = !decision.p;
+        if (decision.p)
+            slot.p = std::move(*decision.p);
         slot.system = std::move(grown);
         slot.gamma = std::move(gamma);
     }
+    if (powersOpen)
+        slot.p = admission.powersOf(slot.gamma, slot.system, params);
     return slot;
 }

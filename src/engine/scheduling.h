@@ -37,7 +37,27 @@ struct SlotSchedule {
     arma::vec gamma;
 };
 
+// How a slot decides whether a grown link set may share it. The plain decision runs balancePowers
+// on every grown set; a faster one may leave the powers of the final set to powersOf.
+class CSlotAdmission {
+public:
+    struct Decision {
+        bool admitted = false;
+        std::optional<arma::vec> p; // the grown set's powers, when the decision computed them
+    };
+    virtual ~CSlotAdmission() = default;
+    virtual void beginSlot() {}
+    virtual Decision tryGrownSet(const arma::vec& gamma, const InterferenceSystem& grown,
+                                 const SimulationParameters& params);
+    // The powers of the slot's final set when its last admission left them open.
+    virtual arma::vec powersOf(const arma::vec& gamma, const InterferenceSystem& system,
+                               const SimulationParameters& params);
+};
+
 // Admits links greedily in the given order while SIR-balancing power control finds them feasible.
+SlotSchedule scheduleSlot(const arma::mat& G, const FlowLinks& flowLinks, const std::vector<arma::uword>& order,
+                          const arma::vec& accTargets, const arma::vec& targetLinkRates,
+                          const SimulationParameters& params, CRunNotifier& notifier, CSlotAdmission& admission);
 SlotSchedule scheduleSlot(const arma::mat& G, const FlowLinks& flowLinks, const std::vector<arma::uword>& order,
                           const arma::vec& accTargets, const arma::vec& targetLinkRates,
                           const SimulationParameters& params, CRunNotifier& notifier);

@@ -1,0 +1,179 @@
+#include "engine/fastengine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "engine/blasthreads.h"
+#include "engine/callbacknotifier.h"
+#include "engine/fastadmission.h"
+#include "engine/fastrouting.h"
+#include "engine/routing.h"
+#include "engine/runnotifier.h"
+#include "engine/runstate.h"
+
+namespace {
+
+// Thrown inside a worker to drop a candidate whose result no longer matters, because a candidate
+// before it failed and the run ends with that failure.
+struct CandidateDropped {};
+
+// What the workers share with the calling thread.
+class CSharedProgress {
+public:
+    explicit CSharedProgress(std::size_t candidateCount) : m_Results(candidateCount), m_Errors(candidateCount) {}
+
+    // Called by a worker after each slot.
+    void slotDone()
+    {
+        m_nSlotsDone.fetch_add(1);
+        m_Changed.notify_one();
+    }
+    void candidateDone(std::size_t k, std::optional<CandidateResult> result, std::exception_ptr error,
+                       int slotsLeft)
+    {
+        m_nSlotsDone.fetch_add(slotsLeft);
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Results[k] = std::move(result);
+            m_Errors[k] = error;
+            ++m_nFinished;
+            ++m_nVersion;
+            if (error)
+                m_nFirstFailed = std::min(m_nFirstFailed.load(), k);
+        }
+        m_Changed.notify_one();
+    }
+    bool dropped(std::size_t k) const { return k > m_nFirstFailed.load(); }
+
+    int slotsDone() const { return m_nSlotsDone.load(); }
+
+    // Waits until a candidate finished or a slot was done, at most a moment (a slot's wake-up may
+    // pass unseen; a finished candidate's cannot); hands over, in candidate order, what is ready.
+    // Returns false once every candidate finished and everything was handed over.
+    template <typename Deliver>
+    bool collect(Deliver&& deliver, std::size_t& nextToDeliver, std::exception_ptr& failure)
+    {
+        std::unique_lock lock(m_Mutex);
+        m_Changed.wait_for(lock, std::chrono::milliseconds(50), [&] {
+            return m_nVersion != m_nSeenVersion || m_nSlotsDone.load() != m_nSeenSlots;
+        });
+        m_nSeenVersion = m_nVersion;
+        m_nSeenSlots = m_nSlotsDone.load();
+        while (nextToDeliver < m_Results.size() && !failure &&
+               (m_Results[nextToDeliver] || m_Errors[nextToDeliver])) {
+            if (m_Errors[nextToDeliver]) {
+                failure = m_Errors[nextToDeliver];
+                break;
+            }
+            CandidateResult result = std::move(*m_Results[nextToDeliver]);
+            m_Results[nextToDeliver].reset();
+            lock.unlock();
+            deliver(nextToDeliver, std::move(result));
+            lock.lock();
+            ++nextToDeliver;
+        }
+        return m_nFinished < m_Results.size();
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    std::atomic<int> m_nSlotsDone{0};
+    std::atomic<std::size_t> m_nFirstFailed{static_cast<std::size_t>(-1)};
+    std::size_t m_nFinished = 0;
+    std::size_t m_nVersion = 0; // finished candidates, as counted under the lock
+    std::size_t m_nSeenVersion = 0;
+    int m_nSeenSlots = 0;
+    std::vector<std::optional<CandidateResult>> m_Results;
+    std::vector<std::exception_ptr> m_Errors;
+};
+
+} // namespace
+
+unsigned defaultEngineThreads()
+{
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void evaluateCandidatesFast(arma::uword n, unsigned dataRate, const SimulationParameters& params,
+                            const arma::mat& G, const arma::mat& linkMetrics,
+                            const std::vector<arma::urowvec>& candidates, CRunNotifier& notifier, unsigned threads,
+                            const std::function<void(std::size_t, CandidateResult&&)>& deliver)
+{
+    const std::size_t count = candidates.size();
+    if (count == 0)
+        return;
+    const std::optional<std::vector<SinkRoutes>> sinkRoutes = routeFromSink(linkMetrics, candidates);
+
+    // The workers yield once per slot on their own; the run's notifier stays with this thread, and
+    // giving up the time slice at every trial only costs system calls when every core has work.
+    CCallbackRunNotifier workerNotifier;
+    workerNotifier.onYield = [] {};
+
+    CSharedProgress shared(count);
+    std::atomic<std::size_t> nextCandidate{0};
+    const auto work = [&] {
+        for (std::size_t k = nextCandidate.fetch_add(1); k < count; k = nextCandidate.fetch_add(1)) {
+            int slots = 0;
+            try {
+                if (shared.dropped(k))
+                    throw CandidateDropped{};
+                arma::umat routingMatrix;
+                if (sinkRoutes) {
+                    // The flows read only the virtual sink's row.
+                    routingMatrix.zeros(n + 1, n + 1);
+                    routingMatrix.submat(n, 0, n, n - 1) = (*sinkRoutes)[k];
+                } else {
+                    routingMatrix = buildRoutingMatrix(extendLinkMetrics(linkMetrics, candidates[k]));
+                }
+                CFastSlotAdmission admission(params.maxTxPowerMw);
+                CandidateResult result =
+                    evaluateRoutedCandidate(n, dataRate, params, G, linkMetrics, candidates[k], routingMatrix,
+                                            workerNotifier, admission, [&](int) {
+                                                ++slots;
+                                                std::this_thread::yield();
+                                                shared.slotDone();
+                                                if (shared.dropped(k))
+                                                    throw CandidateDropped{};
+                                            });
+                shared.candidateDone(k, std::move(result), nullptr, kSlotCount - slots);
+            } catch (const CandidateDropped&) {
+                shared.candidateDone(k, std::nullopt, nullptr, kSlotCount - slots);
+            } catch (...) {
+                shared.candidateDone(k, std::nullopt, std::current_exception(), kSlotCount - slots);
+            }
+        }
+    };
+
+    const unsigned workerCount = static_cast<unsigned>(std::clamp<std::size_t>(threads, 1, count));
+    std::exception_ptr failure;
+    {
+        // OpenBLAS's own threads only slow down matrices of this size, and the candidates already
+        // keep every core busy.
+        const CSingleBlasThread singleBlasThread;
+        std::vector<std::jthread> workers;
+        workers.reserve(workerCount);
+        for (unsigned t = 0; t < workerCount; ++t)
+            workers.emplace_back(work);
+
+        const int totalSlots = static_cast<int>(count) * kSlotCount;
+        int reported = g_runProgress.value;
+        std::size_t nextToDeliver = 0;
+        for (bool running = true; running;) {
+            running = shared.collect(deliver, nextToDeliver, failure);
+            const int percent = static_cast<int>(shared.slotsDone() * 100.0 / totalSlots);
+            if (percent > reported) {
+                reported = percent;
+                reportProgress(notifier, percent);
+            }
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
