@@ -6,6 +6,7 @@
 
 #include "cli/clicommand.h"
 #include "engine/callbacknotifier.h"
+#include "engine/fastengine.h"
 #include "engine/minimalcut.h"
 #include "engine/robustness.h"
 #include "engine/runbody.h"
@@ -30,6 +31,7 @@ struct SimulateOptions {
     bool firstNode = false;
     bool matrices = false;
     bool quiet = false;
+    unsigned threads = defaultEngineThreads();
 };
 
 // Progress on standard error, only for a person watching a terminal.
@@ -169,9 +171,22 @@ void writeSummary(std::ostream& out, const RunReport& r)
         out << "the network cannot be realised in its current form\n";
 }
 
+// More threads than this only wait for each other (and a typing slip should not start thousands).
+constexpr unsigned kMaxThreads = 1024;
+
+std::optional<unsigned> parseThreadCount(const std::string& text)
+{
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const unsigned count = static_cast<unsigned>(std::stoul(text));
+    if (count < 1 || count > kMaxThreads)
+        return std::nullopt;
+    return count;
+}
+
 std::optional<SimulateOptions> parseOptions(const std::vector<std::string>& args, std::ostream& err)
 {
-    const CliArguments parsed = parseCliArguments(args, {"--network", "--output", "--on-weak"},
+    const CliArguments parsed = parseCliArguments(args, {"--network", "--output", "--on-weak", "--threads"},
                                                   {"--json", "--first-node", "--matrices", "--quiet"});
     std::string problem = parsed.error;
     if (problem.empty() && parsed.positional.size() != 1)
@@ -179,6 +194,13 @@ std::optional<SimulateOptions> parseOptions(const std::vector<std::string>& args
     const std::string* onWeak = parsed.option("--on-weak");
     if (problem.empty() && onWeak && *onWeak != "continue" && *onWeak != "stop")
         problem = "--on-weak takes continue or stop, not \"" + *onWeak + "\"";
+    const std::string* threads = parsed.option("--threads");
+    std::optional<unsigned> threadCount;
+    if (threads)
+        threadCount = parseThreadCount(*threads);
+    if (problem.empty() && threads && !threadCount)
+        problem = "--threads takes a number of threads from 1 to " + std::to_string(kMaxThreads) + ", not \"" +
+                  *threads + "\"";
     if (!problem.empty()) {
         err << "velora simulate: " << problem << '\n';
         return std::nullopt;
@@ -194,6 +216,8 @@ std::optional<SimulateOptions> parseOptions(const std::vector<std::string>& args
     o.firstNode = parsed.hasFlag("--first-node");
     o.matrices = parsed.hasFlag("--matrices");
     o.quiet = parsed.hasFlag("--quiet");
+    if (threadCount)
+        o.threads = *threadCount;
     return o;
 }
 
@@ -245,6 +269,7 @@ int runSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
         return o.goOnWhenWeak;
     };
     CSimulationRun run(network, notifier);
+    run.setEngine({true, o.threads});
     run.Run();
     progress.finish();
     if (error || !run.delivered()) {
@@ -278,7 +303,7 @@ int runSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
 
 const CliRegistration reg{{"simulate",
                            "simulate PROJECT.rfp [--network NAME] [--output RESULTS.rfr] [--json] "
-                           "[--on-weak continue|stop] [--first-node] [--matrices] [--quiet]",
+                           "[--on-weak continue|stop] [--first-node] [--matrices] [--quiet] [--threads N]",
                            &runSimulate}};
 
 } // namespace

@@ -62,7 +62,7 @@ void CSimulationRun::simulate()
 
     // A cancel asked for before this point (say while the question was open) belongs to no run.
     g_bCancelSimulation = false;
-    SimulationOutcome outcome = RunSimulationDetailed(inputs, m_Notifier);
+    SimulationOutcome outcome = RunSimulationDetailed(inputs, m_Notifier, m_Engine);
 
     std::vector<arma::uword> order;
     arma::mat rankVector = rankResults(outcome.table, &order);

@@ -4,6 +4,7 @@
 #include <armadillo>
 
 #include "engine/driver.h"
+#include "engine/fastengine.h"
 
 class CNetwork;
 class CRunNotifier;
@@ -14,6 +15,9 @@ class CRunNotifier;
 class CSimulationRun {
 public:
     CSimulationRun(CNetwork* network, CRunNotifier& notifier) : m_pNetwork(network), m_Notifier(notifier) {}
+
+    // The engine of the run; by default the fast one on every core.
+    void setEngine(const EngineChoice& engine) { m_Engine = engine; }
 
     // Checks, asks for an aggregation node when none is marked, simulates, ranks and delivers.
     // Every path releases the run lock and clears the run flags. Returns 0.
@@ -31,6 +35,7 @@ private:
 
     CNetwork* m_pNetwork;
     CRunNotifier& m_Notifier;
+    EngineChoice m_Engine{true, defaultEngineThreads()};
     SimulationOutcome m_Outcome;
     arma::mat m_RankVector;
     bool m_bDelivered = false;

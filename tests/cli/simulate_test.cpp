@@ -90,3 +90,18 @@ TEST_F(SimulateCommand, FailuresAndWrongUsage)
     EXPECT_EQ(run({"simulate", one, "--on-weak", "maybe"}), ExitUsage);
     EXPECT_EQ(run({"simulate"}), ExitUsage);
 }
+
+TEST_F(SimulateCommand, ThreadCountChangesNothingInTheReport)
+{
+    const std::string project = writeTown(16, 4);
+    ASSERT_EQ(run({"simulate", project, "--json", "--threads", "1"}), ExitDone) << m_Err.str();
+    const std::string oneThread = m_Out.str();
+    ASSERT_EQ(run({"simulate", project, "--json", "--threads", "4"}), ExitDone) << m_Err.str();
+    EXPECT_EQ(m_Out.str(), oneThread);
+    ASSERT_EQ(run({"simulate", project, "--json"}), ExitDone) << m_Err.str();
+    EXPECT_EQ(m_Out.str(), oneThread);
+    for (const char* bad : {"0", "many", "5000", ""}) {
+        EXPECT_EQ(run({"simulate", project, "--threads", bad}), ExitUsage) << bad;
+        EXPECT_NE(m_Err.str().find("--threads takes a number of threads"), std::string::npos) << m_Err.str();
+    }
+}

@@ -61,6 +61,8 @@ TEST(RunBody, CancelDuringTheFifthOfTenCandidatesDeliversAndShowsNothing)
             g_bCancelSimulation = true;
     };
     CSimulationRun run(network.get(), log.notifier);
+    // The plain engine evaluates one candidate after the other, so its progress tells the fifth.
+    run.setEngine({});
     EXPECT_EQ(run.Run(), 0);
     EXPECT_EQ(log.deliveries, 0);
     EXPECT_TRUE(log.errors.empty());
