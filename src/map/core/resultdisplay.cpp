@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/routing.h"
 #include "map/core/linkcolour.h"
 #include "model/codepage.h"
 #include "model/network.h"
@@ -16,6 +17,22 @@ DrawLinksRequestPtr markingRequest(const std::vector<int>& aggregation)
     auto request = std::make_shared<DrawLinksRequest>();
     request->aggregationNodes.assign(aggregation.begin(), aggregation.end());
     return request;
+}
+
+// Nodes that no chain of links joins to the row's aggregation nodes: the run left their traffic
+// out, and the display marks them as hazards and names them.
+std::vector<int> nodesWithoutRoute(const arma::mat& linkMetrics, const std::vector<int>& aggregation)
+{
+    std::vector<arma::uword> sinks;
+    for (int a : aggregation)
+        if (a >= 0 && static_cast<arma::uword>(a) < linkMetrics.n_rows)
+            sinks.push_back(static_cast<arma::uword>(a));
+    if (sinks.empty() || linkMetrics.n_rows != linkMetrics.n_cols)
+        return {};
+    std::vector<int> nodes;
+    for (arma::uword node : unreachableNodes(linkMetrics, arma::urowvec(sinks)))
+        nodes.push_back(static_cast<int>(node));
+    return nodes;
 }
 
 } // namespace
@@ -93,12 +110,17 @@ CResultDisplay BuildResultDisplay(const ResultsTable& table, arma::uword row, co
         IDS_OUTPUTPANE_TEXT,
         {static_cast<int>(row + 1), static_cast<int>(table.n_rows), static_cast<int>(minimalCutSize)}, lookup));
     display.summary.push_back(COutputEntry::text(cp1252ToUtf8(": " + aggregationNodesText(aggregation, network))));
+    const std::vector<int> unreachable = nodesWithoutRoute(linkMetrics, aggregation);
+    if (!unreachable.empty())
+        display.summary.push_back(COutputEntry::message(
+            IDS_UNREACHABLENODES, {cp1252ToUtf8(aggregationNodesText(unreachable, network))}, lookup));
     display.aggregationRequest = markingRequest(aggregation);
 
     display.highPacketCount = !HasUsableLinks(linkMetrics, linkFlows);
     if (display.highPacketCount)
         display.repetitionWarning.push_back(COutputEntry::message(IDS_HIGHPACKETCOUNT, {}, lookup));
     display.linkRequest = markingRequest(aggregation);
+    display.linkRequest->hazardNodes.assign(unreachable.begin(), unreachable.end());
     if (network)
         *display.linkRequest->links = BuildResultLinks(linkMetrics, linkFlows, *network);
     return display;

@@ -20,11 +20,13 @@ struct CResultDisplay {
     bool highPacketCount = false;
     // Marks the row's aggregation nodes and clears the links, before the links arrive.
     DrawLinksRequestPtr aggregationRequest;
-    // The row's links with another copy of the aggregation nodes; null when there are no rows.
+    // The row's links with another copy of the aggregation nodes, and as hazards the nodes that
+    // have no route to any of them; null when there are no rows.
     DrawLinksRequestPtr linkRequest;
     linkBounds bounds;
     // IDS_OUTPUTPANE_TEXT (result number, number of rows, minimal cut size) and ": " with the
-    // aggregation nodes' names; for no rows the single IDS_NETWORKUNREALISABLE entry.
+    // aggregation nodes' names, then IDS_UNREACHABLENODES with the names of the nodes without a
+    // route when there are any; for no rows the single IDS_NETWORKUNREALISABLE entry.
     COutputEntryList summary;
     COutputEntryList repetitionWarning;
 };

@@ -94,6 +94,23 @@ TEST(ResultDisplay, SummaryMarkingsAndBounds)
     EXPECT_FLOAT_EQ(display.bounds.Height, 2.0f);
 }
 
+TEST(ResultDisplay, NodesWithoutRouteAreHazardsAndNamed)
+{
+    const auto network = threeNodes();
+    ResultsTable table = oneRow();
+    // Node 2 hears nobody: the run gave it no route and no traffic.
+    arma::mat& metrics = table(0, 1);
+    metrics(0, 2) = metrics(2, 0) = metrics(1, 2) = metrics(2, 1) = kNoLink;
+    const CResultDisplay display = BuildResultDisplay(table, 0, network.get(), 0, [](unsigned id) {
+        return id == IDS_UNREACHABLENODES ? std::string("No route: %s") : lookup(id);
+    });
+    ASSERT_EQ(display.summary.size(), 3u);
+    EXPECT_EQ(display.summary[2].render([](unsigned) { return std::string("No route: %s"); }), "No route: N\xc3\xbc" "2");
+    EXPECT_EQ(display.linkRequest->hazardNodes, std::vector<std::int32_t>{2});
+    EXPECT_TRUE(display.aggregationRequest->hazardNodes.empty());
+    EXPECT_TRUE(BuildResultDisplay(oneRow(), 0, network.get(), 0, lookup).linkRequest->hazardNodes.empty());
+}
+
 TEST(ResultDisplay, NoRowsAndNoUsableLinks)
 {
     const auto network = threeNodes();
