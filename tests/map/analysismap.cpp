@@ -75,12 +75,32 @@ private slots:
     void doubleClickAndSetpointsChangeNothing()
     {
         js("map.fire('dblclick', { latlng: L.latLng(48.01, 11.01) }); 0");
-        QTest::qWait(300);
+        letPageRun(300);
         QCOMPARE(js("markers.length").toInt(), 3);
         m_pView->external()->setpoints(QVariantList{QVariantMap{{"lat", 1.0}, {"lng", 2.0}, {"x", 3.0}, {"y", 4.0}}});
         QCOMPARE(m_pView->attachedNetwork()->node(0)->m_dLatitude, 48.0);
         QVERIFY(!m_Doc.networks() || m_Doc.GetCurrentNetwork()->nodeCount() == 0);
         QVERIFY(!m_Doc.IsModified());
+    }
+
+    // German gets its own page; every other language (French too) the English one.
+    void languageChoosesThePage()
+    {
+        SetLanguage("deu");
+        m_pView->ReloadMapPage();
+        QVERIFY(waitForPage(*m_pView));
+        QCOMPARE(m_pView->url().fileName(), QStringLiteral("206.html"));
+        QCOMPARE(js("document.documentElement.lang").toString(), QStringLiteral("de"));
+        QCOMPARE(js("$('#deleteDialog').attr('title')").toString(), QString::fromUtf8("Knoten L\u00f6schen"));
+        QCOMPARE(js("document.body.dataset.toggleLabel").toString(), QStringLiteral("Knotentyp umschalten"));
+        QTRY_COMPARE(js("markers.length").toInt(), 3);
+
+        SetLanguage("fra");
+        m_pView->ReloadMapPage();
+        QVERIFY(waitForPage(*m_pView));
+        QCOMPARE(m_pView->url().fileName(), QStringLiteral("199.html"));
+        QCOMPARE(js("document.body.dataset.toggleLabel").toString(), QStringLiteral("Toggle node type"));
+        SetLanguage("eng");
     }
 
     void cleanupTestCase() { m_pView.reset(); }

@@ -35,8 +35,9 @@ private slots:
         QTRY_VERIFY(js("document.querySelectorAll('.leaflet-overlay-pane img[src^=\"data:image/png;base64,\"]').length")
                         .toInt() > 0);
 
-        // The whole page with its links, for a look by eye; it stays in the build folder.
-        QTest::qWait(300);
+        // The whole page with its links, for a look by eye, once the fade-in is over; it stays in
+        // the build folder.
+        letPageRun(1500);
         m_pView->grab().save(QStringLiteral(VELORA_BINARY_DIR "/planning-map.png"));
 
         // A request without aggregation nodes keeps the markings but clears the hazards.

@@ -1,6 +1,8 @@
 #pragma once
 // Shared by the page tests: private settings without online services, and script helpers.
+#include <QEventLoop>
 #include <QSettings>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <QtTest>
@@ -25,6 +27,30 @@ inline void useOfflineMapSettings(QTemporaryDir& dir)
     QVERIFY2(SetLanguage("eng").loaded, stringDatabase().lastError().c_str());
 }
 
+// Waits in a real event loop: the page's resources and channel messages are served on this
+// thread, and the polling waits of QTest would add a sleep to every one of them.
+template <typename Predicate> bool waitUntil(Predicate done, int timeoutMs)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(2);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+// Lets the page run for a while (fades, tile refreshes).
+inline void letPageRun(int ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
 // Runs a script in the page and waits for its value.
 inline QVariant runJs(CIEView& view, const QString& script)
 {
@@ -34,14 +60,14 @@ inline QVariant runJs(CIEView& view, const QString& script)
         result = value;
         done = true;
     });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
+    if (!waitUntil([&] { return done; }, 10000))
         qWarning("script did not answer: %s", qPrintable(script));
     return result;
 }
 
 inline bool waitForPage(CIEView& view)
 {
-    return QTest::qWaitFor([&] { return view.pageLoaded(); }, 20000);
+    return waitUntil([&] { return view.pageLoaded(); }, 20000);
 }
 
 // A shown view of `role` on `document` whose page has loaded.
@@ -64,7 +90,7 @@ inline bool placeMarkers(CIEView& view, CNetwork& network, const QList<QPointF>&
     const int expected = network.nodeCount() + static_cast<int>(positions.size());
     for (const QPointF& p : positions)
         runJs(view, QStringLiteral("placeMarker(L.latLng(%1, %2)); 0").arg(p.x(), 0, 'g', 17).arg(p.y(), 0, 'g', 17));
-    return QTest::qWaitFor([&] { return network.nodeCount() == expected; }, 5000);
+    return waitUntil([&] { return network.nodeCount() == expected; }, 5000);
 }
 
 // An empty project on an empty map.
@@ -73,7 +99,7 @@ inline bool startOver(CIEView& view, CVeloraDoc& document)
     view.deleteAllMarkers();
     document.DeleteContents();
     document.SetModifiedFlag(false);
-    return QTest::qWaitFor([&] { return runJs(view, "markers.length").toInt() == 0; }, 5000);
+    return waitUntil([&] { return runJs(view, "markers.length").toInt() == 0; }, 5000);
 }
 
 // The planning map on an empty project, shared by the test classes of the planning page.

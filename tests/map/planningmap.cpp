@@ -87,7 +87,7 @@ private slots:
         m_Doc.SetModifiedFlag(false);
         // The same positions again change nothing.
         js("sendPoints(); 0");
-        QTest::qWait(200);
+        letPageRun(200);
         QVERIFY(!m_Doc.IsModified());
 
         js("markers[1].setLatLng([50.005, 8.007]); markers[1].fire('dragend'); 0");
@@ -113,7 +113,7 @@ private slots:
 
         // "No" deletes nothing, and an index the host refuses leaves the marker in place.
         js("openDeleteDialog(markers[0]); $('.ui-dialog-buttonpane button').last().click(); 0");
-        QTest::qWait(200);
+        letPageRun(200);
         QCOMPARE(network().nodeCount(), 2);
         QVERIFY(!m_pView->external()->deleterfnode(5));
         QCOMPARE(network().nodeCount(), 2);
@@ -143,7 +143,7 @@ private slots:
         g_bSimulationRunning = true;
         QVERIFY(!m_pView->external()->allowuserinteraction());
         js("map.fire('dblclick', { latlng: L.latLng(50.02, 8.02) }); 0");
-        QTest::qWait(300);
+        letPageRun(300);
         g_bSimulationRunning = false;
         QCOMPARE(js("markers.length").toInt(), 1);
         QCOMPARE(network().nodeCount(), 1);
