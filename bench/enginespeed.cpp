@@ -1,0 +1,235 @@
+// Oracle against fast engine on generated towns: run times, their ratios, where the fast engine
+// spends its time, its growth from 300 to 600 nodes and the peak memory of the larger run.
+//
+//   velora_bench_engine [--nodes N] [--large N] [--candidates C] [--threads T] [--no-oracle]
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/callbacknotifier.h"
+#include "engine/candidates.h"
+#include "engine/channelmodel.h"
+#include "engine/driver.h"
+#include "engine/fastadmission.h"
+#include "engine/fastengine.h"
+#include "engine/fastrouting.h"
+#include "engine/linkmetrics.h"
+#include "engine/minimalcut.h"
+#include "engine/simulationinputs.h"
+#include "engine/towngenerator.h"
+#include "model/network.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct Options {
+    int nodes = 300;
+    int large = 600;
+    int candidates = 10;
+    unsigned threads = defaultEngineThreads();
+    bool oracle = true;
+};
+
+SimulationInputs town(int nodes, int candidates)
+{
+    TownLayout layout;
+    layout.nodeCount = nodes;
+    layout.flaggedCount = candidates;
+    layout.seed = 1;
+    return buildSimulationInputs(*generateTownNetwork(layout));
+}
+
+struct Timed {
+    double seconds;
+    SimulationOutcome outcome;
+};
+
+Timed timedRun(const SimulationInputs& inputs, const EngineChoice& engine)
+{
+    CCallbackRunNotifier notifier;
+    const auto start = Clock::now();
+    SimulationOutcome outcome = RunSimulationDetailed(inputs, notifier, engine);
+    return {secondsSince(start), std::move(outcome)};
+}
+
+// The machine may be shared: the fast engine's time is the best of a few runs.
+Timed bestOf(int runs, const SimulationInputs& inputs, const EngineChoice& engine)
+{
+    Timed best = timedRun(inputs, engine);
+    for (int i = 1; i < runs; ++i) {
+        Timed next = timedRun(inputs, engine);
+        if (next.seconds < best.seconds)
+            best = std::move(next);
+    }
+    return best;
+}
+
+bool sameTable(const ResultsTable& a, const ResultsTable& b)
+{
+    if (a.n_rows != b.n_rows || a.n_cols != b.n_cols)
+        return false;
+    for (arma::uword i = 0; i < a.n_elem; ++i)
+        if (a(i).n_elem != b(i).n_elem || std::memcmp(a(i).memptr(), b(i).memptr(), a(i).n_elem * sizeof(double)) != 0)
+            return false;
+    return true;
+}
+
+// The fast admission with a stopwatch around its work.
+class CTimedAdmission : public CFastSlotAdmission {
+public:
+    using CFastSlotAdmission::CFastSlotAdmission;
+    double seconds = 0;
+
+    Decision tryGrownSet(const arma::vec& gamma, const InterferenceSystem& grown,
+                         const SimulationParameters& params) override
+    {
+        const auto start = Clock::now();
+        Decision d = CFastSlotAdmission::tryGrownSet(gamma, grown, params);
+        seconds += secondsSince(start);
+        return d;
+    }
+    arma::vec powersOf(const arma::vec& gamma, const InterferenceSystem& system,
+                       const SimulationParameters& params) override
+    {
+        const auto start = Clock::now();
+        arma::vec p = CFastSlotAdmission::powersOf(gamma, system, params);
+        seconds += secondsSince(start);
+        return p;
+    }
+};
+
+// Where one thread of the fast engine spends a run, stage by stage.
+void printProfile(const SimulationInputs& inputs)
+{
+    const auto runStart = Clock::now();
+    const SimulationParameters params = makeSimulationParameters(inputs.bandwidthHz);
+    const arma::mat G = ComputeChannelMatrix(inputs.nodePositions, inputs.nodeAttenuations, inputs.nodeTypes);
+    const arma::mat metrics = ComputeLinkMetrics(G, params);
+    auto start = Clock::now();
+    ComputeMinimalCut(metrics, goodLinkLimit);
+    const double cut = secondsSince(start);
+    const std::vector<arma::urowvec> candidates =
+        EnumerateCandidates(inputs.aggregationIndices, inputs.minAggNodes, inputs.maxAggNodes);
+    start = Clock::now();
+    const auto routes = routeFromSink(metrics, candidates);
+    const double routing = secondsSince(start);
+
+    CCallbackRunNotifier notifier;
+    notifier.onYield = [] {};
+    double slots = 0;
+    double power = 0;
+    CFastSlotAdmission::Counts counts;
+    const arma::uword n = G.n_rows;
+    for (std::size_t k = 0; k < candidates.size() && routes; ++k) {
+        arma::umat routingMatrix(n + 1, n + 1, arma::fill::zeros);
+        routingMatrix.submat(n, 0, n, n - 1) = (*routes)[k];
+        CTimedAdmission admission(params.maxTxPowerMw);
+        start = Clock::now();
+        evaluateRoutedCandidate(n, inputs.dataRate, params, G, metrics, candidates[k], routingMatrix, notifier,
+                                admission, [](int) {});
+        slots += secondsSince(start);
+        power += admission.seconds;
+        counts.decided += admission.counts().decided;
+        counts.eigenChecked += admission.counts().eigenChecked;
+        counts.singleEigen += admission.counts().singleEigen;
+        counts.fullPowers += admission.counts().fullPowers;
+    }
+    const double total = secondsSince(runStart);
+    const double other = total - cut - routing - slots;
+    std::printf("profile of one thread (%.3f s):\n", total);
+    std::printf("  routing        %8.3f s  %5.1f %%\n", routing, 100 * routing / total);
+    std::printf("  scheduling     %8.3f s  %5.1f %%\n", slots - power, 100 * (slots - power) / total);
+    std::printf("  power control  %8.3f s  %5.1f %%\n", power, 100 * power / total);
+    std::printf("  minimal cut    %8.3f s  %5.1f %%\n", cut, 100 * cut / total);
+    std::printf("  other          %8.3f s  %5.1f %%\n", other, 100 * other / total);
+    std::printf("  grown sets decided by LU %llu, by eigen-decomposition %llu; final powers from one "
+                "eigen-decomposition %llu, from balancePowers %llu\n",
+                counts.decided, counts.eigenChecked, counts.singleEigen, counts.fullPowers);
+}
+
+// Runs the fast engine on the larger town in a child process, so that its peak memory is its own.
+void printGrowth(const Options& o, double smallSeconds)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        const SimulationInputs inputs = town(o.large, o.candidates);
+        const double seconds = bestOf(3, inputs, {true, 1}).seconds;
+        (void)!write(pipeEnds[1], &seconds, sizeof seconds);
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    double largeSeconds = 0;
+    const bool got = read(pipeEnds[0], &largeSeconds, sizeof largeSeconds) == sizeof largeSeconds;
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (!got) {
+        std::printf("growth: the %d-node run failed\n", o.large);
+        return;
+    }
+    std::printf("growth: fast, 1 thread, %d nodes %.3f s / %d nodes %.3f s = %.2f (target <= 10)\n", o.large,
+                largeSeconds, o.nodes, smallSeconds, largeSeconds / smallSeconds);
+    std::printf("peak memory of the %d-node run: %.1f MiB (target < 1024)\n", o.large, usage.ru_maxrss / 1024.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--nodes" && hasValue)
+            o.nodes = std::stoi(argv[++i]);
+        else if (a == "--large" && hasValue)
+            o.large = std::stoi(argv[++i]);
+        else if (a == "--candidates" && hasValue)
+            o.candidates = std::stoi(argv[++i]);
+        else if (a == "--threads" && hasValue)
+            o.threads = static_cast<unsigned>(std::stoul(argv[++i]));
+        else if (a == "--no-oracle")
+            o.oracle = false;
+        else {
+            std::fprintf(stderr, "usage: %s [--nodes N] [--large N] [--candidates C] [--threads T] [--no-oracle]\n",
+                         argv[0]);
+            return 1;
+        }
+    }
+    const SimulationInputs inputs = town(o.nodes, o.candidates);
+    std::printf("town of %d nodes, %d candidate sets, %u cores\n", o.nodes, o.candidates, defaultEngineThreads());
+
+    const Timed one = bestOf(3, inputs, {true, 1});
+    const Timed all = bestOf(3, inputs, {true, o.threads});
+    std::printf("fast, 1 thread:    %8.3f s (best of 3)\n", one.seconds);
+    std::printf("fast, %2u threads:  %8.3f s (best of 3)\n", o.threads, all.seconds);
+    if (o.oracle) {
+        const Timed oracle = timedRun(inputs, {});
+        std::printf("oracle:            %8.3f s\n", oracle.seconds);
+        std::printf("speed-up, 1 thread:   %7.1fx (target >= 30)\n", oracle.seconds / one.seconds);
+        std::printf("speed-up, %2u threads: %7.1fx (target >= 100)\n", o.threads, oracle.seconds / all.seconds);
+        const bool same = sameTable(oracle.outcome.table, one.outcome.table) &&
+                          sameTable(oracle.outcome.table, all.outcome.table);
+        std::printf("results identical to the oracle: %s\n", same ? "yes" : "NO");
+    }
+    printProfile(inputs);
+    printGrowth(o, one.seconds);
+    return 0;
+}
