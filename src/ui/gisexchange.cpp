@@ -9,6 +9,7 @@
 #include "model/safefile.h"
 #include "model/veloradoc.h"
 #include "strings/localizedstring.h"
+#include "ui/mapmarkercalls.h"
 #include "ui/modeltext.h"
 #include "ui/prompts.h"
 #include "ui/uitext.h"
@@ -65,7 +66,7 @@ void CShownMapLinks::clear()
     m_HazardNodes.clear();
 }
 
-void importNodeTable(QWidget* parent, CVeloraDoc& doc)
+void importNodeTable(QWidget* parent, CVeloraDoc& doc, CMapMarkerCalls* map)
 {
     const QString path = prompts::openFileName(parent, uiTextByName("FILE_IMPORT_NODES").remove(QLatin1Char('&')),
                                                QStringLiteral("CSV (*.csv *.txt)"));
@@ -83,7 +84,21 @@ void importNodeTable(QWidget* parent, CVeloraDoc& doc)
                                          + problemList(fileName, import.problems));
             return;
         }
-        applyNodeImport(doc, *network, import);
+        const int first = network->nodeCount();
+        const int added = applyNodeImport(doc, *network, import);
+        if (!map || added == 0)
+            return;
+        // The markers of the current network are the nodes in order: the new ones go at the end.
+        std::vector<const CNetworkNode*> nodes;
+        double latitudes = 0.0;
+        double longitudes = 0.0;
+        for (int i = first; i < network->nodeCount(); ++i) {
+            nodes.push_back(network->node(i));
+            latitudes += network->node(i)->m_dLatitude;
+            longitudes += network->node(i)->m_dLongitude;
+        }
+        map->ShowNodes(nodes, true);
+        map->setCenter(latitudes / added, longitudes / added);
     } catch (const FileError& e) {
         prompts::message(parent, QString::fromStdString(e.what()));
     }

@@ -6,6 +6,7 @@
 #include "map/core/drawlinks.h"
 #include "model/documentobserver.h"
 
+class CMapMarkerCalls;
 class CVeloraDoc;
 class QWidget;
 
@@ -41,9 +42,9 @@ private:
 enum class GisFormat { GeoJson, Kml, Csv };
 
 // File > Import nodes...: a node table into the current network, all or nothing. Bad rows are
-// listed with their line numbers and nothing changes; otherwise the nodes are placed like markers
-// and the project is marked modified.
-void importNodeTable(QWidget* parent, CVeloraDoc& doc);
+// listed with their line numbers and nothing changes; otherwise the nodes are added as placed
+// nodes (the tree hears of them), shown as markers on `map` and the project is marked modified.
+void importNodeTable(QWidget* parent, CVeloraDoc& doc, CMapMarkerCalls* map);
 
 // File > Export: the current network as the planning map shows it (links, markings, hazards).
 bool canExportNetwork(CVeloraDoc& doc);

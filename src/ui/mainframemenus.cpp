@@ -15,6 +15,7 @@
 #include "ui/appsettings.h"
 #include "ui/documentcommands.h"
 #include "ui/gisexchange.h"
+#include "ui/networksbar.h"
 #include "ui/mainframe.h"
 #include "ui/metadataexportcommand.h"
 #include "ui/uitext.h"
@@ -86,7 +87,7 @@ void CMainFrame::createMenus()
     connect(add(file, "FILE_EXPORT_COORDINATES", "MYID_FILE_EXPORT_COORDINATES"),
             &QAction::triggered, this, [] { CVeloraApp::instance()->exportNodeCoordinates(); });
     connect(add(file, "FILE_IMPORT_NODES", "MYID_FILE_IMPORT_NODES"), &QAction::triggered, this,
-            [this] { importNodeTable(this, m_Doc); });
+            [this] { importNodeTable(this, m_Doc, m_pNetworksBar ? m_pNetworksBar->mapCalls() : nullptr); });
     // The exports write what the planning map shows, so they follow its link requests.
     auto* shown = new CShownMapLinks(m_Doc, this);
     connect(this, &CMainFrame::planningMapShowLinks, shown, &CShownMapLinks::apply);

@@ -32,6 +32,7 @@ public:
     ~CNetworksBar() override;
 
     void setMapCalls(CMapMarkerCalls* map) { m_pMap = map; }
+    CMapMarkerCalls* mapCalls() const { return m_pMap; }
     void setMetadataViews(CMetaDataView* view, CGridView* grid);
 
     // Once: the root item, the lists, the texts. Later calls do nothing.

@@ -8,9 +8,30 @@
 #include "model/veloradoc.h"
 #include "strings/localizedstring.h"
 #include "ui/gisexchange.h"
+#include "ui/mapmarkercalls.h"
 #include "ui/prompts.h"
 #include "ui/uitext.h"
 #include "uitestenv.h"
+
+// Records the markers the import asks the planning map for.
+class MarkerRecorder : public CMapMarkerCalls {
+public:
+    bool isPageLoaded() const override { return true; }
+    void setRFNodeTitle(int, const std::string&) override {}
+    void setAggregationStatus(int, bool) override {}
+    void animateMarker(int) override {}
+    void removeMarker(int) override {}
+    void deleteAllMarkers() override {}
+    bool ShowNodes(const std::vector<const CNetworkNode*>& nodes, bool) override
+    {
+        shown.insert(shown.end(), nodes.begin(), nodes.end());
+        return true;
+    }
+    void setCenter(double latitude, double) override { centreLatitude = latitude; }
+
+    std::vector<const CNetworkNode*> shown;
+    double centreLatitude = 0.0;
+};
 
 class GisExchangeTest : public QObject {
     Q_OBJECT
@@ -36,9 +57,10 @@ private slots:
     void importAddsNodesOrNothing()
     {
         CVeloraDoc doc;
+        MarkerRecorder map;
         prompts::clearShownTexts();
         prompts::setNextFileName(write("bad.csv", "name;lat;lon;building type\nA;47;8;Roof antenna\nB;99;8;\n"));
-        importNodeTable(nullptr, doc);
+        importNodeTable(nullptr, doc, &map);
         QCOMPARE(doc.GetCurrentNetwork()->nodeCount(), 0);
         QVERIFY(!doc.IsModified());
         QCOMPARE(prompts::shownTexts(),
@@ -46,12 +68,15 @@ private slots:
                              + "\n\nbad.csv line 3: latitude 99 is outside -85.05 to 85.05\n"});
 
         prompts::setNextFileName(write("good.csv", "name;lat;lon;building type\nA;47;8;Dachantenne\nB;47,5;8;\n"));
-        importNodeTable(nullptr, doc);
+        importNodeTable(nullptr, doc, &map);
         const CNetwork& net = *doc.GetCurrentNetwork();
         QCOMPARE(net.nodeCount(), 2);
         QCOMPARE(net.node(0)->m_nBuildingType, 4);
         QCOMPARE(net.node(1)->m_nSerialNumber, 2);
         QVERIFY(doc.IsModified());
+        QCOMPARE(map.shown.size(), size_t(2));
+        QCOMPARE(map.shown[1], net.node(1));
+        QCOMPARE(map.centreLatitude, 47.25);
     }
 
     void exportWritesWhatTheMapShows()
