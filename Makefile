@@ -2,8 +2,12 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The core and its tests once more, built with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer and instrumented for libFuzzer; and how long each fuzz target runs.
+CHECK_BUILD ?= build-check
+FUZZ_SECONDS ?= 20
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test check-build test-sanitized fuzz clean
 
 all: build
 
@@ -21,6 +25,18 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-sanitized fuzz
+
+check-build: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(CHECK_BUILD) -G Ninja -DVELORA_BUILD_GUI=OFF -DVELORA_BUILD_BENCH=OFF \
+		-DVELORA_SANITIZE=ON -DVELORA_FUZZ=ON >/dev/null
+	@cmake --build $(CHECK_BUILD) -j $(JOBS)
+
+test-sanitized: check-build
+	@cd $(CHECK_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+fuzz: check-build
+	@sh tools/run-fuzzers.sh $(CHECK_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(CHECK_BUILD)

@@ -25,6 +25,8 @@ private:
 class CArchiveReader {
 public:
     CArchiveReader(std::string_view bytes, std::string fileName, std::size_t offset = 0);
+    // The reader only views the bytes: a temporary string would be gone before the first read.
+    CArchiveReader(std::string&& bytes, std::string fileName, std::size_t offset = 0) = delete;
 
     std::int32_t readInt32(const char* field);
     std::uint16_t readUInt16(const char* field);

@@ -39,7 +39,8 @@ TEST(Archive, PrimitivesRoundTripLittleEndian)
 
 TEST(Archive, AnyNonZeroByteReadsTrue)
 {
-    CArchiveReader r(bytesOf({0x00, 0x02, 0xFF}), "t.rfp");
+    const std::string bytes = bytesOf({0x00, 0x02, 0xFF});
+    CArchiveReader r(bytes, "t.rfp");
     EXPECT_FALSE(r.readBool("x"));
     EXPECT_TRUE(r.readBool("x"));
     EXPECT_TRUE(r.readBool("x"));
@@ -133,7 +134,8 @@ TEST(Archive, LyingLengthsNameFileOffsetAndField)
 
 TEST(Archive, RequireItemsRefusesCountsBeyondTheEnd)
 {
-    CArchiveReader r(std::string(10, '\0'), "t.rfp");
+    const std::string bytes(10, '\0');
+    CArchiveReader r(bytes, "t.rfp");
     EXPECT_NO_THROW(r.requireItems(5, 2, "nodes", 0));
     EXPECT_THROW(r.requireItems(6, 2, "nodes", 0), ArchiveError);
     EXPECT_THROW(r.readBytes(11, "block"), ArchiveError);
