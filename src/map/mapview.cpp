@@ -75,6 +75,9 @@ void CIEView::ReloadMapPage()
 void CIEView::onLoadStarted()
 {
     m_bLoading = true;
+    // The page may reload itself (it does when it finds its markers gone); until it reports
+    // again, nothing is sent to it.
+    m_bPageLoaded = false;
     if (url() != QUrl("about:blank"))
         m_pShell->SetMapLoadIndicator(CMapShell::LoadState::Loading, 0, QStringLiteral("Loading"));
     if (m_pStatusDialog) {

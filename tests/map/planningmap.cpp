@@ -152,6 +152,18 @@ private slots:
         QTRY_COMPARE(network().nodeCount(), 2);
     }
 
+    // A marker function that finds no markers makes the page start afresh; the host notices
+    // and sends the markers again.
+    void pageWithoutMarkersReloadsItself()
+    {
+        startOver();
+        m_Doc.AddNode(network(), 0, 50.0, 8.0, 128.0, 80.0);
+        m_pView->setAggregationStatus(0, true);
+        QVERIFY(waitUntil([&] { return !m_pView->pageLoaded(); }, 5000));
+        QVERIFY(waitForPage(*m_pView));
+        QTRY_COMPARE(js("markers.length").toInt(), 1);
+    }
+
     void cleanupTestCase() { m_pView.reset(); }
 };
 
