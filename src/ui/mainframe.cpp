@@ -17,7 +17,9 @@
 #include "model/veloradoc.h"
 #include "strings/stringids.h"
 #include "ui/appsettings.h"
+#include "map/mapview.h"
 #include "ui/documentcommands.h"
+#include "ui/framemapshell.h"
 #include "ui/gridview.h"
 #include "ui/mappaneanimation.h"
 #include "ui/metadataview.h"
@@ -43,6 +45,7 @@ CMainFrame::CMainFrame(CVeloraDoc& doc, QWidget* parent) : QMainWindow(parent), 
     createStatusBar();
     relabel(true);
     resize(1280, 860);
+    m_pPlanningMap->ReloadMapPage();
 
     // Availability follows the model, the page and the run state; checked as often as an idle
     // loop would, and at once where the frame itself changes something.
@@ -56,6 +59,10 @@ CMainFrame::~CMainFrame()
 {
     if (CVeloraApp* app = CVeloraApp::instance())
         app->setFrameDestroyed();
+    // The views outlive this body; from now on they talk to no window.
+    for (CIEView* view : {m_pPlanningMap, m_pAnalysisMap})
+        if (view)
+            view->setShell(nullptr);
     delete m_pRuns;
     delete m_pCommands;
 }
@@ -85,6 +92,14 @@ void CMainFrame::createViews()
     m_pOutput = new CPreviewPane(m_pBottomView);
     m_pOutput->setActiveTabSource([this] { return activeMapTab(); });
     m_pBottomView->addLabelledTab(m_pOutput, IDS_PREVIEWPANE, IDS_OUTPUTTIP);
+    m_pShell = std::make_unique<CFrameMapShell>(*this);
+    m_pPlanningMap = createMapView(CIEView::PlanningMap);
+    connect(this, &CMainFrame::planningMapBusy, m_pPlanningMap,
+            [this](bool busy) { busy ? m_pPlanningMap->OnSetBusy() : m_pPlanningMap->OnRemoveBusy(); });
+    connect(this, &CMainFrame::planningMapShowLinks, m_pPlanningMap, &CIEView::OnShowLinks);
+    connect(this, &CMainFrame::planningMapClearLinks, m_pPlanningMap, &CIEView::OnClearLinks);
+    connect(this, &CMainFrame::planningMapProgress, m_pPlanningMap, &CIEView::OnProgress);
+    connect(this, &CMainFrame::planningMapReload, m_pPlanningMap, &CIEView::OnReload);
     // The metadata grid and the node metadata view follow as lower tabs 1 and 2. The category
     // panes come after the tab views, since adding the first category already switches to it.
     m_pNetworksBar = new CNetworksBar(m_Doc, m_pNavigation);
@@ -109,6 +124,37 @@ void CMainFrame::createViews()
     setCentralWidget(m_pSplitter);
     connect(m_pTopView, &QTabWidget::currentChanged, this, &CMainFrame::onUpperTabChanged);
     connect(m_pBottomView, &QTabWidget::currentChanged, this, &CMainFrame::onLowerTabChanged);
+}
+
+CIEView* CMainFrame::createMapView(int role)
+{
+    auto* view = new CIEView(role, m_pTopView);
+    view->setDocument(&m_Doc);
+    view->setShell(m_pShell.get());
+    m_pTopView->addLabelledTab(view, role == CIEView::PlanningMap ? IDS_NETWORKBARTITLE : IDS_RESULTSBARTITLE);
+    // Whether the page is still loading decides how the window closes.
+    view->setProperty("loading", false);
+    connect(view, &QWebEngineView::loadStarted, view, [view] { view->setProperty("loading", true); });
+    connect(view, &QWebEngineView::loadFinished, view, [view] { view->setProperty("loading", false); });
+    connect(this, &CMainFrame::languageChanged, view, &CIEView::ReloadMapPage);
+    return view;
+}
+
+CIEView* CMainFrame::ensureAnalysisMap()
+{
+    if (!m_pAnalysisMap) {
+        m_pAnalysisMap = createMapView(CIEView::AnalysisMap);
+        m_pAnalysisMap->ReloadMapPage();
+    }
+    return m_pAnalysisMap;
+}
+
+bool CMainFrame::mapPagesLoading() const
+{
+    for (const CIEView* view : {m_pPlanningMap, m_pAnalysisMap})
+        if (view && view->property("loading").toBool())
+            return true;
+    return false;
 }
 
 void CMainFrame::showEvent(QShowEvent* event)
@@ -312,6 +358,15 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 {
     CAppSettings().setOutlookAnimation(true);
     if (m_bClosingWait) {
+        event->ignore();
+        return;
+    }
+    if (mapPagesLoading()) {
+        // A page that is loading is stopped, and the window closes once it has settled.
+        for (CIEView* view : {m_pPlanningMap, m_pAnalysisMap})
+            if (view && view->property("loading").toBool())
+                view->stop();
+        closeWhenDone([this] { return mapPagesLoading(); });
         event->ignore();
         return;
     }

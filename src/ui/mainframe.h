@@ -4,12 +4,15 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "engine/resultstable.h"
 #include "map/core/drawlinks.h"
 
 class CDocumentCommands;
+class CFrameMapShell;
+class CIEView;
 class CGridView;
 class CMetaDataView;
 class CNetworksBar;
@@ -49,6 +52,12 @@ public:
     CMetaDataView* metaDataView() const { return m_pMetaDataView; }
     CGridView* gridView() const { return m_pGridView; }
     CWarningBar* warningBar() const { return m_pWarning; }
+    CIEView* planningMap() const { return m_pPlanningMap; }
+    // The analysis map, created as upper tab 1 the first time results are loaded.
+    CIEView* analysisMap() const { return m_pAnalysisMap; }
+    CIEView* ensureAnalysisMap();
+    // A map view's page is still loading.
+    bool mapPagesLoading() const;
     CDocumentCommands& documentCommands() const { return *m_pCommands; }
     CRunController& runController() const { return *m_pRuns; }
     QAction* action(const char* name) const;
@@ -114,6 +123,7 @@ private:
     void createToolBar();
     void createStatusBar();
     void createViews();
+    CIEView* createMapView(int role);
     void relabelMenus();
     void onCategoryChanged(int index);
     void onLowerTabChanged(int index);
@@ -132,6 +142,9 @@ private:
     CMetaDataView* m_pMetaDataView = nullptr;
     CGridView* m_pGridView = nullptr;
     CWarningBar* m_pWarning = nullptr;
+    std::unique_ptr<CFrameMapShell> m_pShell;
+    CIEView* m_pPlanningMap = nullptr;
+    CIEView* m_pAnalysisMap = nullptr;
     CDocumentCommands* m_pCommands = nullptr;
     CRunController* m_pRuns = nullptr;
     QProgressBar* m_pProgress = nullptr;

@@ -102,3 +102,24 @@ void CQtRunNotifier::deliverResults(const ResultsTable& table, const arma::mat& 
         emit f->resultsDelivered(table, rankVector, minimalCutEdges);
     });
 }
+
+bool CQtRunNotifier::hasMapView() const
+{
+    return m_Frame.planningMap() != nullptr;
+}
+
+void CQtRunNotifier::postOutputClear()
+{
+    post([f = &m_Frame] { f->outputPane()->clear(0); });
+}
+
+void CQtRunNotifier::postOutputEntries(COutputEntryList entries)
+{
+    auto owned = std::make_shared<COutputEntryList>(std::move(entries));
+    post([f = &m_Frame, owned] { f->outputPane()->addEntries(0, std::move(*owned)); });
+}
+
+void CQtRunNotifier::postOutputRender()
+{
+    post([f = &m_Frame] { f->outputPane()->render(); });
+}

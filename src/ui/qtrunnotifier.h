@@ -1,15 +1,15 @@
 #pragma once
-#include <QPointer>
-
 #include "engine/runnotifier.h"
+#include "map/core/drawlinksthread.h"
 
 class CMainFrame;
 class CRunController;
 
 // The run notification interface of the window: every notification is queued to the main window's
 // thread, so they arrive in the order the run made them and never block it. The aggregation-node
-// question and error messages wait on the run's thread while the window shows them.
-class CQtRunNotifier : public CRunNotifier {
+// question and error messages wait on the run's thread while the window shows them. The drawing
+// step after the run posts the same way.
+class CQtRunNotifier : public CRunNotifier, public CDrawLinksTarget {
 public:
     CQtRunNotifier(CMainFrame& frame, CRunController& runs);
 
@@ -27,6 +27,17 @@ public:
     void showError(const std::string& text) override;
     void deliverResults(const ResultsTable& table, const arma::mat& rankVector,
                         const CutEdgeList& minimalCutEdges) override;
+
+    bool hasMapView() const override;
+    bool hasOutputPane() const override { return true; }
+    void postSetBusy() override { setBusy(); }
+    void postShowLinks(DrawLinksRequestPtr request, std::optional<linkBounds> bounds) override
+    {
+        showLinks(std::move(request), bounds);
+    }
+    void postOutputClear() override;
+    void postOutputEntries(COutputEntryList entries) override;
+    void postOutputRender() override;
 
 private:
     template <typename F> void post(F&& call);

@@ -4,7 +4,11 @@
 
 #include <QCoreApplication>
 
+#include "engine/minimalcut.h"
+#include "engine/runbody.h"
 #include "engine/runstate.h"
+#include "map/core/drawlinksthread.h"
+#include "strings/localizedstring.h"
 #include "ui/mainframe.h"
 #include "ui/qtrunnotifier.h"
 
@@ -48,6 +52,35 @@ bool CRunController::start(std::function<void(CRunNotifier&)> body)
     });
     m_Frame.refreshCommandStates();
     return true;
+}
+
+namespace {
+// The finished run as the drawing step reads it.
+class CFinishedRun : public CDrawLinksSource {
+public:
+    CFinishedRun(const CSimulationRun& run, const CNetwork* network) : m_Run(run), m_pNetwork(network) {}
+    bool isRunActive() const override { return false; }
+    ResultsTable results() const override { return m_Run.results(); }
+    const CNetwork* network() const override { return m_pNetwork; }
+    std::size_t minimalCutSize() const override { return lastMinimalCutEdges().size(); }
+
+private:
+    const CSimulationRun& m_Run;
+    const CNetwork* m_pNetwork;
+};
+} // namespace
+
+bool CRunController::startSimulation(CNetwork* network)
+{
+    return start([this, network](CRunNotifier& notifier) {
+        CSimulationRun run(network, notifier);
+        run.Run();
+        // The drawing step follows on the same thread, so its posts come after the run's.
+        const CFinishedRun finished(run, network);
+        CDrawLinksThread drawing(finished, *m_pNotifier,
+                                 [](unsigned id) { return LoadLocalizedString(id); });
+        drawing.run();
+    });
 }
 
 void CRunController::cancel()

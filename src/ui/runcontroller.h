@@ -7,6 +7,7 @@
 #include <QObject>
 
 class CMainFrame;
+class CNetwork;
 class CQtRunNotifier;
 class CRunNotifier;
 
@@ -24,6 +25,9 @@ public:
     // Starts `body` (the run and the drawing of its best result) on the worker thread. False,
     // and nothing started, while the previous run's thread is still busy.
     bool start(std::function<void(CRunNotifier&)> body);
+    // A simulation of `network` and, once it has ended, the drawing of its best result on the
+    // planning map and in the output pane. The network must stay unchanged while the run is busy.
+    bool startSimulation(CNetwork* network);
     bool isBusy() const { return m_bBusy.load(); }
     void cancel();
 

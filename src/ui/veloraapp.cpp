@@ -78,8 +78,8 @@ void CVeloraApp::InitInstance(const QString& startupDocument, bool showGuide)
     m_BoldFont.setPixelSize(pointsToPixels(18));
     m_BoldFont.setWeight(QFont::Black);
 
-    m_pFrame = std::make_unique<CMainFrame>(*m_pDoc);
     m_strStartupDocument = startupDocument;
+    m_pFrame = std::make_unique<CMainFrame>(*m_pDoc);
     m_pFrame->show();
     applyLook();
     SetLanguage(m_strLang);
@@ -99,18 +99,6 @@ void CVeloraApp::SetLanguage(const QString& code)
         m_pFrame->relabel(result.changed);
         m_pFrame->refreshCommandStates();
     }
-}
-
-void CVeloraApp::planningPageLoaded()
-{
-    if (m_strStartupDocument.isEmpty() || !m_pFrame)
-        return;
-    const QString path = m_strStartupDocument;
-    if (m_pFrame->documentCommands().openDocument(path))
-        m_strStartupDocument.clear();
-    else
-        prompts::message(m_pFrame.get(), QStringLiteral("Document: ") + path +
-                                             QStringLiteral(" konnte nicht geladen werden"));
 }
 
 void CVeloraApp::showAbout()

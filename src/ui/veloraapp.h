@@ -37,9 +37,9 @@ public:
     CMainFrame* mainFrame() const { return m_pFrame.get(); }
     CGuideController* guide() const { return m_pGuide.get(); }
 
-    // The planning map reported its page: a project named on the command line is opened now.
-    void planningPageLoaded();
+    // The project named on the command line, opened once the planning map's page has loaded.
     QString pendingDocument() const { return m_strStartupDocument; }
+    void clearPendingDocument() { m_strStartupDocument.clear(); }
 
     void showAbout();
     void showLookDialog();

@@ -7,6 +7,7 @@
 #include "engine/runstate.h"
 #include "model/veloradoc.h"
 #include "strings/stringids.h"
+#include "map/mapview.h"
 #include "ui/appsettings.h"
 #include "ui/mainframe.h"
 #include "ui/navigationpane.h"
@@ -61,6 +62,8 @@ private slots:
                 frame()->addCategoryPane(new QWidget, category, caption, tip);
         while (frame()->topView()->count() < 2)
             frame()->topView()->addLabelledTab(new QWidget, IDS_RESULTSBARTITLE);
+        // The planning page loads from the program's resources.
+        QTRY_VERIFY_WITH_TIMEOUT(frame()->mapPageLoaded(), 20000);
     }
 
     void cleanupTestCase() { delete m_pApp; }
@@ -82,6 +85,8 @@ private slots:
 
     void fileCommandsWaitForPageAndRun()
     {
+        QCOMPARE(frame()->mapPaneText(), QStringLiteral("Loaded"));
+        QVERIFY(frame()->action("FILE_OPEN")->isEnabled());
         frame()->setMapPageLoaded(false);
         QVERIFY(!frame()->action("FILE_OPEN")->isEnabled());
         QVERIFY(!frame()->action("FILE_SAVE")->isEnabled());
@@ -206,8 +211,24 @@ private slots:
         QVERIFY(out->renderedText().contains(QStringLiteral("5")));
         QVERIFY(out->renderedText().endsWith(QStringLiteral("Node_#0")));
         QCOMPARE(frame()->action("DEUTSCH")->isChecked(), true);
+        QSignalSpy loaded(frame()->planningMap(), &QWebEngineView::loadFinished);
         m_pApp->SetLanguage(QStringLiteral("eng"));
         QVERIFY(out->renderedText().startsWith(QStringLiteral("Result 1 from 3 .")));
+        QVERIFY(loaded.wait(20000));
+    }
+
+    void closingWhileThePageLoadsWaitsForIt()
+    {
+        frame()->document().SetModifiedFlag(false);
+        m_pApp->SetLanguage(QStringLiteral("deu")); // loads the German page
+        QTRY_VERIFY(frame()->mapPagesLoading());
+        QVERIFY(!frame()->close());
+        QVERIFY(frame()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!frame()->isVisible(), 10000);
+        frame()->show();
+        QSignalSpy loaded(frame()->planningMap(), &QWebEngineView::loadFinished);
+        m_pApp->SetLanguage(QStringLiteral("eng"));
+        QVERIFY(loaded.wait(20000));
     }
 
     void closingDuringRunWithWaitingWarningAnswersBackToPlanning()
@@ -215,6 +236,7 @@ private slots:
         std::atomic<int> answer{-1};
         QVERIFY(frame()->runController().start([&](CRunNotifier& n) { warningRun(n, answer); }));
         QTRY_VERIFY(onlyWarningVisible());
+        QVERIFY(!frame()->document().IsModified());
         QVERIFY(frame()->close());
         QTRY_COMPARE(answer.load(), 0);
         QTRY_VERIFY(!frame()->runController().isBusy());
