@@ -34,6 +34,13 @@ CNetwork* CVeloraDoc::GetCurrentNetwork()
     return m_pCurrentNetwork;
 }
 
+CNetwork* CVeloraDoc::existingCurrentNetwork()
+{
+    if (!m_pNetworks || m_pNetworks->empty())
+        return nullptr;
+    return GetCurrentNetwork();
+}
+
 void CVeloraDoc::SetCurrentNetwork(CNetwork* network)
 {
     if (m_pCurrentNetwork)

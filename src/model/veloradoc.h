@@ -18,6 +18,8 @@ public:
     // The current network; creates "Netzwerk_#<count+1>" when the project has no networks.
     CNetwork* GetCurrentNetwork();
     void SetCurrentNetwork(CNetwork* network);
+    // The current network without creating one: null while the project has no networks.
+    CNetwork* existingCurrentNetwork();
 
     // Creates the node for a marker that has none yet and stores it at `index`.
     CNetworkNode* AddNode(CNetwork& network, int index, double latitude, double longitude,

@@ -7,27 +7,15 @@
 #include "ui/prompts.h"
 #include "ui/uitext.h"
 
-namespace {
-
-CNetwork* exportedNetwork(CVeloraDoc& doc)
-{
-    // Asking an empty project for its current network would create one.
-    if (!doc.networks() || doc.networks()->empty())
-        return nullptr;
-    return doc.GetCurrentNetwork();
-}
-
-} // namespace
-
 bool canExportMetadata(CVeloraDoc& doc)
 {
-    const CNetwork* network = exportedNetwork(doc);
+    const CNetwork* network = doc.existingCurrentNetwork();
     return network && network->nodeCount() > 0;
 }
 
 void exportNetworkMetadata(QWidget* parent, CVeloraDoc& doc)
 {
-    CNetwork* network = exportedNetwork(doc);
+    CNetwork* network = doc.existingCurrentNetwork();
     if (!network)
         return;
     const QString path = prompts::saveFileName(parent, uiText(MY_IDS_SAVEFILECOPY), QStringLiteral("MD.txt"),

@@ -370,16 +370,9 @@ void CNetworksBar::enableGroups(bool network, bool node)
     m_pSerial->setEnabled(true);
 }
 
-CNetwork* CNetworksBar::currentNetwork() const
-{
-    if (!m_Doc.networks() || m_Doc.networks()->empty())
-        return nullptr;
-    return m_Doc.GetCurrentNetwork();
-}
-
 int CNetworksBar::markerIndex(const CNetworkNode& node) const
 {
-    CNetwork* current = currentNetwork();
+    CNetwork* current = m_Doc.existingCurrentNetwork();
     if (!current || node.m_pNetwork != current)
         return -1;
     for (int i = 0; i < current->nodeCount(); ++i)

@@ -99,7 +99,6 @@ private:
     void deleteNode(CNetworkNode& node);
     void deleteNetwork(CNetwork& network);
 
-    CNetwork* currentNetwork() const;
     // The node's marker index on the planning map, or -1 when its network is not shown there.
     int markerIndex(const CNetworkNode& node) const;
     void withSelectionGuard(const std::function<void()>& change);

@@ -228,7 +228,7 @@ void CNetworksBar::deleteNode(CNetworkNode& node)
 void CNetworksBar::deleteNetwork(CNetwork& network)
 {
     auto* item = static_cast<QTreeWidgetItem*>(network.m_hTreeItem);
-    const bool current = &network == currentNetwork();
+    const bool current = &network == m_Doc.existingCurrentNetwork();
     const bool lastInTree = item && item->parent()
         && item->parent()->indexOfChild(item) == item->parent()->childCount() - 1;
     if (lastInTree) {

@@ -87,18 +87,10 @@ void CSimulationBar::Relabel()
     setPaneToolTip(m_pSave, uiText(IDS_TTIP_SAVE_SIM));
 }
 
-CNetwork* CSimulationBar::currentNetwork() const
-{
-    // An empty project has no current network yet; asking for one would create it.
-    if (!m_Doc.networks() || m_Doc.networks()->empty())
-        return nullptr;
-    return m_Doc.GetCurrentNetwork();
-}
-
 void CSimulationBar::updateCommandStates()
 {
     const bool running = g_bSimulationRunning.load();
-    const CNetwork* network = currentNetwork();
+    const CNetwork* network = m_Doc.existingCurrentNetwork();
     const bool haveResults = m_Table.n_rows > 0 && !running;
     m_pStart->setEnabled(!running && network && network->nodeCount() >= 2);
     m_pCancel->setEnabled(running);
@@ -109,7 +101,7 @@ void CSimulationBar::updateCommandStates()
 
 void CSimulationBar::OnStart()
 {
-    CNetwork* network = currentNetwork();
+    CNetwork* network = m_Doc.existingCurrentNetwork();
     if (!network || network->nodeCount() == 0 || !m_StartRun) {
         prompts::message(this, uiText(IDS_NONODES));
         return;
@@ -131,7 +123,7 @@ void CSimulationBar::setResults(const ResultsTable& table, const arma::mat& rank
     m_RankVector = rankVector;
     m_MinimalCutEdges = minimalCutEdges;
     // The index is kept: Next after a run goes on from the old position.
-    m_pList->fill(resultListRows(m_Table, m_RankVector, currentNetwork()), m_Stepper.current());
+    m_pList->fill(resultListRows(m_Table, m_RankVector, m_Doc.existingCurrentNetwork()), m_Stepper.current());
     updateCommandStates();
 }
 
@@ -177,7 +169,7 @@ void CSimulationBar::ShowNextResult()
 {
     const int row = m_Stepper.advance(static_cast<int>(m_Table.n_rows));
     emit mapBusy(true);
-    const CResultDisplay display = BuildResultDisplay(m_Table, static_cast<arma::uword>(row), currentNetwork(),
+    const CResultDisplay display = BuildResultDisplay(m_Table, static_cast<arma::uword>(row), m_Doc.existingCurrentNetwork(),
                                                       m_MinimalCutEdges.size(), lookup);
     showOutput(display.summary);
     if (!display.noResults) {
@@ -194,7 +186,7 @@ void CSimulationBar::ShowNextResult()
 
 void CSimulationBar::OnSaveResults()
 {
-    CNetwork* network = currentNetwork();
+    CNetwork* network = m_Doc.existingCurrentNetwork();
     if (m_Table.n_rows == 0 || !network)
         return;
     QString folder;

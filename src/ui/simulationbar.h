@@ -56,7 +56,6 @@ signals:
     void mapShowLinks(DrawLinksRequestPtr request, std::optional<linkBounds> bounds);
 
 private:
-    CNetwork* currentNetwork() const;
     void showOutput(const COutputEntryList& entries);
 
     CVeloraDoc& m_Doc;

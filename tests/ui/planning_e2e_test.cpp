@@ -16,9 +16,9 @@
 #include "map/mapexternal.h"
 #include "map/mapview.h"
 #include "model/veloradoc.h"
+#include "passthroughanalysismap.h"
 #include "results/resultsfile.h"
 #include "strings/localizedstring.h"
-#include "ui/analysismap.h"
 #include "ui/gridview.h"
 #include "ui/mapadapters.h"
 #include "ui/metadataexportcommand.h"
@@ -42,20 +42,6 @@ QVariantMap marker(double lat, double lng)
             {"x", 128.0 + lng * 256.0 / 360.0},
             {"y", 128.0 - 0.5 * std::log((1 + s) / (1 - s)) * 256.0 / (2 * std::numbers::pi)}};
 }
-
-class PassThroughAnalysisMap : public CAnalysisMap {
-public:
-    CResultsBar* bar = nullptr;
-    CNetwork* attached = nullptr;
-    bool isPageLoaded() const override { return true; }
-    bool hasAnalysisView() const override { return true; }
-    CNetwork* attachedNetwork() const override { return attached; }
-    void showOnAnalysisMap(CNetwork& network) override
-    {
-        attached = &network;
-        bar->RefreshFromMap();
-    }
-};
 
 } // namespace
 

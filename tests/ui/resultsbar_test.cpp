@@ -4,9 +4,9 @@
 #include <QTest>
 
 #include "model/veloradoc.h"
+#include "passthroughanalysismap.h"
 #include "results/resultsfile.h"
 #include "strings/localizedstring.h"
-#include "ui/analysismap.h"
 #include "ui/networksbar.h"
 #include "ui/networkstree.h"
 #include "ui/previewpane.h"
@@ -16,21 +16,6 @@
 #include "ui/uitext.h"
 
 namespace {
-
-// The analysis map as the pane sees it: loaded, and placing the markers at once.
-class FakeAnalysisMap : public CAnalysisMap {
-public:
-    CResultsBar* bar = nullptr;
-    CNetwork* attached = nullptr;
-    bool isPageLoaded() const override { return true; }
-    bool hasAnalysisView() const override { return true; }
-    CNetwork* attachedNetwork() const override { return attached; }
-    void showOnAnalysisMap(CNetwork& network) override
-    {
-        attached = &network;
-        bar->RefreshFromMap();
-    }
-};
 
 std::unique_ptr<CNetwork> threeNodes()
 {
@@ -74,7 +59,7 @@ class ResultsBarTest : public QObject {
     std::unique_ptr<CNetworksBar> networks;
     std::unique_ptr<CResultsBar> bar;
     CPreviewPane output;
-    FakeAnalysisMap map;
+    PassThroughAnalysisMap map;
     std::vector<std::pair<DrawLinksRequestPtr, bool>> planning; // request, has bounds
     bool saveAnswer = true;
 
