@@ -91,8 +91,9 @@ SimulationInputs makeInputs(const Case& c)
 
 bool sameBits(const arma::mat& a, const arma::mat& b)
 {
-    return a.n_rows == b.n_rows && a.n_cols == b.n_cols &&
-           std::memcmp(a.memptr(), b.memptr(), a.n_elem * sizeof(double)) == 0;
+    // An empty matrix has no storage to compare (and memcmp must not see its null pointer).
+    return a.n_rows == b.n_rows && a.n_cols == b.n_cols
+        && (a.n_elem == 0 || std::memcmp(a.memptr(), b.memptr(), a.n_elem * sizeof(double)) == 0);
 }
 
 // What a run produces, ranked as the run control ranks it.
