@@ -69,8 +69,12 @@ bool CDocumentCommands::SaveModified()
 
 void CDocumentCommands::OnFileNew()
 {
-    if (!SaveModified())
-        return;
+    if (SaveModified())
+        NewUntitledDocument();
+}
+
+void CDocumentCommands::NewUntitledDocument()
+{
     OnNewDocument(m_Frame.document());
     setPath(QString());
     emit documentReset();
@@ -103,7 +107,7 @@ bool CDocumentCommands::openDocument(const QString& path)
     CAppSettings().addRecentFile(m_strPath);
     emit documentReset();
     if (kind == DocumentFileKind::Results)
-        emit resultsFileOpened(m_strPath);
+        emit resultsFileOpened(QString(m_strPath)); // a copy: the receiver retitles the document
     else if (kind == DocumentFileKind::Project)
         emit projectLoaded();
     return true;

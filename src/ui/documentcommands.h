@@ -27,6 +27,8 @@ public:
     // Saves under `path`, or under a name the planner chooses when `path` is empty. With `replace`
     // the name becomes the document's path and enters the recent-file list.
     bool DoSave(const QString& path, bool replace);
+    // An empty, untitled project, without asking about the old one.
+    void NewUntitledDocument();
 
     QList<QAction*> recentActions() const { return m_RecentActions; }
 

@@ -21,6 +21,7 @@
 #include "ui/documentcommands.h"
 #include "ui/framemapshell.h"
 #include "ui/gridview.h"
+#include "ui/mapadapters.h"
 #include "ui/mappaneanimation.h"
 #include "ui/metadataview.h"
 #include "ui/networksbar.h"
@@ -120,6 +121,7 @@ void CMainFrame::createViews()
         const QSignalBlocker quiet(m_pNavigation);
         addCategoryPane(m_pNetworksBar, Category::Configuration, IDS_NETWORKBARTITLE, IDS_NETWORKBARTIP);
     }
+    createPanes();
     m_pSplitter->setChildrenCollapsible(false);
     setCentralWidget(m_pSplitter);
     connect(m_pTopView, &QTabWidget::currentChanged, this, &CMainFrame::onUpperTabChanged);

@@ -10,12 +10,16 @@
 #include "engine/resultstable.h"
 #include "map/core/drawlinks.h"
 
+class CAnalysisMapViews;
 class CDocumentCommands;
 class CFrameMapShell;
 class CIEView;
 class CGridView;
 class CMetaDataView;
 class CNetworksBar;
+class CPlanningMapCalls;
+class CResultsBar;
+class CSimulationBar;
 class CNavigationPane;
 class CPreviewPane;
 class CRunController;
@@ -51,6 +55,8 @@ public:
     CNetworksBar* networksBar() const { return m_pNetworksBar; }
     CMetaDataView* metaDataView() const { return m_pMetaDataView; }
     CGridView* gridView() const { return m_pGridView; }
+    CSimulationBar* simulationBar() const { return m_pSimulationBar; }
+    CResultsBar* resultsBar() const { return m_pResultsBar; }
     CWarningBar* warningBar() const { return m_pWarning; }
     CIEView* planningMap() const { return m_pPlanningMap; }
     // The analysis map, created as upper tab 1 the first time results are loaded.
@@ -123,6 +129,8 @@ private:
     void createToolBar();
     void createStatusBar();
     void createViews();
+    // The simulation and analysis categories and the panes' map connections.
+    void createPanes();
     CIEView* createMapView(int role);
     void relabelMenus();
     void onCategoryChanged(int index);
@@ -141,6 +149,10 @@ private:
     CNetworksBar* m_pNetworksBar = nullptr;
     CMetaDataView* m_pMetaDataView = nullptr;
     CGridView* m_pGridView = nullptr;
+    CSimulationBar* m_pSimulationBar = nullptr;
+    CResultsBar* m_pResultsBar = nullptr;
+    std::unique_ptr<CPlanningMapCalls> m_pMarkerCalls;
+    std::unique_ptr<CAnalysisMapViews> m_pAnalysisViews;
     CWarningBar* m_pWarning = nullptr;
     std::unique_ptr<CFrameMapShell> m_pShell;
     CIEView* m_pPlanningMap = nullptr;

@@ -189,7 +189,9 @@ void CResultsBar::LoadResults()
 void CResultsBar::LoadHandedResults(const QString& path)
 {
     m_bLoading = true;
-    load(path, QFileInfo(path).fileName());
+    // The load retitles the document, which may be where `path` lives.
+    const QString file = path;
+    load(file, QFileInfo(file).fileName());
     m_bLoading = false;
     updateCommandStates();
 }
