@@ -6,6 +6,7 @@
 #include "ui/documentcommands.h"
 #include "ui/mainframe.h"
 #include "ui/prompts.h"
+#include "ui/resultsbar.h"
 #include "ui/veloraapp.h"
 
 void CFrameMapShell::SetMapLoadIndicator(LoadState state, int percent, const QString& text)
@@ -63,4 +64,11 @@ void CFrameMapShell::ClearStartupDocument()
 {
     if (CVeloraApp* app = CVeloraApp::instance())
         app->clearPendingDocument();
+}
+
+void CFrameMapShell::RefreshAnalysisPane()
+{
+    // The analysis map has placed the loaded network's markers: list the results, show row 1.
+    if (CResultsBar* results = m_Frame.resultsBar())
+        results->RefreshFromMap();
 }

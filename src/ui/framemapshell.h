@@ -17,6 +17,7 @@ public:
     std::optional<QString> PendingStartupDocument() override;
     bool OpenDocument(const QString& path) override;
     void ClearStartupDocument() override;
+    void RefreshAnalysisPane() override;
 
 private:
     CMainFrame& m_Frame;
