@@ -222,6 +222,24 @@ private slots:
         QCOMPARE(a->m_nBuildingType, 4);
     }
 
+    void languageSwitchRelabelsAndKeepsTheBuildingType()
+    {
+        CNetworkNode* node = place(1, 1);
+        node->m_nBuildingType = 2;
+        clickItem(item(node->m_hTreeItem));
+        auto* types = field<QComboBox>("buildingType");
+        QCOMPARE(types->currentIndex(), 2);
+        QVERIFY(SetLanguage("deu").loaded);
+        bar->ApplyLanguage();
+        const QString german = uiText(IDS_WALL_HIGH);
+        QVERIFY(SetLanguage("eng").loaded);
+        QCOMPARE(types->count(), 6);
+        QCOMPARE(types->currentIndex(), 2);
+        QCOMPARE(types->itemText(2), german);
+        QVERIFY(german != uiText(IDS_WALL_HIGH));
+        QCOMPARE(types->itemText(CNetworksBar::kEmptyBuildingType), QString());
+    }
+
     void deleteRules()
     {
         CNetwork* net = doc->GetCurrentNetwork();
