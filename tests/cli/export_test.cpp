@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include "clifixture.h"
+#include "exchange/csvexport.h"
 #include "model/projectfile.h"
 #include "model/veloradoc.h"
 #include "results/resultsfile.h"
@@ -50,14 +51,10 @@ TEST_F(ExportCommands, CsvOfAProjectImportsBackToTheSameNodes)
     OnOpenDocument(second, path("again.rfp"));
     const CNetwork& a = *first.GetCurrentNetwork();
     const CNetwork& b = *second.GetCurrentNetwork();
-    ASSERT_EQ(a.nodeCount(), 3);
     ASSERT_EQ(b.nodeCount(), 3);
+    EXPECT_EQ(exportNodesCsv(a), exportNodesCsv(b));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(a.node(i)->m_strName, b.node(i)->m_strName);
-        EXPECT_EQ(a.node(i)->m_dLatitude, b.node(i)->m_dLatitude);
         EXPECT_EQ(a.node(i)->m_dWorldY, b.node(i)->m_dWorldY);
-        EXPECT_EQ(a.node(i)->m_bAggregation, b.node(i)->m_bAggregation);
-        EXPECT_EQ(a.node(i)->m_nSerialNumber, b.node(i)->m_nSerialNumber);
         EXPECT_EQ(a.node(i)->m_MetaData, b.node(i)->m_MetaData);
     }
     // Contacts keep the order of the table through every save and open.

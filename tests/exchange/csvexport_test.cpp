@@ -7,22 +7,16 @@
 
 namespace {
 
+// The table holds every field but the world position, which the import computes; the record is
+// compared whole, so that values the table splits come back packed as they were.
 void expectSameNodes(const CNetwork& a, const CNetwork& b)
 {
+    EXPECT_EQ(exportNodesCsv(a), exportNodesCsv(b));
     ASSERT_EQ(a.nodeCount(), b.nodeCount());
     for (int i = 0; i < a.nodeCount(); ++i) {
-        SCOPED_TRACE(i);
-        const CNetworkNode& x = *a.node(i);
-        const CNetworkNode& y = *b.node(i);
-        EXPECT_EQ(x.m_strName, y.m_strName);
-        EXPECT_EQ(x.m_dLatitude, y.m_dLatitude);
-        EXPECT_EQ(x.m_dLongitude, y.m_dLongitude);
-        EXPECT_EQ(x.m_dWorldX, y.m_dWorldX);
-        EXPECT_EQ(x.m_dWorldY, y.m_dWorldY);
-        EXPECT_EQ(x.m_nBuildingType, y.m_nBuildingType);
-        EXPECT_EQ(x.m_bAggregation, y.m_bAggregation);
-        EXPECT_EQ(x.m_nSerialNumber, y.m_nSerialNumber);
-        EXPECT_EQ(x.m_MetaData, y.m_MetaData);
+        EXPECT_EQ(a.node(i)->m_dWorldX, b.node(i)->m_dWorldX);
+        EXPECT_EQ(a.node(i)->m_dWorldY, b.node(i)->m_dWorldY);
+        EXPECT_EQ(a.node(i)->m_MetaData, b.node(i)->m_MetaData);
     }
 }
 
