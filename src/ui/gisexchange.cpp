@@ -12,6 +12,7 @@
 #include "ui/mapmarkercalls.h"
 #include "ui/modeltext.h"
 #include "ui/prompts.h"
+#include "ui/simulationbar.h"
 #include "ui/uitext.h"
 
 namespace {
@@ -35,6 +36,44 @@ QString problemList(const std::string& fileName, const std::vector<CsvProblem>& 
     if (problems.size() > listed.size())
         text += uiTextByName("IDS_IMPORT_MOREPROBLEMS").arg(problems.size() - listed.size());
     return text;
+}
+
+// Whether the links of a scene are drawn exactly as the map's links.
+bool drawnAlike(const std::vector<ExportLink>& links, const CVXDrawLinkArray& drawn)
+{
+    if (static_cast<int>(links.size()) != drawn.GetSize())
+        return false;
+    for (int k = 0; k < drawn.GetSize(); ++k) {
+        const _tagDrawLink& a = links[static_cast<size_t>(k)].drawn;
+        const _tagDrawLink& b = drawn[k];
+        if (a.lat1 != b.lat1 || a.lng1 != b.lng1 || a.lat2 != b.lat2 || a.lng2 != b.lng2
+            || a.strokeColor != b.strokeColor || a.strokeWeight != b.strokeWeight)
+            return false;
+    }
+    return true;
+}
+
+// The scene of the simulation pane's result whose links the map shows, if there is one.
+std::optional<ExportScene> shownResult(const CNetwork& network, const CShownMapLinks& shown,
+                                       const CSimulationBar* simulation)
+{
+    if (!simulation || shown.links().IsEmpty())
+        return std::nullopt;
+    const ResultsTable& table = simulation->results();
+    for (const int row : {simulation->currentIndex(), 0}) {
+        if (row < 0 || static_cast<arma::uword>(row) >= table.n_rows)
+            continue;
+        try {
+            ExportScene scene = sceneOfResult(table, simulation->rankVector(), row, network);
+            if (drawnAlike(scene.links, shown.links())) {
+                scene.hazardNodes = shown.hazardNodes();
+                return scene;
+            }
+        } catch (const ExportError&) {
+            // the network has changed since the run: the drawn links are all there is
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -110,7 +149,8 @@ bool canExportNetwork(CVeloraDoc& doc)
     return network && network->nodeCount() > 0;
 }
 
-void exportShownNetwork(QWidget* parent, CVeloraDoc& doc, const CShownMapLinks& shown, GisFormat format)
+void exportShownNetwork(QWidget* parent, CVeloraDoc& doc, const CShownMapLinks& shown, GisFormat format,
+                        const CSimulationBar* simulation)
 {
     const CNetwork* network = shownNetwork(doc);
     if (!network)
@@ -122,8 +162,9 @@ void exportShownNetwork(QWidget* parent, CVeloraDoc& doc, const CShownMapLinks& 
                                                fromModel(network->m_strName), QLatin1String(filter));
     if (path.isEmpty())
         return;
-    const ExportScene scene =
-        sceneOfDrawnLinks(*network, shown.links(), shown.aggregationNodes(), shown.hazardNodes());
+    const ExportScene scene = shownResult(*network, shown, simulation)
+                                  .value_or(sceneOfDrawnLinks(*network, shown.links(), shown.aggregationNodes(),
+                                                              shown.hazardNodes()));
     try {
         writeFileSafely(path.toStdString(), format == GisFormat::GeoJson ? exportGeoJson(scene)
                                             : format == GisFormat::Kml   ? exportKml(scene)

@@ -7,6 +7,7 @@
 #include "model/documentobserver.h"
 
 class CMapMarkerCalls;
+class CSimulationBar;
 class CVeloraDoc;
 class QWidget;
 
@@ -47,5 +48,9 @@ enum class GisFormat { GeoJson, Kml, Csv };
 void importNodeTable(QWidget* parent, CVeloraDoc& doc, CMapMarkerCalls* map);
 
 // File > Export: the current network as the planning map shows it (links, markings, hazards).
+// When the links are exactly those of a result the simulation pane holds (the one it shows, or
+// the best one drawn after a run), the export carries that result with each link's quality and
+// flow; otherwise (a DI analysis, the weak-node display) the links as drawn.
 bool canExportNetwork(CVeloraDoc& doc);
-void exportShownNetwork(QWidget* parent, CVeloraDoc& doc, const CShownMapLinks& shown, GisFormat format);
+void exportShownNetwork(QWidget* parent, CVeloraDoc& doc, const CShownMapLinks& shown, GisFormat format,
+                        const CSimulationBar* simulation);

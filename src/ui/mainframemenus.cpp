@@ -16,6 +16,7 @@
 #include "ui/documentcommands.h"
 #include "ui/gisexchange.h"
 #include "ui/networksbar.h"
+#include "ui/simulationbar.h"
 #include "ui/mainframe.h"
 #include "ui/metadataexportcommand.h"
 #include "ui/uitext.h"
@@ -100,7 +101,9 @@ void CMainFrame::createMenus()
         {"FILE_EXPORT_CSV", "MYID_FILE_EXPORT_CSV", GisFormat::Csv}};
     for (const auto& [name, prompt, format] : formats)
         connect(add(exports, name, prompt), &QAction::triggered, this,
-                [this, shown, f = format] { exportShownNetwork(this, m_Doc, *shown, f); });
+                [this, shown, f = format] {
+                    exportShownNetwork(this, m_Doc, *shown, f, findChild<CSimulationBar*>());
+                });
     file->addSeparator();
     file->addSeparator()->setObjectName(QStringLiteral("recentEnd"));
     connect(add(file, "FILE_EXIT", "MYID_FILE_EXIT"), &QAction::triggered, this, &QWidget::close);

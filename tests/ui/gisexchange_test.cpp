@@ -10,6 +10,8 @@
 #include "ui/gisexchange.h"
 #include "ui/mapmarkercalls.h"
 #include "ui/prompts.h"
+#include "ui/simulationbar.h"
+#include "map/core/resultdisplay.h"
 #include "ui/uitext.h"
 #include "uitestenv.h"
 
@@ -99,7 +101,7 @@ private slots:
 
         const QString path = dir.filePath("shown.geojson");
         prompts::setNextFileName(path);
-        exportShownNetwork(nullptr, doc, shown, GisFormat::GeoJson);
+        exportShownNetwork(nullptr, doc, shown, GisFormat::GeoJson, nullptr);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
@@ -115,6 +117,39 @@ private slots:
         doc.DeleteContents(); // a new project forgets what the map showed
         QCOMPARE(shown.links().GetSize(), 0);
         QVERIFY(shown.aggregationNodes().empty());
+    }
+
+    void exportCarriesTheResultWhoseLinksAreShown()
+    {
+        CVeloraDoc doc;
+        CNetwork& net = *doc.GetCurrentNetwork();
+        doc.AddNode(net, 0, 52.5, 13.25, 0, 0);
+        doc.AddNode(net, 1, 52.0, 13.0, 0, 0);
+        ResultsTable table(1, kResultsColumnCount);
+        table(0, ColumnApIndices) = arma::mat(1, 1, arma::fill::zeros);
+        table(0, ColumnLinkMetrics) = arma::mat(2, 2, arma::fill::value(1.25));
+        table(0, ColumnLinkFlows) = arma::mat(2, 2, arma::fill::value(100.0));
+        table(0, ColumnFinalLongestQueue) = arma::mat(1, 1, arma::fill::value(3.5));
+        CSimulationBar simulation(doc);
+        simulation.setResults(table, arma::mat(1, 1, arma::fill::ones), {});
+
+        CShownMapLinks shown(doc);
+        auto request = std::make_shared<DrawLinksRequest>();
+        *request->links = BuildResultLinks(table(0, ColumnLinkMetrics), table(0, ColumnLinkFlows), net);
+        request->aggregationNodes = {0};
+        shown.apply(request, std::nullopt);
+
+        const QString path = dir.filePath("result.geojson");
+        prompts::setNextFileName(path);
+        exportShownNetwork(nullptr, doc, shown, GisFormat::GeoJson, &simulation);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
+        QCOMPARE(json["properties"].toObject()["finalLongestQueue"].toDouble(), 3.5);
+        const QJsonObject link = json["features"].toArray()[2].toObject()["properties"].toObject();
+        QCOMPARE(link["quality"].toDouble(), 1.25);
+        QCOMPARE(link["flow"].toDouble(), 100.0);
+        QCOMPARE(link["width"].toDouble(), 2.0);
     }
 };
 
