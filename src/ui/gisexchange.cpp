@@ -1,5 +1,8 @@
 #include "ui/gisexchange.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "exchange/buildingtypelabels.h"
 #include "exchange/csvexport.h"
 #include "exchange/exportscene.h"
@@ -16,14 +19,6 @@
 #include "ui/uitext.h"
 
 namespace {
-
-// Asking an empty project for its current network would create one.
-CNetwork* shownNetwork(CVeloraDoc& doc)
-{
-    if (!doc.networks() || doc.networks()->empty())
-        return nullptr;
-    return doc.GetCurrentNetwork();
-}
 
 // The most rows a message box lists; the rest are counted.
 constexpr int kListedProblems = 20;
@@ -145,14 +140,14 @@ void importNodeTable(QWidget* parent, CVeloraDoc& doc, CMapMarkerCalls* map)
 
 bool canExportNetwork(CVeloraDoc& doc)
 {
-    const CNetwork* network = shownNetwork(doc);
+    const CNetwork* network = doc.existingCurrentNetwork();
     return network && network->nodeCount() > 0;
 }
 
 void exportShownNetwork(QWidget* parent, CVeloraDoc& doc, const CShownMapLinks& shown, GisFormat format,
                         const CSimulationBar* simulation)
 {
-    const CNetwork* network = shownNetwork(doc);
+    const CNetwork* network = doc.existingCurrentNetwork();
     if (!network)
         return;
     const char* filter = format == GisFormat::GeoJson ? "GeoJSON (*.geojson)"

@@ -16,7 +16,6 @@
 #include "ui/documentcommands.h"
 #include "ui/gisexchange.h"
 #include "ui/networksbar.h"
-#include "ui/simulationbar.h"
 #include "ui/mainframe.h"
 #include "ui/metadataexportcommand.h"
 #include "ui/uitext.h"
@@ -102,7 +101,7 @@ void CMainFrame::createMenus()
     for (const auto& [name, prompt, format] : formats)
         connect(add(exports, name, prompt), &QAction::triggered, this,
                 [this, shown, f = format] {
-                    exportShownNetwork(this, m_Doc, *shown, f, findChild<CSimulationBar*>());
+                    exportShownNetwork(this, m_Doc, *shown, f, m_pSimulationBar);
                 });
     file->addSeparator();
     file->addSeparator()->setObjectName(QStringLiteral("recentEnd"));
