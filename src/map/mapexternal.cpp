@@ -65,14 +65,12 @@ void CMapExternal::setpoints(const QVariant& points)
         const double longitude = marker.value("lng").toDouble();
         const double worldX = marker.value("x").toDouble();
         const double worldY = marker.value("y").toDouble();
+        const MarkerPosition at{latitude, longitude, worldX, worldY};
         CNetworkNode* node = k < network->nodeCount() ? network->node(k) : nullptr;
-        if (node) {
-            document->MoveNode(*node, *network, latitude, longitude, worldX, worldY);
-        } else {
-            // A new marker: its node takes the marker's place and serial number k + 1.
-            node = document->AddNode(*network, k, latitude, longitude, worldX, worldY);
-            document->SetModifiedFlag();
-        }
+        if (node)
+            m_View.edits().MoveNode(*document, *node, *network, at);
+        else // a new marker: its node takes the marker's place and serial number k + 1
+            node = m_View.edits().PlaceNode(*document, *network, k, at);
         m_View.setRFNodeTitle(k, node->m_strName);
         if (tree && !node->m_hTreeItem)
             tree->AddNodeItem(*node);
@@ -116,8 +114,7 @@ bool CMapExternal::deleterfnode(int index)
         m_View.nodeTree()->DeleteNodeItem(*node);
     // An empty entry goes too: the page removes marker `index` on true, and the two lists
     // must stay aligned.
-    m_View.document()->RemoveNode(*network, index);
-    m_View.document()->SetModifiedFlag();
+    m_View.edits().DeleteNode(*m_View.document(), *network, index);
     return true;
 }
 
@@ -129,7 +126,7 @@ bool CMapExternal::togglenodetype(int index)
     CNetworkNode* node = network->node(index);
     if (!node)
         return false;
-    node->m_bAggregation = !node->m_bAggregation;
+    m_View.edits().ToggleNodeType(*m_View.document(), *node);
     if (CMapNodeTree* tree = m_View.nodeTree()) {
         tree->SelectNodeItem(*node);
         tree->RefreshFields();

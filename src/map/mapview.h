@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "map/core/drawlinks.h"
+#include "map/mapedits.h"
 #include "map/tilerenderer.h"
 
 class CConnStatus;
@@ -39,6 +40,9 @@ public:
     void setNodeTree(CMapNodeTree* tree) { m_pNodeTree = tree; }
     CMapNodeTree* nodeTree() const { return m_pNodeTree; }
     void setShell(CMapShell* shell);
+    // How the page's marker changes reach the model; straight into the document unless set.
+    void setEdits(CMapEdits* edits) { m_pEdits = edits ? edits : &m_DirectEdits; }
+    CMapEdits& edits() const { return *m_pEdits; }
     CMapShell& shell() const { return *m_pShell; }
     // The analysis map's network, shared with the analysis pane.
     void setAttachedNetwork(std::shared_ptr<CNetwork> network) { m_pAttachedNetwork = std::move(network); }
@@ -118,6 +122,8 @@ private:
     CMapNodeTree* m_pNodeTree = nullptr;
     CMapShell* m_pShell = nullptr;
     std::unique_ptr<CMapShell> m_pNoShell;
+    CMapEdits m_DirectEdits;
+    CMapEdits* m_pEdits = &m_DirectEdits;
     std::shared_ptr<CNetwork> m_pAttachedNetwork;
     QPointer<CConnStatus> m_pStatusDialog;
     CTileRenderer m_Renderer;

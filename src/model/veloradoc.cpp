@@ -69,9 +69,12 @@ CNetworkNode* CVeloraDoc::InsertNode(CNetwork& network, int index, std::unique_p
     node->m_pNetwork = &network;
     CNetworkNode* raw = node.get();
     const auto position = static_cast<size_t>(index);
-    if (network.m_Nodes.size() <= position)
-        network.m_Nodes.resize(position + 1);
-    network.m_Nodes[position] = std::move(node);
+    if (network.m_Nodes.size() < position)
+        network.m_Nodes.resize(position);
+    if (position < network.m_Nodes.size() && !network.m_Nodes[position])
+        network.m_Nodes[position] = std::move(node);
+    else
+        network.m_Nodes.insert(network.m_Nodes.begin() + static_cast<std::ptrdiff_t>(position), std::move(node));
     // The new node is in the list with an empty name, so a name below the count is free.
     if (raw->m_strName.empty())
         raw->m_strName = network.MakeUniqueNodeName();
@@ -101,6 +104,11 @@ bool CVeloraDoc::MoveNode(CNetworkNode& node, CNetwork& network, double latitude
 
 void CVeloraDoc::RemoveNode(CNetwork& network, int index)
 {
+    TakeNode(network, index); // destroyed here
+}
+
+std::unique_ptr<CNetworkNode> CVeloraDoc::TakeNode(CNetwork& network, int index)
+{
     const auto position = static_cast<size_t>(index);
     std::unique_ptr<CNetworkNode> node = std::move(network.m_Nodes.at(position));
     if (node)
@@ -108,21 +116,55 @@ void CVeloraDoc::RemoveNode(CNetwork& network, int index)
             o->nodeRemoving(network, index, *node);
     network.m_Nodes.erase(network.m_Nodes.begin() + static_cast<std::ptrdiff_t>(position));
     SetModifiedFlag();
+    return node;
+}
+
+void CVeloraDoc::NodeChanged(CNetworkNode& node)
+{
+    CNetwork* network = node.m_pNetwork;
+    if (!network)
+        return;
+    for (int i = 0; i < network->nodeCount(); ++i)
+        if (network->node(i) == &node)
+            for (CDocumentObserver* o : m_Observers)
+                o->nodeChanged(*network, i);
 }
 
 void CVeloraDoc::RemoveNetwork(CNetwork& network)
+{
+    TakeNetwork(network); // destroys the network and its nodes
+}
+
+std::unique_ptr<CNetwork> CVeloraDoc::TakeNetwork(CNetwork& network)
 {
     for (CDocumentObserver* o : m_Observers)
         o->networkRemoving(network);
     if (m_pCurrentNetwork == &network)
         m_pCurrentNetwork = nullptr;
+    network.m_bCurrent = false;
+    std::unique_ptr<CNetwork> taken;
     if (m_pNetworks)
         for (const auto& [key, entry] : *m_pNetworks)
             if (entry.get() == &network) {
-                m_pNetworks->take(key); // destroys the network and its nodes
+                taken = m_pNetworks->take(key);
                 break;
             }
     SetModifiedFlag();
+    return taken;
+}
+
+CNetwork* CVeloraDoc::InsertNetwork(std::unique_ptr<CNetwork> network)
+{
+    CNetworksMap& map = ensureNetworks();
+    if (!network || map.find(network->m_strName))
+        return nullptr;
+    network->m_bCurrent = false;
+    const std::string name = network->m_strName;
+    CNetwork* raw = map.insert(name, std::move(network));
+    SetModifiedFlag();
+    for (CDocumentObserver* o : m_Observers)
+        o->networkAdded(*raw);
+    return raw;
 }
 
 bool CVeloraDoc::RenameNetwork(CNetwork& network, const std::string& newName)

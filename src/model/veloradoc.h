@@ -24,16 +24,27 @@ public:
     // Creates the node for a marker that has none yet and stores it at `index`.
     CNetworkNode* AddNode(CNetwork& network, int index, double latitude, double longitude,
                           double worldX, double worldY);
-    // Stores a ready-made node at `index` (growing the list when needed), sets its owner and, when it
-    // has no name yet, gives it the default one; the views hear of it as of a placed node.
+    // Stores a ready-made node at `index`: an empty entry there takes it, otherwise the nodes from
+    // `index` on move up by one (the list grows when needed). Sets its owner and, when it has no
+    // name yet, gives it the default one; the views hear of it as of a placed node.
     CNetworkNode* InsertNode(CNetwork& network, int index, std::unique_ptr<CNetworkNode> node);
     // Overwrites the position (and network) of a node; returns whether anything changed.
     bool MoveNode(CNetworkNode& node, CNetwork& network, double latitude, double longitude,
                   double worldX, double worldY);
     void RemoveNode(CNetwork& network, int index);
+    // Takes the node at `index` out of its network (later nodes move down by one) and hands it to
+    // the caller, who may insert it again; the views hear of it as of a removal.
+    std::unique_ptr<CNetworkNode> TakeNode(CNetwork& network, int index);
+    // Tells the views that a field of the node changed.
+    void NodeChanged(CNetworkNode& node);
     // Takes one network out of the project and destroys it; the current network is cleared when
     // it was this one.
     void RemoveNetwork(CNetwork& network);
+    // Takes one network out of the project and hands it to the caller; it is no longer current.
+    std::unique_ptr<CNetwork> TakeNetwork(CNetwork& network);
+    // Puts a network back into the project under its name; null (nothing changed) when another
+    // network bears that name.
+    CNetwork* InsertNetwork(std::unique_ptr<CNetwork> network);
     // Renames a network; false (nothing changed) when another network bears the name.
     bool RenameNetwork(CNetwork& network, const std::string& newName);
 

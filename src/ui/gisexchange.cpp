@@ -12,6 +12,8 @@
 #include "model/safefile.h"
 #include "model/veloradoc.h"
 #include "strings/localizedstring.h"
+#include "ui/editcommands.h"
+#include "ui/edithistory.h"
 #include "ui/mapmarkercalls.h"
 #include "ui/modeltext.h"
 #include "ui/prompts.h"
@@ -100,7 +102,7 @@ void CShownMapLinks::clear()
     m_HazardNodes.clear();
 }
 
-void importNodeTable(QWidget* parent, CVeloraDoc& doc, CMapMarkerCalls* map)
+void importNodeTable(QWidget* parent, CVeloraDoc& doc, CMapMarkerCalls* map, CEditHistory* history)
 {
     const QString path = prompts::openFileName(parent, uiTextByName("FILE_IMPORT_NODES").remove(QLatin1Char('&')),
                                                QStringLiteral("CSV (*.csv *.txt)"));
@@ -119,19 +121,18 @@ void importNodeTable(QWidget* parent, CVeloraDoc& doc, CMapMarkerCalls* map)
             return;
         }
         const int first = network->nodeCount();
-        const int added = applyNodeImport(doc, *network, import);
+        const int added = static_cast<int>(import.nodes.size());
+        // The import appends the new nodes' markers: the markers of the current network are its
+        // nodes in order.
+        applyEdit(history, new CImportNodesCommand({doc, map}, *network, std::move(import.nodes)));
         if (!map || added == 0)
             return;
-        // The markers of the current network are the nodes in order: the new ones go at the end.
-        std::vector<const CNetworkNode*> nodes;
         double latitudes = 0.0;
         double longitudes = 0.0;
         for (int i = first; i < network->nodeCount(); ++i) {
-            nodes.push_back(network->node(i));
             latitudes += network->node(i)->m_dLatitude;
             longitudes += network->node(i)->m_dLongitude;
         }
-        map->ShowNodes(nodes, true);
         map->setCenter(latitudes / added, longitudes / added);
     } catch (const FileError& e) {
         prompts::message(parent, QString::fromStdString(e.what()));

@@ -6,6 +6,7 @@
 #include "map/core/drawlinks.h"
 #include "model/documentobserver.h"
 
+class CEditHistory;
 class CMapMarkerCalls;
 class CSimulationBar;
 class CVeloraDoc;
@@ -45,7 +46,8 @@ enum class GisFormat { GeoJson, Kml, Csv };
 // File > Import nodes...: a node table into the current network, all or nothing. Bad rows are
 // listed with their line numbers and nothing changes; otherwise the nodes are added as placed
 // nodes (the tree hears of them), shown as markers on `map` and the project is marked modified.
-void importNodeTable(QWidget* parent, CVeloraDoc& doc, CMapMarkerCalls* map);
+// With a history the import is one step of it.
+void importNodeTable(QWidget* parent, CVeloraDoc& doc, CMapMarkerCalls* map, CEditHistory* history = nullptr);
 
 // File > Export: the current network as the planning map shows it (links, markings, hazards).
 // When the links are exactly those of a result the simulation pane holds (the one it shows, or

@@ -14,6 +14,7 @@
 #include "model/network.h"
 #include "model/veloradoc.h"
 #include "strings/stringids.h"
+#include "ui/fieldcommands.h"
 #include "ui/modeltext.h"
 #include "ui/prompts.h"
 #include "ui/uitext.h"
@@ -168,10 +169,16 @@ void CGridView::onItemChanged(QTableWidgetItem* item)
     const std::string key = columnKey(item->column());
     if (m_bFilling || !node || key.empty())
         return;
+    CMetaDataOb record = node->m_MetaData;
     if (key == kActiveKey)
-        node->m_MetaData.SetAt(key, item->checkState() == Qt::Checked ? "1" : "0");
+        record.SetAt(key, item->checkState() == Qt::Checked ? "1" : "0");
     else
-        node->m_MetaData.SetAt(key, toModel(item->text()));
+        record.SetAt(key, toModel(item->text()));
+    if (record == node->m_MetaData)
+        return;
+    m_bWriting = true;
+    applyEdit(m_pHistory, new CMetadataCommand({m_Doc}, *node, std::move(record)));
+    m_bWriting = false;
 }
 
 bool CGridView::writeCell(QTableWidgetItem* item, const QString& text)
@@ -235,6 +242,19 @@ void CGridView::nodeRemoving(CNetwork& network, int, CNetworkNode& node)
             m_pTable->removeRow(r);
             return;
         }
+}
+
+void CGridView::nodeAdded(CNetwork& network, int)
+{
+    if (&network == m_pShownNetwork)
+        ShowNetwork(&network);
+}
+
+void CGridView::nodeChanged(CNetwork& network, int)
+{
+    // An undone or repeated step, or a renamed node: the rows again.
+    if (&network == m_pShownNetwork && !m_bWriting)
+        ShowNetwork(&network);
 }
 
 void CGridView::networkRemoving(CNetwork& network)

@@ -5,6 +5,7 @@
 
 #include "model/documentobserver.h"
 
+class CEditHistory;
 class CVeloraDoc;
 class QLabel;
 class QTableWidget;
@@ -26,9 +27,13 @@ public:
     QTableWidget* table() const { return m_pTable; }
     // The record key of a data column (1 and up).
     std::string columnKey(int column) const;
+    // Cell edits become steps of this history; without one, they are written directly.
+    void setEditHistory(CEditHistory* history) { m_pHistory = history; }
 
     // CDocumentObserver
+    void nodeAdded(CNetwork& network, int index) override;
     void nodeRemoving(CNetwork& network, int index, CNetworkNode& node) override;
+    void nodeChanged(CNetwork& network, int index) override;
     void networkRemoving(CNetwork& network) override;
     void contentsDeleting() override;
 
@@ -44,7 +49,9 @@ private:
     CVeloraDoc& m_Doc;
     CNetwork* m_pShownNetwork = nullptr;
     std::vector<std::string> m_Keys;
+    CEditHistory* m_pHistory = nullptr;
     bool m_bFilling = false;
+    bool m_bWriting = false; // the grid's own edit: its cells show the new text already
     QLabel* m_pTitle;
     QTableWidget* m_pTable;
 };

@@ -19,6 +19,7 @@
 #include "ui/appsettings.h"
 #include "map/mapview.h"
 #include "ui/documentcommands.h"
+#include "ui/edithistory.h"
 #include "ui/framemapshell.h"
 #include "ui/gridview.h"
 #include "ui/mapadapters.h"
@@ -40,6 +41,7 @@ CMainFrame::CMainFrame(CVeloraDoc& doc, QWidget* parent) : QMainWindow(parent), 
     setWindowIcon(QIcon(QStringLiteral(":/icons/velora-studio.png")));
     m_pCommands = new CDocumentCommands(*this);
     m_pRuns = new CRunController(*this);
+    m_pHistory = std::make_unique<CEditHistory>(m_Doc);
     createViews();
     createMenus();
     createToolBar();
@@ -109,6 +111,9 @@ void CMainFrame::createViews()
     m_pMetaDataView = new CMetaDataView(m_Doc, m_pBottomView);
     m_pBottomView->addLabelledTab(m_pMetaDataView, IDS_METADATAITEM, IDS_METADATANODETIP);
     m_pNetworksBar->setMetadataViews(m_pMetaDataView, m_pGridView);
+    m_pNetworksBar->setEditHistory(m_pHistory.get());
+    m_pGridView->setEditHistory(m_pHistory.get());
+    m_pMetaDataView->setEditHistory(m_pHistory.get());
     connect(m_pNetworksBar, &CNetworksBar::metadataTabRequested, m_pBottomView,
             [this](QWidget* view) { m_pBottomView->setCurrentWidget(view); });
     connect(this, &CMainFrame::languageChanged, m_pNetworksBar, &CNetworksBar::ApplyLanguage);
@@ -296,6 +301,7 @@ void CMainFrame::activateCategory(Category category)
 void CMainFrame::relabel(bool full)
 {
     relabelMenus();
+    m_pHistory->relabel();
     if (!full)
         return;
     m_pNavigation->relabel();

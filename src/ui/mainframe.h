@@ -12,6 +12,7 @@
 
 class CAnalysisMapViews;
 class CDocumentCommands;
+class CEditHistory;
 class CFrameMapShell;
 class CIEView;
 class CGridView;
@@ -65,6 +66,8 @@ public:
     // A map view's page is still loading.
     bool mapPagesLoading() const;
     CDocumentCommands& documentCommands() const { return *m_pCommands; }
+    // The project's undo and redo steps.
+    CEditHistory& editHistory() const { return *m_pHistory; }
     CRunController& runController() const { return *m_pRuns; }
     QAction* action(const char* name) const;
 
@@ -158,6 +161,7 @@ private:
     CIEView* m_pPlanningMap = nullptr;
     CIEView* m_pAnalysisMap = nullptr;
     CDocumentCommands* m_pCommands = nullptr;
+    std::unique_ptr<CEditHistory> m_pHistory;
     CRunController* m_pRuns = nullptr;
     QProgressBar* m_pProgress = nullptr;
     QLabel* m_pMapPane = nullptr;

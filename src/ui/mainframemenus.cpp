@@ -14,6 +14,7 @@
 #include "engine/runstate.h"
 #include "ui/appsettings.h"
 #include "ui/documentcommands.h"
+#include "ui/edithistory.h"
 #include "ui/gisexchange.h"
 #include "ui/networksbar.h"
 #include "ui/mainframe.h"
@@ -87,7 +88,9 @@ void CMainFrame::createMenus()
     connect(add(file, "FILE_EXPORT_COORDINATES", "MYID_FILE_EXPORT_COORDINATES"),
             &QAction::triggered, this, [] { CVeloraApp::instance()->exportNodeCoordinates(); });
     connect(add(file, "FILE_IMPORT_NODES", "MYID_FILE_IMPORT_NODES"), &QAction::triggered, this,
-            [this] { importNodeTable(this, m_Doc, m_pNetworksBar ? m_pNetworksBar->mapCalls() : nullptr); });
+            [this] {
+                importNodeTable(this, m_Doc, m_pNetworksBar ? m_pNetworksBar->mapCalls() : nullptr, m_pHistory.get());
+            });
     // The exports write what the planning map shows, so they follow its link requests.
     auto* shown = new CShownMapLinks(m_Doc, this);
     connect(this, &CMainFrame::planningMapShowLinks, shown, &CShownMapLinks::apply);
@@ -109,6 +112,11 @@ void CMainFrame::createMenus()
     connect(file, &QMenu::aboutToShow, m_pCommands, &CDocumentCommands::updateRecentFiles);
 
     QMenu* edit = menu("EDIT");
+    for (QAction* step : {m_pHistory->undoAction(), m_pHistory->redoAction()}) {
+        edit->addAction(step);
+        addAction(step); // the shortcuts work while the menu is closed
+    }
+    edit->addSeparator();
     connect(add(edit, "EDIT_CUT", "MYID_EDIT_CUT",
                 {QKeySequence(QStringLiteral("Ctrl+X")), QKeySequence(QStringLiteral("Shift+Del"))}),
             &QAction::triggered, this, [] { sendToFocus("cut"); });
@@ -218,6 +226,7 @@ void CMainFrame::refreshCommandStates()
     for (const char* name : {"FILE_EXPORT", "FILE_EXPORT_GEOJSON", "FILE_EXPORT_KML", "FILE_EXPORT_CSV"})
         action(name)->setEnabled(canExportNetwork(m_Doc));
     action("MYID_WEB_REFRESH")->setEnabled(!running);
+    m_pHistory->setBlocked(running);
     const bool editing = isEditControl(QApplication::focusWidget());
     for (const char* name : {"EDIT_CUT", "EDIT_COPY", "EDIT_PASTE"})
         action(name)->setEnabled(editing);

@@ -3,6 +3,7 @@
 #include "map/mapview.h"
 #include "strings/stringids.h"
 #include "ui/documentcommands.h"
+#include "ui/edithistory.h"
 #include "ui/mainframe.h"
 #include "ui/mapadapters.h"
 #include "ui/navigationpane.h"
@@ -17,6 +18,9 @@ void CMainFrame::createPanes()
 {
     m_pMarkerCalls = std::make_unique<CPlanningMapCalls>(*m_pPlanningMap);
     m_pNetworksBar->setMapCalls(m_pMarkerCalls.get());
+    // The page's marker changes become steps too; the steps keep the markers in line with the nodes.
+    m_pHistory->setMapCalls(m_pMarkerCalls.get());
+    m_pPlanningMap->setEdits(m_pHistory.get());
 
     m_pSimulationBar = new CSimulationBar(m_Doc, m_pNavigation);
     m_pSimulationBar->setOutputPane(m_pOutput);

@@ -16,6 +16,7 @@
 #include "model/veloradoc.h"
 #include "strings/stringids.h"
 #include "ui/editcontextmenu.h"
+#include "ui/fieldcommands.h"
 #include "ui/modeltext.h"
 #include "ui/uitext.h"
 
@@ -192,7 +193,7 @@ void CMetaDataView::SaveRecord()
     if (!m_pShownNode)
         return;
     const auto text = [this](Field f) { return toModel(m_pEdits[f]->text()); };
-    CMetaDataOb& record = m_pShownNode->m_MetaData;
+    CMetaDataOb record = m_pShownNode->m_MetaData;
     record.SetAt("159", m_pActive->isChecked() ? "1" : "0");
     record.SetAt("154", text(Customer));
     record.SetAt("155", joinName({text(Surname), text(FirstName)}));
@@ -202,6 +203,11 @@ void CMetaDataView::SaveRecord()
         contacts.push_back({toModel(m_pContacts->item(row, 0)->text()), toModel(m_pContacts->item(row, 1)->text())});
     record.SetAt("156", joinContacts(contacts));
     record.SetAt("157", joinAddress({text(Street), text(ZipCode), text(City)}));
+    if (!(record == m_pShownNode->m_MetaData)) {
+        m_bSaving = true;
+        applyEdit(m_pHistory, new CMetadataCommand({m_Doc}, *m_pShownNode, std::move(record)));
+        m_bSaving = false;
+    }
     for (QLineEdit* edit : m_pEdits)
         edit->setModified(false);
     m_bRecordSaved = true;
@@ -302,6 +308,13 @@ void CMetaDataView::nodeRemoving(CNetwork&, int, CNetworkNode& node)
 {
     if (&node == m_pShownNode)
         ShowNode(nullptr);
+}
+
+void CMetaDataView::nodeChanged(CNetwork& network, int index)
+{
+    // An undone or repeated step: the form shows the node as it is now.
+    if (!m_bSaving && m_pShownNode && network.node(index) == m_pShownNode)
+        ShowNode(m_pShownNode);
 }
 
 void CMetaDataView::networkRemoving(CNetwork& network)

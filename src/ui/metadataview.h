@@ -3,6 +3,7 @@
 
 #include "model/documentobserver.h"
 
+class CEditHistory;
 class CVeloraDoc;
 class QCheckBox;
 class QGroupBox;
@@ -26,9 +27,12 @@ public:
     void SaveRecord();
 
     CNetworkNode* shownNode() const { return m_pShownNode; }
+    // Saving becomes a step of this history; without one, the record is written directly.
+    void setEditHistory(CEditHistory* history) { m_pHistory = history; }
 
     // CDocumentObserver
     void nodeRemoving(CNetwork& network, int index, CNetworkNode& node) override;
+    void nodeChanged(CNetwork& network, int index) override;
     void networkRemoving(CNetwork& network) override;
     void contentsDeleting() override;
 
@@ -47,6 +51,8 @@ private:
 
     CVeloraDoc& m_Doc;
     CNetworkNode* m_pShownNode = nullptr;
+    CEditHistory* m_pHistory = nullptr;
+    bool m_bSaving = false;
     bool m_bRecordSaved = false;
     int m_nSelectedContact = -1;
     int m_nLastContact = -1;

@@ -168,8 +168,16 @@ void CNetworksBar::AddNodeItem(CNetworkNode& node)
     if (node.m_hTreeItem || !node.m_pNetwork)
         return;
     AddNetworkItem(*node.m_pNetwork);
-    auto* item = new QTreeWidgetItem(static_cast<QTreeWidgetItem*>(node.m_pNetwork->m_hTreeItem),
-                                     QStringList(fromModel(node.m_strName)));
+    // In node order: a node put back between others gets its item back between theirs.
+    int position = 0;
+    for (const auto& other : node.m_pNetwork->m_Nodes) {
+        if (other.get() == &node)
+            break;
+        if (other && other->m_hTreeItem)
+            ++position;
+    }
+    auto* item = new QTreeWidgetItem(QStringList(fromModel(node.m_strName)));
+    static_cast<QTreeWidgetItem*>(node.m_pNetwork->m_hTreeItem)->insertChild(position, item);
     CNetworksTree::setItemData(item, &node);
     node.m_hTreeItem = item;
     m_Doc.SetModifiedFlag();
@@ -372,11 +380,5 @@ void CNetworksBar::enableGroups(bool network, bool node)
 
 int CNetworksBar::markerIndex(const CNetworkNode& node) const
 {
-    CNetwork* current = m_Doc.existingCurrentNetwork();
-    if (!current || node.m_pNetwork != current)
-        return -1;
-    for (int i = 0; i < current->nodeCount(); ++i)
-        if (current->node(i) == &node)
-            return i;
-    return -1;
+    return target().markerIndex(node);
 }

@@ -6,8 +6,10 @@
 #include "map/mapnodetree.h"
 #include "model/documentobserver.h"
 #include "model/fieldchecks.h"
+#include "ui/edittarget.h"
 
 class CBalloonTip;
+class CEditHistory;
 class CGridView;
 class CMapMarkerCalls;
 class CMetaDataView;
@@ -20,6 +22,7 @@ class QItemSelection;
 class QLabel;
 class QLineEdit;
 class QTreeWidgetItem;
+class QUndoCommand;
 
 // The network configuration pane: the tree of networks and nodes and the fields of the
 // selected item. Every accepted edit goes to the model at once and marks the project modified.
@@ -33,6 +36,8 @@ public:
 
     void setMapCalls(CMapMarkerCalls* map) { m_pMap = map; }
     CMapMarkerCalls* mapCalls() const { return m_pMap; }
+    // Every edit becomes a step of this history; without one, edits are applied directly.
+    void setEditHistory(CEditHistory* history) { m_pHistory = history; }
     void setMetadataViews(CMetaDataView* view, CGridView* grid);
 
     // Once: the root item, the lists, the texts. Later calls do nothing.
@@ -64,8 +69,11 @@ public:
     // CDocumentObserver
     void nodeAdded(CNetwork& network, int index) override;
     void nodeRemoving(CNetwork& network, int index, CNetworkNode& node) override;
+    void nodeChanged(CNetwork& network, int index) override;
     void networkRenamed(CNetwork& network, const char* oldName) override;
     void networkRemoving(CNetwork& network) override;
+    void networkAdded(CNetwork& network) override;
+    void currentNetworkChanged(CNetwork* network) override;
     void contentsDeleting() override;
 
 signals:
@@ -96,19 +104,21 @@ private:
     void applyNetwork(CNetwork& network);
     void applyNode(CNetworkNode& node);
     void applySeveralNodes(const QList<QTreeWidgetItem*>& items);
-    void deleteNode(CNetworkNode& node);
-    void deleteNetwork(CNetwork& network);
+    void applyEdit(QUndoCommand* command);
 
+    EditTarget target() const { return {m_Doc, m_pMap}; }
     // The node's marker index on the planning map, or -1 when its network is not shown there.
     int markerIndex(const CNetworkNode& node) const;
     void withSelectionGuard(const std::function<void()>& change);
 
     CVeloraDoc& m_Doc;
     CMapMarkerCalls* m_pMap = nullptr;
+    CEditHistory* m_pHistory = nullptr;
     CMetaDataView* m_pMetaDataView = nullptr;
     CGridView* m_pGridView = nullptr;
     bool m_bInitialised = false;
     bool m_bSelectingByCode = false;
+    bool m_bApplying = false; // the pane's own edit: its fields show the new values already
 
     QLabel* m_pTitle;
     CNetworksTree* m_pTree;

@@ -4,8 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <algorithm>
 
 #include "model/veloradoc.h"
+#include "ui/editcommands.h"
+#include "ui/fieldcommands.h"
 #include "strings/stringids.h"
 #include "ui/balloontip.h"
 #include "ui/gridview.h"
@@ -109,6 +112,8 @@ void CNetworksBar::ApplyFields()
         return;
     }
 
+    const bool applyingBefore = m_bApplying;
+    m_bApplying = true;
     const QList<QTreeWidgetItem*> items = m_pTree->selectedItems();
     const Selection kind = selectionKind();
     if (kind == Selection::OneNetwork) {
@@ -120,63 +125,69 @@ void CNetworksBar::ApplyFields()
     } else if (kind == Selection::SeveralNodes) {
         applySeveralNodes(items);
     }
-    m_Doc.SetModifiedFlag();
+    m_bApplying = applyingBefore;
+    // With a history the modified flag follows its steps; an edit that changed nothing is none.
+    if (!m_pHistory)
+        m_Doc.SetModifiedFlag();
+}
+
+void CNetworksBar::applyEdit(QUndoCommand* command)
+{
+    ::applyEdit(m_pHistory, command);
 }
 
 void CNetworksBar::applyNetwork(CNetwork& network)
 {
-    m_Doc.RenameNetwork(network, toModel(m_strNetworkName)); // the tree and title follow
+    const std::string name = toModel(m_strNetworkName);
+    if (name != network.m_strName) // the tree and title follow
+        applyEdit(new CRenameNetworkCommand(target(), network, name));
     applyNetworkSettings(m_Settings, network);
 }
 
 void CNetworksBar::applyNode(CNetworkNode& node)
 {
-    const int marker = markerIndex(node);
     const QString typedName = m_pNodeName->text();
     if (!typedName.isEmpty() && node.m_pNetwork && node.m_pNetwork->IsNodeNameUnique(&node, toModel(typedName)))
         m_strNodeName = typedName;
     const std::string name = toModel(m_strNodeName);
-    if (!name.empty() && name != node.m_strName) {
-        node.m_strName = name;
-        if (m_pMap && marker >= 0)
-            m_pMap->setRFNodeTitle(marker, name);
-    }
-    node.m_nSerialNumber = storedSerialNumber(m_nSerialNumber);
+    if (!name.empty() && name != node.m_strName)
+        applyEdit(new CRenameNodeCommand(target(), node, name));
+    const auto value = [&](CNodeValueCommand::Field field, int newValue) {
+        applyEdit(new CNodeValueCommand(target(), field, {&node}, newValue));
+    };
+    if (const int serialNumber = storedSerialNumber(m_nSerialNumber); serialNumber != node.m_nSerialNumber)
+        value(CNodeValueCommand::Field::SerialNumber, serialNumber);
     if (auto* item = static_cast<QTreeWidgetItem*>(node.m_hTreeItem))
         item->setText(0, fromModel(node.m_strName));
 
     const bool flag = m_pAggregation->checkState() == Qt::Checked;
     m_pAggregation->setCheckState(flag ? Qt::Checked : Qt::Unchecked);
-    if (flag != node.m_bAggregation) {
-        node.m_bAggregation = flag;
-        if (m_pMap && marker >= 0)
-            m_pMap->setAggregationStatus(marker, flag);
-    }
+    if (flag != node.m_bAggregation)
+        value(CNodeValueCommand::Field::Aggregation, flag ? 1 : 0);
     // The empty entry stands for "mixed" and is never written as a type.
-    if (m_pBuildingType->currentIndex() >= 0 && m_pBuildingType->currentIndex() < kEmptyBuildingType)
-        node.m_nBuildingType = m_pBuildingType->currentIndex();
+    const int type = m_pBuildingType->currentIndex();
+    if (type >= 0 && type < kEmptyBuildingType && type != node.m_nBuildingType)
+        value(CNodeValueCommand::Field::BuildingType, type);
 }
 
 void CNetworksBar::applySeveralNodes(const QList<QTreeWidgetItem*>& items)
 {
+    std::vector<CNetworkNode*> nodes;
+    for (QTreeWidgetItem* item : items)
+        if (CNetworkNode* node = CNetworksTree::nodeOf(item))
+            nodes.push_back(node);
     if (m_bAggregationChanged) {
         // The indeterminate state writes false, as the cleared box does.
         const bool flag = m_pAggregation->checkState() == Qt::Checked;
-        for (QTreeWidgetItem* item : items)
-            if (CNetworkNode* node = CNetworksTree::nodeOf(item); node && node->m_bAggregation != flag) {
-                node->m_bAggregation = flag;
-                const int marker = markerIndex(*node);
-                if (m_pMap && marker >= 0)
-                    m_pMap->setAggregationStatus(marker, flag);
-            }
+        if (std::any_of(nodes.begin(), nodes.end(), [flag](const CNetworkNode* n) { return n->m_bAggregation != flag; }))
+            applyEdit(new CNodeValueCommand(target(), CNodeValueCommand::Field::Aggregation, nodes, flag ? 1 : 0));
         m_bAggregationChanged = false;
     }
     if (m_bTypeChanged) {
         const int type = m_pBuildingType->currentIndex();
-        if (type >= 0 && type < kEmptyBuildingType)
-            for (QTreeWidgetItem* item : items)
-                if (CNetworkNode* node = CNetworksTree::nodeOf(item))
-                    node->m_nBuildingType = type;
+        if (type >= 0 && type < kEmptyBuildingType
+            && std::any_of(nodes.begin(), nodes.end(), [type](const CNetworkNode* n) { return n->m_nBuildingType != type; }))
+            applyEdit(new CNodeValueCommand(target(), CNodeValueCommand::Field::BuildingType, nodes, type));
         m_bTypeChanged = false;
     }
 }
@@ -195,12 +206,36 @@ void CNetworksBar::DeleteSelection()
             networks.push_back(network);
         }
     }
-    withSelectionGuard([&] {
-        for (CNetworkNode* node : nodes)
-            deleteNode(*node);
-        for (CNetwork* network : networks)
-            deleteNetwork(*network);
-    });
+    // The last network in the tree stays; when it is on the map it loses its nodes instead.
+    // Deleting other networks never makes a network last, so this is known beforehand.
+    std::vector<CNetwork*> emptied;
+    std::vector<CNetwork*> removed;
+    for (CNetwork* network : networks) {
+        auto* item = static_cast<QTreeWidgetItem*>(network->m_hTreeItem);
+        const bool lastInTree = item && item->parent()
+            && item->parent()->indexOfChild(item) == item->parent()->childCount() - 1;
+        if (!lastInTree)
+            removed.push_back(network);
+        else if (network == m_Doc.existingCurrentNetwork() && network->nodeCount() > 0)
+            emptied.push_back(network);
+    }
+    const size_t parts = (nodes.empty() ? 0 : 1) + emptied.size() + removed.size();
+    if (parts > 0) {
+        QUndoCommand* step = parts > 1 ? new QUndoCommand(stepText("EDIT_STEP_DELETE_SELECTION")) : nullptr;
+        QUndoCommand* part = nullptr;
+        if (!nodes.empty())
+            part = new CDeleteNodesCommand(target(), nodes, false, step);
+        for (CNetwork* network : emptied) {
+            std::vector<CNetworkNode*> all;
+            for (const auto& node : network->m_Nodes)
+                if (node)
+                    all.push_back(node.get());
+            part = new CDeleteNodesCommand(target(), all, false, step);
+        }
+        for (CNetwork* network : removed)
+            part = new CDeleteNetworkCommand(target(), *network, step);
+        withSelectionGuard([&] { applyEdit(step ? step : part); });
+    }
     // The tree moves on to a neighbouring item; the selection rules then run for it.
     if (m_pTree->selectedItems().isEmpty()) {
         if (QTreeWidgetItem* next = m_pTree->currentItem())
@@ -210,48 +245,23 @@ void CNetworksBar::DeleteSelection()
     }
 }
 
-void CNetworksBar::deleteNode(CNetworkNode& node)
-{
-    CNetwork* network = node.m_pNetwork;
-    if (!network)
-        return;
-    const int marker = markerIndex(node);
-    if (m_pMap && marker >= 0)
-        m_pMap->removeMarker(marker);
-    for (int i = 0; i < network->nodeCount(); ++i)
-        if (network->node(i) == &node) {
-            m_Doc.RemoveNode(*network, i); // the tree item goes in nodeRemoving
-            break;
-        }
-}
-
-void CNetworksBar::deleteNetwork(CNetwork& network)
-{
-    auto* item = static_cast<QTreeWidgetItem*>(network.m_hTreeItem);
-    const bool current = &network == m_Doc.existingCurrentNetwork();
-    const bool lastInTree = item && item->parent()
-        && item->parent()->indexOfChild(item) == item->parent()->childCount() - 1;
-    if (lastInTree) {
-        // The last network stays; if it is on the map it is emptied instead.
-        if (!current)
-            return;
-        if (m_pMap)
-            m_pMap->deleteAllMarkers();
-        while (network.nodeCount() > 0)
-            m_Doc.RemoveNode(network, 0);
-        m_Doc.SetModifiedFlag();
-        return;
-    }
-    if (current && m_pMap)
-        m_pMap->deleteAllMarkers();
-    m_Doc.RemoveNetwork(network); // tree items and selectedNetwork go in networkRemoving
-}
-
 void CNetworksBar::nodeAdded(CNetwork& network, int index)
 {
     // Every node placed, imported or loaded through the document shows up in the tree.
     if (CNetworkNode* node = network.node(index))
         AddNodeItem(*node);
+}
+
+void CNetworksBar::nodeChanged(CNetwork& network, int index)
+{
+    CNetworkNode* node = network.node(index);
+    auto* item = node ? static_cast<QTreeWidgetItem*>(node->m_hTreeItem) : nullptr;
+    if (!item)
+        return;
+    item->setText(0, fromModel(node->m_strName));
+    // An undone or repeated step: the fields show the node's values again.
+    if (!m_bApplying && item->isSelected())
+        RefreshFields();
 }
 
 void CNetworksBar::nodeRemoving(CNetwork&, int, CNetworkNode& node)
@@ -266,6 +276,10 @@ void CNetworksBar::networkRenamed(CNetwork& network, const char*)
     if (&network == m_pSelectedNetwork) {
         m_strTitle = fromModel(network.m_strName);
         m_pTitle->setText(m_strTitle);
+        if (!m_bApplying) {
+            m_strNetworkName = m_strTitle;
+            m_pNetworkName->setText(m_strNetworkName);
+        }
     }
 }
 
@@ -278,6 +292,28 @@ void CNetworksBar::networkRemoving(CNetwork& network)
     network.m_hTreeItem = nullptr;
     if (m_pSelectedNetwork == &network)
         m_pSelectedNetwork = nullptr;
+}
+
+void CNetworksBar::networkAdded(CNetwork& network)
+{
+    AddNetworkItem(network);
+    for (const auto& node : network.m_Nodes)
+        if (node)
+            AddNodeItem(*node);
+}
+
+void CNetworksBar::currentNetworkChanged(CNetwork* network)
+{
+    // A network made current by an edit step (not by selecting it here) is selected here, so
+    // that the map shows its nodes.
+    if (!network || network == m_pSelectedNetwork || !network->m_hTreeItem)
+        return;
+    auto* item = static_cast<QTreeWidgetItem*>(network->m_hTreeItem);
+    if (m_pTree->currentItem() == item && item->isSelected())
+        return;
+    withSelectionGuard([&] { m_pTree->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect); });
+    item->setExpanded(true);
+    selectionRules(item, false);
 }
 
 void CNetworksBar::contentsDeleting()

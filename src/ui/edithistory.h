@@ -1,0 +1,54 @@
+#pragma once
+#include <QObject>
+#include <QUndoStack>
+
+#include "map/mapedits.h"
+#include "model/documentobserver.h"
+#include "ui/edittarget.h"
+
+class QAction;
+
+// The project's edit history: every change to the model is one step on its undo stack, whichever
+// pane or map makes it. The modified flag follows the stack (undoing back to the saved state
+// clears it); opening, saving, New and loading results start the history afresh. It also carries
+// the planning map's changes into steps, and owns the Edit menu's Undo and Redo entries.
+class CEditHistory : public QObject, public CDocumentObserver, public CMapEdits {
+    Q_OBJECT
+public:
+    explicit CEditHistory(CVeloraDoc& doc, QObject* parent = nullptr);
+    ~CEditHistory() override;
+
+    // The planning map page the steps keep in line with the nodes.
+    void setMapCalls(CMapMarkerCalls* map) { m_Target.map = map; }
+    EditTarget target() const { return m_Target; }
+    QUndoStack& stack() { return m_Stack; }
+
+    // Applies the edit and keeps it as the newest step.
+    void push(QUndoCommand* command);
+
+    QAction* undoAction() const { return m_pUndo; }
+    QAction* redoAction() const { return m_pRedo; }
+    // The entries' texts in the current language, naming the step they take back or repeat.
+    void relabel();
+    // No undo or redo while a simulation runs.
+    void setBlocked(bool blocked);
+
+    // CDocumentObserver
+    void modifiedChanged(bool modified) override;
+    void contentsDeleting() override;
+
+    // CMapEdits: the planning page's changes as steps.
+    CNetworkNode* PlaceNode(CVeloraDoc& doc, CNetwork& network, int index, const MarkerPosition& at) override;
+    void MoveNode(CVeloraDoc& doc, CNetworkNode& node, CNetwork& network, const MarkerPosition& at) override;
+    void DeleteNode(CVeloraDoc& doc, CNetwork& network, int index) override;
+    void ToggleNodeType(CVeloraDoc& doc, CNetworkNode& node) override;
+
+private:
+    void updateActions();
+
+    EditTarget m_Target;
+    QUndoStack m_Stack;
+    QAction* m_pUndo;
+    QAction* m_pRedo;
+    bool m_bBlocked = false;
+};

@@ -1,0 +1,69 @@
+#include "ui/edittarget.h"
+
+#include <QUndoCommand>
+#include <memory>
+#include <vector>
+
+#include "model/network.h"
+#include "model/veloradoc.h"
+#include "ui/edithistory.h"
+#include "ui/mapmarkercalls.h"
+#include "ui/modeltext.h"
+#include "ui/uitext.h"
+
+CNetwork* EditTarget::shownNetwork() const
+{
+    return doc.existingCurrentNetwork();
+}
+
+int EditTarget::markerIndex(const CNetworkNode& node) const
+{
+    const CNetwork* shown = shownNetwork();
+    return shown && node.m_pNetwork == shown ? indexOfNode(*shown, node) : -1;
+}
+
+void EditTarget::resendMarkers(const CNetwork& network, int first, int markersBefore) const
+{
+    if (!map || &network != shownNetwork())
+        return;
+    for (int k = markersBefore - 1; k >= first; --k)
+        map->removeMarker(k);
+    std::vector<const CNetworkNode*> nodes;
+    for (int i = first; i < network.nodeCount(); ++i)
+        if (const CNetworkNode* node = network.node(i))
+            nodes.push_back(node);
+    if (!nodes.empty())
+        map->ShowNodes(nodes, true);
+}
+
+int indexOfNode(const CNetwork& network, const CNetworkNode& node)
+{
+    for (int i = 0; i < network.nodeCount(); ++i)
+        if (network.node(i) == &node)
+            return i;
+    return -1;
+}
+
+QString stepText(const char* name, const QString& argument)
+{
+    QString text = uiTextByName(name);
+    text.replace(QLatin1String("%s"), argument);
+    return text;
+}
+
+QString nodesText(int count, const CNetworkNode* first)
+{
+    if (count == 1 && first)
+        return fromModel(first->m_strName);
+    return stepText("EDIT_STEP_NODE_COUNT", QString::number(count));
+}
+
+void applyEdit(CEditHistory* history, QUndoCommand* command)
+{
+    if (history) {
+        history->push(command);
+        return;
+    }
+    std::unique_ptr<QUndoCommand> once(command);
+    once->redo();
+}
