@@ -122,10 +122,12 @@ void importNodeTable(QWidget* parent, CVeloraDoc& doc, CMapMarkerCalls* map, CEd
         }
         const int first = network->nodeCount();
         const int added = static_cast<int>(import.nodes.size());
+        if (added == 0)
+            return;
         // The import appends the new nodes' markers: the markers of the current network are its
         // nodes in order.
         applyEdit(history, new CImportNodesCommand({doc, map}, *network, std::move(import.nodes)));
-        if (!map || added == 0)
+        if (!map)
             return;
         double latitudes = 0.0;
         double longitudes = 0.0;
