@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "engine/runstate.h"
+#include "model/networksmap.h"
 #include "model/veloradoc.h"
 #include "strings/stringids.h"
 #include "ui/appsettings.h"
@@ -121,12 +122,17 @@ void CMainFrame::createViews()
     connect(this, &CMainFrame::languageChanged, m_pMetaDataView, &CMetaDataView::Relabel);
     connect(this, &CMainFrame::configurationSelectionShown, m_pNetworksBar, &CNetworksBar::RefreshFields);
     m_pNetworksBar->OnInitialUpdate();
+    m_pPlanningMap->setNodeTree(m_pNetworksBar);
+    connect(m_pCommands, &CDocumentCommands::documentReset, this, &CMainFrame::onDocumentReset);
+    connect(m_pCommands, &CDocumentCommands::projectLoaded, this, &CMainFrame::onProjectLoaded);
     {
         // The menus do not exist yet: the switch to the first category is not announced.
         const QSignalBlocker quiet(m_pNavigation);
         addCategoryPane(m_pNetworksBar, Category::Configuration, IDS_NETWORKBARTITLE, IDS_NETWORKBARTIP);
     }
     createPanes();
+    // The lower tabs may shrink below what their pages would like: the maps come first.
+    m_pBottomView->setMinimumHeight(60);
     m_pSplitter->setChildrenCollapsible(false);
     setCentralWidget(m_pSplitter);
     connect(m_pTopView, &QTabWidget::currentChanged, this, &CMainFrame::onUpperTabChanged);
@@ -156,6 +162,38 @@ CIEView* CMainFrame::ensureAnalysisMap()
     return m_pAnalysisMap;
 }
 
+void CMainFrame::onDocumentReset()
+{
+    // The project was replaced: no results, links or markers of the old one stay.
+    m_pRuns->setResultRows(0);
+    for (CIEView* view : {m_pPlanningMap, m_pAnalysisMap})
+        if (view) {
+            view->ClearLinks();
+            view->deleteAllMarkers();
+        }
+}
+
+void CMainFrame::onProjectLoaded()
+{
+    // Every network into the tree with its nodes, the current one selected, its nodes on the map.
+    if (const CNetworksMap* networks = m_Doc.networks()) {
+        for (const auto& [key, network] : *networks) {
+            m_pNetworksBar->AddNetworkItem(*network);
+            for (const auto& node : network->m_Nodes)
+                if (node) {
+                    node->m_pNetwork = network.get();
+                    m_pNetworksBar->AddNodeItem(*node);
+                }
+            m_pNetworksBar->ExpandNetworkItem(*network);
+            if (network->m_bCurrent)
+                m_pNetworksBar->SelectNetworkItem(*network);
+        }
+    }
+    m_pPlanningMap->SyncMarkers();
+    m_Doc.SetModifiedFlag(false);
+    activateCategory(Category::Configuration);
+}
+
 bool CMainFrame::mapPagesLoading() const
 {
     for (const CIEView* view : {m_pPlanningMap, m_pAnalysisMap})
@@ -169,10 +207,12 @@ void CMainFrame::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (m_bSplitDone)
         return;
-    // The maps get 80 % of the height, the lower tabs 20 %.
+    // The maps get 80 % of the height, the lower tabs 20 %, once the window has its size.
     m_bSplitDone = true;
-    const int height = m_pSplitter->height();
-    m_pSplitter->setSizes({height * 80 / 100, height * 20 / 100});
+    QTimer::singleShot(0, this, [this] {
+        const int height = m_pSplitter->height();
+        m_pSplitter->setSizes({height * 80 / 100, height * 20 / 100});
+    });
 }
 
 void CMainFrame::createStatusBar()

@@ -137,6 +137,8 @@ private:
     CIEView* createMapView(int role);
     void relabelMenus();
     void onCategoryChanged(int index);
+    void onDocumentReset();
+    void onProjectLoaded();
     void onLowerTabChanged(int index);
     void onUpperTabChanged(int index);
     // Asks for the close again once `stillWaiting` turns false and one more second has passed.

@@ -1,6 +1,7 @@
 // The whole road of a run in the real window: the sample project opened from the command line
 // once the planning page has loaded, a simulation on the worker thread with the window's
 // notifier, its results, the output text and the links handed to the planning map.
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -8,6 +9,7 @@
 #include "ui/mainframe.h"
 #include "ui/previewpane.h"
 #include "ui/runcontroller.h"
+#include "ui/tabview.h"
 #include "ui/veloraapp.h"
 #include "uitestenv.h"
 
@@ -54,6 +56,12 @@ private slots:
         const QString text = frame->outputPane()->renderedText();
         QVERIFY2(text.contains(QStringLiteral("cut has 7 edges")), qPrintable(text));
         QVERIFY2(text.contains(QString::fromStdString(network->node(best)->m_strName)), qPrintable(text));
+
+        // A picture of the window with the result, kept in the build folder for a look.
+        frame->bottomView()->setCurrentWidget(frame->outputPane());
+        QTest::qWait(1500);
+        QDir().mkpath(QStringLiteral(VELORA_BINARY_DIR "/screenshots"));
+        QVERIFY(frame->grab().save(QStringLiteral(VELORA_BINARY_DIR "/screenshots/main-window.png")));
 
         // The window's commands are back once the run has ended.
         frame->refreshCommandStates();
