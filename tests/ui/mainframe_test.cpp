@@ -9,6 +9,8 @@
 #include "strings/stringids.h"
 #include "map/mapview.h"
 #include "ui/appsettings.h"
+#include "ui/lookdialog.h"
+#include "ui/warningtitle.h"
 #include "ui/mainframe.h"
 #include "ui/navigationpane.h"
 #include "ui/previewpane.h"
@@ -172,6 +174,36 @@ private slots:
         for (int i = 0; i < warning; ++i)
             QVERIFY(frame()->navigationPane()->isCategoryVisible(i));
         QTRY_VERIFY(!frame()->runController().isBusy());
+    }
+
+    void warningTitleSwingsBetween40And60()
+    {
+        QCOMPARE(CWarningTitle::heightAt(0), 40);
+        QVERIFY(CWarningTitle::heightAt(250) > 40); // rising first
+        QCOMPARE(CWarningTitle::heightAt(500), 50);
+        QCOMPARE(CWarningTitle::heightAt(1000), 60);
+        QCOMPARE(CWarningTitle::heightAt(1500), 50);
+        QCOMPARE(CWarningTitle::heightAt(2000), 40);
+        // It swings while the warning waits and stops once it is answered.
+        std::atomic<int> answer{-1};
+        QVERIFY(frame()->runController().start([&](CRunNotifier& n) { warningRun(n, answer); }));
+        QTRY_VERIFY(onlyWarningVisible());
+        QVERIFY(frame()->warningBar()->title()->isAnimating());
+        frame()->warningBar()->performNevertheless();
+        QTRY_VERIFY(!frame()->warningBar()->title()->isAnimating());
+        QTRY_VERIFY(!frame()->runController().isBusy());
+    }
+
+    void lookSettingsAreAppliedAndWrittenBack()
+    {
+        CLookDialog::apply(2, 7, 1); // a colour variant out of range keeps the default one
+        CAppSettings settings;
+        QCOMPARE(settings.style2007(), 7);
+        QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(0xC9, 0xCB, 0xCE));
+        QVERIFY(CLookDialog::navigationPane2003(2, 1));
+        QVERIFY(!CLookDialog::navigationPane2003(0, 1));
+        QVERIFY(!CLookDialog::navigationPane2003(2, 0));
+        CLookDialog::apply(2, 1, 1);
     }
 
     void warningLinkOpensOnceAndRelabelRestoresIt()
