@@ -47,7 +47,12 @@ CEditHistory::CEditHistory(CVeloraDoc& doc, QObject* parent)
             m_Stack.redo();
     });
     connect(&m_Stack, &QUndoStack::indexChanged, this, &CEditHistory::updateActions);
-    connect(&m_Stack, &QUndoStack::cleanChanged, this, [this](bool clean) { m_Target.doc.SetModifiedFlag(!clean); });
+    connect(&m_Stack, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        const bool before = m_bFollowingStack;
+        m_bFollowingStack = true;
+        m_Target.doc.SetModifiedFlag(!clean);
+        m_bFollowingStack = before;
+    });
     doc.addObserver(this);
     relabel();
 }
@@ -87,9 +92,9 @@ void CEditHistory::updateActions()
 
 void CEditHistory::modifiedChanged(bool modified)
 {
-    // Saved: this state is the one to come back to.
-    if (!modified && !m_Stack.isClean())
-        m_Stack.setClean();
+    // Saved or loaded: the history starts afresh from this state.
+    if (!modified && !m_bFollowingStack)
+        m_Stack.clear();
 }
 
 void CEditHistory::contentsDeleting()

@@ -51,4 +51,5 @@ private:
     QAction* m_pUndo;
     QAction* m_pRedo;
     bool m_bBlocked = false;
+    bool m_bFollowingStack = false; // the modified flag changes because the stack's clean state did
 };

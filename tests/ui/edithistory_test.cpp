@@ -382,19 +382,27 @@ private slots:
     void modifiedFlagFollowsTheSavedState()
     {
         dragOnPage(0, 46.0, 7.0);
-        doc->SetModifiedFlag(false); // saved here
+        QVERIFY(doc->IsModified());
+        doc->SetModifiedFlag(false); // saved: the history starts here
+        QCOMPARE(history->stack().count(), 0);
         dragOnPage(1, 46.1, 7.1);
+        toggleOnPage(1);
+        QVERIFY(doc->IsModified());
+        history->stack().undo();
+        QVERIFY(doc->IsModified());
+        history->stack().undo();
+        QVERIFY(!doc->IsModified()); // back at the saved state
+        history->stack().redo();
         QVERIFY(doc->IsModified());
         history->stack().undo();
         QVERIFY(!doc->IsModified());
-        history->stack().undo();
-        QVERIFY(doc->IsModified()); // before the saved state
-        history->stack().redo();
-        QVERIFY(!doc->IsModified());
+        QCOMPARE(history->stack().count(), 2); // undoing to the saved state keeps the steps
 
         // A new project, an opened one or brought-in results start afresh.
+        history->stack().redo();
         doc->DeleteContents();
         QCOMPARE(history->stack().count(), 0);
+        QVERIFY(!doc->IsModified());
         QVERIFY(!history->undoAction()->isEnabled());
     }
 
