@@ -40,11 +40,11 @@ CEditHistory::CEditHistory(CVeloraDoc& doc, QObject* parent)
     m_pRedo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
     connect(m_pUndo, &QAction::triggered, this, [this] {
         if (!m_bBlocked)
-            m_Stack.undo();
+            undo();
     });
     connect(m_pRedo, &QAction::triggered, this, [this] {
         if (!m_bBlocked)
-            m_Stack.redo();
+            redo();
     });
     connect(&m_Stack, &QUndoStack::indexChanged, this, &CEditHistory::updateActions);
     connect(&m_Stack, &QUndoStack::cleanChanged, this, [this](bool clean) {
@@ -62,9 +62,27 @@ CEditHistory::~CEditHistory()
     m_Target.doc.removeObserver(this);
 }
 
+void CEditHistory::step(const std::function<void()>& change)
+{
+    const bool before = m_bStepping;
+    m_bStepping = true;
+    change();
+    m_bStepping = before;
+}
+
 void CEditHistory::push(QUndoCommand* command)
 {
-    m_Stack.push(command);
+    step([&] { m_Stack.push(command); });
+}
+
+void CEditHistory::undo()
+{
+    step([this] { m_Stack.undo(); });
+}
+
+void CEditHistory::redo()
+{
+    step([this] { m_Stack.redo(); });
 }
 
 void CEditHistory::relabel()
@@ -101,6 +119,19 @@ void CEditHistory::contentsDeleting()
 {
     // The steps refer to the networks about to go (close, New, open, results brought in).
     m_Stack.clear();
+}
+
+void CEditHistory::nodeRemoving(CNetwork&, int, CNetworkNode&)
+{
+    // A node destroyed outside the history (results brought in): the steps must not refer to it.
+    if (!m_bStepping)
+        m_Stack.clear();
+}
+
+void CEditHistory::networkRemoving(CNetwork&)
+{
+    if (!m_bStepping)
+        m_Stack.clear();
 }
 
 CNetworkNode* CEditHistory::PlaceNode(CVeloraDoc&, CNetwork& network, int index, const MarkerPosition& at)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QUndoStack>
+#include <functional>
 
 #include "map/mapedits.h"
 #include "model/documentobserver.h"
@@ -21,10 +22,12 @@ public:
     // The planning map page the steps keep in line with the nodes.
     void setMapCalls(CMapMarkerCalls* map) { m_Target.map = map; }
     EditTarget target() const { return m_Target; }
-    QUndoStack& stack() { return m_Stack; }
+    const QUndoStack& stack() const { return m_Stack; }
 
     // Applies the edit and keeps it as the newest step.
     void push(QUndoCommand* command);
+    void undo();
+    void redo();
 
     QAction* undoAction() const { return m_pUndo; }
     QAction* redoAction() const { return m_pRedo; }
@@ -36,6 +39,8 @@ public:
     // CDocumentObserver
     void modifiedChanged(bool modified) override;
     void contentsDeleting() override;
+    void nodeRemoving(CNetwork& network, int index, CNetworkNode& node) override;
+    void networkRemoving(CNetwork& network) override;
 
     // CMapEdits: the planning page's changes as steps.
     CNetworkNode* PlaceNode(CVeloraDoc& doc, CNetwork& network, int index, const MarkerPosition& at) override;
@@ -45,6 +50,8 @@ public:
 
 private:
     void updateActions();
+    // Runs a change of the stack; model changes meanwhile are its own.
+    void step(const std::function<void()>& change);
 
     EditTarget m_Target;
     QUndoStack m_Stack;
@@ -52,4 +59,5 @@ private:
     QAction* m_pRedo;
     bool m_bBlocked = false;
     bool m_bFollowingStack = false; // the modified flag changes because the stack's clean state did
+    bool m_bStepping = false;       // a step is being applied, undone or repeated
 };

@@ -189,7 +189,7 @@ private slots:
         placeOnPage(47.0, 8.0);
         placeOnPage(47.1, 8.1);
         placeOnPage(47.2, 8.2);
-        history->stack().clear();
+        doc->SetModifiedFlag(false); // saved: no steps yet
         doc->SetModifiedFlag(false);
     }
 
@@ -229,7 +229,7 @@ private slots:
             auto other = std::make_unique<CNetwork>();
             other->m_strName = "B";
             placeOnPage(0, 0); // stays with the first network
-            history->stack().clear();
+            doc->SetModifiedFlag(false); // saved: no steps yet
             bar->AddNetworkItem(*doc->ensureNetworks().insert("B", std::move(other)));
         }
         clickItem(itemOf(first->m_hTreeItem));
@@ -344,6 +344,12 @@ private slots:
         QCOMPARE(history->stack().count(), 0);
         QVERIFY(!doc->IsModified());
         QVERIFY(!history->undoAction()->isEnabled());
+
+        // So does a network taken out of the project by other means (results brought in).
+        placeOnPage(47.0, 8.0);
+        QCOMPARE(history->stack().count(), 1);
+        doc->RemoveNetwork(net());
+        QCOMPARE(history->stack().count(), 0);
     }
 
     void mixedDeletionsAndPlacementsStayAligned()
@@ -368,12 +374,12 @@ private slots:
         }
         QCOMPARE(history->stack().count(), static_cast<int>(steps.size()));
         for (qsizetype i = states.size() - 2; i >= 0; --i) {
-            history->stack().undo();
+            history->undo();
             QCOMPARE(misalignment(), QString());
             QCOMPARE(snapshot(), states[i]);
         }
         for (qsizetype i = 1; i < states.size(); ++i) {
-            history->stack().redo();
+            history->redo();
             QCOMPARE(misalignment(), QString());
             QCOMPARE(snapshot(), states[i]);
         }
@@ -388,22 +394,28 @@ private slots:
         dragOnPage(1, 46.1, 7.1);
         toggleOnPage(1);
         QVERIFY(doc->IsModified());
-        history->stack().undo();
+        history->undo();
         QVERIFY(doc->IsModified());
-        history->stack().undo();
+        history->undo();
         QVERIFY(!doc->IsModified()); // back at the saved state
-        history->stack().redo();
+        history->redo();
         QVERIFY(doc->IsModified());
-        history->stack().undo();
+        history->undo();
         QVERIFY(!doc->IsModified());
         QCOMPARE(history->stack().count(), 2); // undoing to the saved state keeps the steps
 
         // A new project, an opened one or brought-in results start afresh.
-        history->stack().redo();
+        history->redo();
         doc->DeleteContents();
         QCOMPARE(history->stack().count(), 0);
         QVERIFY(!doc->IsModified());
         QVERIFY(!history->undoAction()->isEnabled());
+
+        // So does a network taken out of the project by other means (results brought in).
+        placeOnPage(47.0, 8.0);
+        QCOMPARE(history->stack().count(), 1);
+        doc->RemoveNetwork(net());
+        QCOMPARE(history->stack().count(), 0);
     }
 
     void entriesNameTheStepAndWaitForTheRun()
