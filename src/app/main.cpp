@@ -2,10 +2,16 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <unistd.h>
+
 #include "ui/veloraapp.h"
 
 int main(int argc, char* argv[])
 {
+    // The embedded browser refuses to start as root with its sandbox on; only then is it switched
+    // off, so ordinary users keep the sandbox.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication qtApp(argc, argv);
     CVeloraApp app;
     QCommandLineParser parser;
