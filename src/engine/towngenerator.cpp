@@ -7,6 +7,7 @@
 
 #include "model/buildingtype.h"
 #include "model/network.h"
+#include "model/worldposition.h"
 
 namespace {
 
@@ -37,9 +38,9 @@ void setPosition(CNetworkNode& node, double latitude, double longitude)
 {
     node.m_dLatitude = latitude;
     node.m_dLongitude = longitude;
-    node.m_dWorldX = 128 + longitude * 256 / 360;
-    const double s = std::clamp(std::sin(latitude * kPi / 180), -0.9999, 0.9999);
-    node.m_dWorldY = 128 - 0.5 * std::log((1 + s) / (1 - s)) * 256 / (2 * kPi);
+    const WorldPosition world = worldPositionOf(latitude, longitude);
+    node.m_dWorldX = world.x;
+    node.m_dWorldY = world.y;
 }
 
 } // namespace

@@ -11,14 +11,14 @@ struct Specifier {
 };
 
 // The specifier that starts with the "%" at `pos`, if it is one of the three kinds.
-bool specifierAt(const std::string& text, size_t pos, Specifier& spec)
+bool specifierAt(const std::string& text, size_t pos, Specifier& found)
 {
     if (text.compare(pos, 2, "%d") == 0)
-        spec = {pos, pos + 2, COutputSubEntry::Int};
+        found = {pos, pos + 2, COutputSubEntry::Int};
     else if (text.compare(pos, 3, "%ld") == 0)
-        spec = {pos, pos + 3, COutputSubEntry::Long};
+        found = {pos, pos + 3, COutputSubEntry::Long};
     else if (text.compare(pos, 2, "%s") == 0)
-        spec = {pos, pos + 2, COutputSubEntry::Text};
+        found = {pos, pos + 2, COutputSubEntry::Text};
     else
         return false;
     return true;
@@ -28,9 +28,9 @@ bool specifierAt(const std::string& text, size_t pos, Specifier& spec)
 Specifier findSpecifier(const std::string& text, size_t from, const COutputSubEntry::Type* only)
 {
     for (size_t pos = text.find('%', from); pos != std::string::npos; pos = text.find('%', pos + 1)) {
-        Specifier spec;
-        if (specifierAt(text, pos, spec) && (!only || spec.type == *only))
-            return spec;
+        Specifier found;
+        if (specifierAt(text, pos, found) && (!only || found.type == *only))
+            return found;
     }
     return {};
 }
@@ -76,12 +76,12 @@ COutputEntry COutputEntry::message(unsigned id, const std::vector<OutputArg>& ar
     const std::string text = lookup(id);
     size_t pos = 0;
     size_t next = 0;
-    for (Specifier spec = findSpecifier(text, pos, nullptr);
-         spec.start != std::string::npos && next < args.size();
-         spec = findSpecifier(text, pos, nullptr)) {
-        entry.m_Args.emplace_back(spec.type, formatArg(spec.type, args[next++]));
-        entry.m_Pieces.push_back(text.substr(pos, spec.end - pos));
-        pos = spec.end;
+    for (Specifier found = findSpecifier(text, pos, nullptr);
+         found.start != std::string::npos && next < args.size();
+         found = findSpecifier(text, pos, nullptr)) {
+        entry.m_Args.emplace_back(found.type, formatArg(found.type, args[next++]));
+        entry.m_Pieces.push_back(text.substr(pos, found.end - pos));
+        pos = found.end;
     }
     entry.m_strTail = text.substr(pos);
     return entry;
@@ -102,15 +102,15 @@ std::string COutputEntry::render(const TextLookup& lookup) const
     std::string out;
     size_t pos = 0;
     for (const COutputSubEntry& arg : m_Args) {
-        const Specifier spec = findSpecifier(text, pos, &arg.m_nType);
-        if (spec.start == std::string::npos)
+        const Specifier found = findSpecifier(text, pos, &arg.m_nType);
+        if (found.start == std::string::npos)
             break; // this language has no place for the argument: the rest is tail
-        appendLiteral(out, text, pos, spec.start);
+        appendLiteral(out, text, pos, found.start);
         if (arg.m_nType == COutputSubEntry::Text)
             out += arg.m_strValue;
         else
             out += std::to_string(std::strtol(arg.m_strValue.c_str(), nullptr, 10));
-        pos = spec.end;
+        pos = found.end;
     }
     out += text.substr(pos);
     return out;

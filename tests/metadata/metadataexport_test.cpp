@@ -66,8 +66,9 @@ TEST(MetadataExport, FileNameRules)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(checkMetadataFileName(c.typed), c.rejection) << c.typed;
-        if (c.saved)
+        if (c.saved) {
             EXPECT_EQ(confirmedSavePath(std::string("/d/") + c.typed, "txt", true), c.saved);
+        }
     }
     EXPECT_EQ(confirmedSavePath("/md/plan", "rfp", false), "/md/plan.rfp");
     EXPECT_STREQ(metadataFileNameFallback(IDS_EXTMUSTBETXT), "Extesnion must be txt");
