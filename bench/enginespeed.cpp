@@ -18,6 +18,7 @@
 #include "engine/driver.h"
 #include "engine/fastadmission.h"
 #include "engine/fastengine.h"
+#include "engine/fastminimalcut.h"
 #include "engine/fastrouting.h"
 #include "engine/linkmetrics.h"
 #include "engine/minimalcut.h"
@@ -118,7 +119,7 @@ void printProfile(const SimulationInputs& inputs)
     const arma::mat G = ComputeChannelMatrix(inputs.nodePositions, inputs.nodeAttenuations, inputs.nodeTypes);
     const arma::mat metrics = ComputeLinkMetrics(G, params);
     auto start = Clock::now();
-    ComputeMinimalCut(metrics, goodLinkLimit);
+    ComputeMinimalCutFast(metrics, goodLinkLimit, 1);
     const double cut = secondsSince(start);
     const std::vector<arma::urowvec> candidates =
         EnumerateCandidates(inputs.aggregationIndices, inputs.minAggNodes, inputs.maxAggNodes);

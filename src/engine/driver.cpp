@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
+#include "engine/blasthreads.h"
 #include "engine/candidates.h"
 #include "engine/channelmodel.h"
 #include "engine/debugtrace.h"
@@ -16,6 +18,11 @@
 SimulationOutcome RunSimulationDetailed(const SimulationInputs& inputs, CRunNotifier& notifier,
                                         const EngineChoice& engine)
 {
+    // The fast engine's matrices are small, and OpenBLAS's own threads only slow them down: they
+    // spin between calls on the cores the engine's threads need.
+    std::optional<CSingleBlasThread> singleBlasThread;
+    if (engine.fast)
+        singleBlasThread.emplace();
     SimulationOutcome outcome;
     outcome.table.set_size(0, kResultsColumnCount);
     const SimulationParameters params = makeSimulationParameters(inputs.bandwidthHz);
@@ -24,7 +31,8 @@ SimulationOutcome RunSimulationDetailed(const SimulationInputs& inputs, CRunNoti
     debugTraceMatrix("linkMetrics", linkMetrics);
     outcome.linkMetrics = linkMetrics;
 
-    if (!CheckRobustness(linkMetrics, inputs.aggregationIndices, {inputs.latitudes, inputs.longitudes}, notifier)) {
+    if (!CheckRobustness(linkMetrics, inputs.aggregationIndices, {inputs.latitudes, inputs.longitudes}, notifier,
+                         engine.fast ? std::max(1u, engine.threads) : 0)) {
         outcome.backToPlanning = true;
         return outcome;
     }

@@ -1,6 +1,8 @@
 #include "engine/minimalcut.h"
 
+#include <algorithm>
 #include <mutex>
+#include <thread>
 #include <sstream>
 
 #include <boost/graph/adjacency_list.hpp>
@@ -9,6 +11,7 @@
 #include <boost/property_map/property_map.hpp>
 
 #include "engine/debugtrace.h"
+#include "engine/fastminimalcut.h"
 
 namespace {
 
@@ -37,10 +40,19 @@ CutEdgeList ComputeMinimalCut(const arma::mat& linkMetrics, double limit)
                                                   boost::get(boost::vertex_index, graph));
     boost::stoer_wagner_min_cut(graph, weights, boost::parity_map(parities));
 
+    std::vector<char> side(n);
+    for (arma::uword i = 0; i < n; ++i)
+        side[i] = boost::get(parities, i) ? 1 : 0;
+    return crossingGoodLinks(linkMetrics, limit, side);
+}
+
+CutEdgeList crossingGoodLinks(const arma::mat& linkMetrics, double limit, const std::vector<char>& side)
+{
+    const arma::uword n = linkMetrics.n_rows;
     CutEdgeList edges;
     for (arma::uword i = 0; i < n; ++i)
         for (arma::uword j = 0; j < i; ++j)
-            if (linkMetrics(i, j) < limit && boost::get(parities, j) != boost::get(parities, i))
+            if (linkMetrics(i, j) < limit && side[j] != side[i])
                 edges.emplace_back(static_cast<unsigned>(j), static_cast<unsigned>(i));
 
     if (debugTraceEnabled()) {
@@ -67,5 +79,5 @@ void storeMinimalCutEdges(const CutEdgeList& edges)
 
 std::size_t minimalCutSize(const arma::mat& linkMetrics)
 {
-    return ComputeMinimalCut(linkMetrics, goodLinkLimit).size();
+    return ComputeMinimalCutFast(linkMetrics, goodLinkLimit, std::max(1u, std::thread::hardware_concurrency())).size();
 }

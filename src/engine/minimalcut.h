@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include <armadillo>
 
 #include "engine/resultstable.h"
@@ -10,6 +12,10 @@ inline constexpr double goodLinkLimit = 2.0;
 // linkMetrics(i, j) < limit, listed as (j, i) with i ascending, then j ascending. A disconnected
 // graph has the empty cut. Needs at least two nodes: fewer raise the graph library's error.
 CutEdgeList ComputeMinimalCut(const arma::mat& linkMetrics, double limit);
+
+// The good links (as above) whose nodes lie on different sides, in the same order; `side` holds
+// one flag per node.
+CutEdgeList crossingGoodLinks(const arma::mat& linkMetrics, double limit, const std::vector<char>& side);
 
 // The minimal cut of the most recent run, kept process-wide until the next run replaces it.
 CutEdgeList lastMinimalCutEdges();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/fastminimalcut.h"
 #include "engine/minimalcut.h"
 #include "engine/runnotifier.h"
 #include "engine/runstate.h"
@@ -47,9 +48,10 @@ std::vector<arma::uword> weakNodes(const arma::mat& linkMetrics, arma::uword cut
 }
 
 bool CheckRobustness(const arma::mat& linkMetrics, const arma::urowvec& aggregationIndices,
-                     const NodeDegrees& nodes, CRunNotifier& notifier)
+                     const NodeDegrees& nodes, CRunNotifier& notifier, unsigned fastCutThreads)
 {
-    const CutEdgeList cut = ComputeMinimalCut(linkMetrics, goodLinkLimit);
+    const CutEdgeList cut = fastCutThreads == 0 ? ComputeMinimalCut(linkMetrics, goodLinkLimit)
+                                                : ComputeMinimalCutFast(linkMetrics, goodLinkLimit, fastCutThreads);
     storeMinimalCutEdges(cut);
     const arma::uword c = cut.size();
     const std::vector<arma::uword> weak = weakNodes(linkMetrics, c);

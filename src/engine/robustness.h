@@ -19,8 +19,9 @@ struct NodeDegrees {
     const arma::vec& longitudes;
 };
 
-// Computes and stores the minimal cut. When the layout is not robust, shows the good links and the
-// weak nodes, waits for the planner and returns the answer (true = go on); a robust layout returns
-// true at once.
+// Computes and stores the minimal cut, with the graph library's search or, when `fastCutThreads` is
+// not 0, the same cut found by that many threads. When the layout is not robust, shows the good
+// links and the weak nodes, waits for the planner and returns the answer (true = go on); a robust
+// layout returns true at once.
 bool CheckRobustness(const arma::mat& linkMetrics, const arma::urowvec& aggregationIndices,
-                     const NodeDegrees& nodes, CRunNotifier& notifier);
+                     const NodeDegrees& nodes, CRunNotifier& notifier, unsigned fastCutThreads = 0);

@@ -1,0 +1,11 @@
+#pragma once
+#include <armadillo>
+
+#include "engine/resultstable.h"
+
+// The same cut as ComputeMinimalCut, edge for edge, found faster: the graph library's minimal cut
+// runs one maximum adjacency search from every node and keeps the first search whose best proper
+// prefix has the fewest crossing edges. Here the searches use the same priority queue with the same
+// operations in the same order on a compact adjacency list, and run `threads` at a time; the search
+// that wins is the same whatever the number of threads.
+CutEdgeList ComputeMinimalCutFast(const arma::mat& linkMetrics, double limit, unsigned threads);
