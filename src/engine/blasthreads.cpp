@@ -1,16 +1,13 @@
 #include "engine/blasthreads.h"
 
+#include <mutex>
+
 extern "C" {
-int openblas_get_num_threads(void);
 void openblas_set_num_threads(int threads);
 }
 
-CSingleBlasThread::CSingleBlasThread() : m_nPrevious(openblas_get_num_threads())
+void useSingleBlasThread()
 {
-    openblas_set_num_threads(1);
-}
-
-CSingleBlasThread::~CSingleBlasThread()
-{
-    openblas_set_num_threads(m_nPrevious);
+    static std::once_flag once;
+    std::call_once(once, [] { openblas_set_num_threads(1); });
 }

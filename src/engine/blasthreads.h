@@ -1,14 +1,7 @@
 #pragma once
 
-// Keeps the BLAS library at one thread of its own while it lives, then restores the previous
-// count. For code that runs its own threads over small matrices.
-class CSingleBlasThread {
-public:
-    CSingleBlasThread();
-    ~CSingleBlasThread();
-    CSingleBlasThread(const CSingleBlasThread&) = delete;
-    CSingleBlasThread& operator=(const CSingleBlasThread&) = delete;
-
-private:
-    int m_nPrevious;
-};
+// Keeps the BLAS library at one thread of its own from now on, for the whole process. For code
+// that runs its own threads over small matrices: OpenBLAS's threads only slow such matrices down,
+// and between calls they spin on the cores the other threads need. Switching back and forth
+// wakes them again, so the choice is made once.
+void useSingleBlasThread();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <optional>
 
 #include "engine/blasthreads.h"
 #include "engine/candidates.h"
@@ -18,16 +17,13 @@
 SimulationOutcome RunSimulationDetailed(const SimulationInputs& inputs, CRunNotifier& notifier,
                                         const EngineChoice& engine)
 {
-    // The fast engine's matrices are small, and OpenBLAS's own threads only slow them down: they
-    // spin between calls on the cores the engine's threads need.
-    std::optional<CSingleBlasThread> singleBlasThread;
     if (engine.fast)
-        singleBlasThread.emplace();
+        useSingleBlasThread();
     SimulationOutcome outcome;
     outcome.table.set_size(0, kResultsColumnCount);
     const SimulationParameters params = makeSimulationParameters(inputs.bandwidthHz);
     outcome.channelMatrix = ComputeChannelMatrix(inputs.nodePositions, inputs.nodeAttenuations, inputs.nodeTypes);
-    arma::mat linkMetrics = ComputeLinkMetrics(outcome.channelMatrix, params);
+    arma::mat linkMetrics = ComputeLinkMetrics(outcome.channelMatrix, params, engine.fast ? engine.threads : 1);
     debugTraceMatrix("linkMetrics", linkMetrics);
     outcome.linkMetrics = linkMetrics;
 

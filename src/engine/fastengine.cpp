@@ -109,7 +109,7 @@ void evaluateCandidatesFast(arma::uword n, unsigned dataRate, const SimulationPa
     const std::size_t count = candidates.size();
     if (count == 0)
         return;
-    const std::optional<std::vector<SinkRoutes>> sinkRoutes = routeFromSink(linkMetrics, candidates);
+    const std::optional<std::vector<SinkRoutes>> sinkRoutes = routeFromSink(linkMetrics, candidates, threads);
 
     // The workers yield once per slot on their own; the run's notifier stays with this thread, and
     // giving up the time slice at every trial only costs system calls when every core has work.
@@ -154,9 +154,8 @@ void evaluateCandidatesFast(arma::uword n, unsigned dataRate, const SimulationPa
     const unsigned workerCount = static_cast<unsigned>(std::clamp<std::size_t>(threads, 1, count));
     std::exception_ptr failure;
     {
-        // OpenBLAS's own threads only slow down matrices of this size, and the candidates already
-        // keep every core busy.
-        const CSingleBlasThread singleBlasThread;
+        // The candidates keep every core busy.
+        useSingleBlasThread();
         std::vector<std::jthread> workers;
         workers.reserve(workerCount);
         for (unsigned t = 0; t < workerCount; ++t)

@@ -5,13 +5,13 @@
 #include <climits>
 #include <functional>
 #include <numeric>
-#include <thread>
 #include <vector>
 
 #include <boost/graph/detail/d_ary_heap.hpp>
 #include <boost/property_map/property_map.hpp>
 
 #include "engine/minimalcut.h"
+#include "engine/parallel.h"
 
 namespace {
 
@@ -190,7 +190,7 @@ CutEdgeList ComputeMinimalCutFast(const arma::mat& linkMetrics, double limit, un
     std::vector<PrefixCut> perRoot(n);
     std::atomic<std::size_t> nextRoot{0};
     std::atomic<std::size_t> lastNeeded{n - 1};
-    const auto work = [&] {
+    const auto work = [&](unsigned) {
         CAdjacencySearch search(links);
         for (std::size_t r = nextRoot.fetch_add(1); r <= lastNeeded.load(); r = nextRoot.fetch_add(1)) {
             perRoot[r] = search.run(r, floor, nullptr);
@@ -202,13 +202,7 @@ CutEdgeList ComputeMinimalCutFast(const arma::mat& linkMetrics, double limit, un
         }
     };
     const std::size_t workers = std::clamp<std::size_t>(std::min<std::size_t>(threads, n / kNodesPerThread), 1, n);
-    if (workers == 1) {
-        work();
-    } else {
-        std::vector<std::jthread> pool;
-        for (std::size_t t = 0; t < workers; ++t)
-            pool.emplace_back(work);
-    }
+    runOnThreads(static_cast<unsigned>(workers), work);
 
     // The first root with the fewest crossing edges wins, as in the library's loop over the roots.
     std::size_t bestRoot = 0;

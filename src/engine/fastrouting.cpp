@@ -1,11 +1,20 @@
 #include "engine/fastrouting.h"
 
+#include <algorithm>
+#include <barrier>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+
+#include "engine/parallel.h"
 
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Iterations done together: each column takes this many in a row while it is in the cache.
+constexpr arma::uword kBlock = 16;
 
 // The sink row of one candidate while the pass runs.
 struct SinkRow {
@@ -39,18 +48,149 @@ void relaxSinkRow(SinkRow& row, arma::uword k, const double* distanceRowK, const
     }
 }
 
-// One column j of an iteration: D(i, j) > D(i, k) + D(k, j) for every i, kept branch-free so that
-// the compiler can do several rows at once.
+// Iteration k for column j: D(i, j) > D(i, k) + D(k, j) for every i. Two rows at a time: the
+// comparison's lane masks pick both the sum and the predecessor, so the vectorizer's trouble with
+// a double comparison choosing an integer does not arise.
 void relaxColumn(double* __restrict columnJ, arma::uword* __restrict predJ, const double* __restrict columnK,
                  double dkj, arma::uword pkj, arma::uword n)
 {
-    for (arma::uword i = 0; i < n; ++i) {
+    using Doubles = double __attribute__((vector_size(16)));
+    using Words = std::uint64_t __attribute__((vector_size(16)));
+    static_assert(sizeof(arma::uword) == sizeof(std::uint64_t));
+    const Doubles dkjs = {dkj, dkj};
+    const Words pkjs = {pkj, pkj};
+    arma::uword i = 0;
+    for (; i + 2 <= n; i += 2) {
+        Doubles k;
+        Doubles j;
+        std::memcpy(&k, columnK + i, sizeof k);
+        std::memcpy(&j, columnJ + i, sizeof j);
+        const Doubles sum = k + dkjs;
+        const Words shorter = reinterpret_cast<Words>(j > sum);
+        // Most entries keep their route: only a pair with a shorter one is written.
+        if (!(shorter[0] | shorter[1]))
+            continue;
+        Words p;
+        std::memcpy(&p, predJ + i, sizeof p);
+        const Words newJ = (reinterpret_cast<Words>(sum) & shorter) | (reinterpret_cast<Words>(j) & ~shorter);
+        p = (pkjs & shorter) | (p & ~shorter);
+        std::memcpy(columnJ + i, &newJ, sizeof newJ);
+        std::memcpy(predJ + i, &p, sizeof p);
+    }
+    for (; i < n; ++i) {
         const double sum = columnK[i] + dkj;
-        const bool shorter = columnJ[i] > sum;
-        columnJ[i] = shorter ? sum : columnJ[i];
-        predJ[i] = shorter ? pkj : predJ[i];
+        if (columnJ[i] > sum) {
+            columnJ[i] = sum;
+            predJ[i] = pkj;
+        }
     }
 }
+
+// The pass over the real nodes, a block of iterations at a time.
+//
+// At iteration k, column j changes through column k and its own entries D(k, j), P(k, j) alone, and
+// column k does not change (its sums add the non-negative D(k, k)). So each column can take the
+// block's iterations one after the other on its own, given column k as it stood at iteration k:
+// the block's own columns go first, in the plain order, and leave those states behind. Every entry
+// sees the same comparisons with the same operands as in the plain order. Row k as it stood at
+// iteration k, which the sink rows read, is taken from each column on the way.
+class CBlockedPass {
+public:
+    CBlockedPass(const arma::mat& linkMetrics, const std::vector<arma::urowvec>& candidates)
+        : m_n(linkMetrics.n_rows), m_Distance(m_n, m_n), m_Pred(m_n, m_n, arma::fill::zeros),
+          m_PivotColumns(m_n, kBlock), m_DistanceRows(kBlock * m_n), m_PredRows(kBlock * m_n)
+    {
+        for (arma::uword j = 0; j < m_n; ++j)
+            for (arma::uword i = 0; i < m_n; ++i) {
+                const double m = linkMetrics(i, j);
+                m_Distance(i, j) = m < kInf ? m : kInf;
+                if (m < kInf)
+                    m_Pred(i, j) = i;
+            }
+        m_Rows.reserve(candidates.size());
+        for (const auto& candidate : candidates)
+            m_Rows.push_back(initialSinkRow(m_n, candidate));
+    }
+
+    arma::uword blockCount() const { return (m_n + kBlock - 1) / kBlock; }
+
+    // The block's own columns through the block's iterations, in the plain order.
+    void pivotColumns(arma::uword block)
+    {
+        const auto [first, last] = range(block);
+        for (arma::uword k = first; k < last; ++k) {
+            std::copy_n(m_Distance.colptr(k), m_n, m_PivotColumns.colptr(k - first));
+            for (arma::uword j = first; j < last; ++j) {
+                keepRowEntry(j, k, first);
+                if (j != k)
+                    iterate(j, k, m_PivotColumns.colptr(k - first));
+            }
+        }
+    }
+
+    // Columns [from, to) outside the block through the block's iterations.
+    void otherColumns(arma::uword block, arma::uword from, arma::uword to)
+    {
+        const auto [first, last] = range(block);
+        for (arma::uword j = from; j < to; ++j) {
+            if (j >= first && j < last)
+                continue;
+            for (arma::uword k = first; k < last; ++k) {
+                keepRowEntry(j, k, first);
+                iterate(j, k, m_PivotColumns.colptr(k - first));
+            }
+        }
+    }
+
+    // The block's iterations for every `stride`-th sink row from `firstRow` on.
+    void sinkRows(arma::uword block, std::size_t firstRow, std::size_t stride)
+    {
+        const auto [first, last] = range(block);
+        for (std::size_t r = firstRow; r < m_Rows.size(); r += stride)
+            for (arma::uword k = first; k < last; ++k)
+                relaxSinkRow(m_Rows[r], k, &m_DistanceRows[(k - first) * m_n], &m_PredRows[(k - first) * m_n], m_n);
+    }
+
+    std::vector<SinkRoutes> result()
+    {
+        std::vector<SinkRoutes> routes;
+        routes.reserve(m_Rows.size());
+        for (auto& row : m_Rows)
+            routes.push_back(std::move(row.predecessor));
+        return routes;
+    }
+
+    arma::uword nodeCount() const { return m_n; }
+    std::size_t sinkRowCount() const { return m_Rows.size(); }
+
+private:
+    std::pair<arma::uword, arma::uword> range(arma::uword block) const
+    {
+        const arma::uword first = block * kBlock;
+        return {first, std::min(first + kBlock, m_n)};
+    }
+
+    void iterate(arma::uword j, arma::uword k, const double* columnK)
+    {
+        const double dkj = m_Distance(k, j);
+        if (dkj != kInf)
+            relaxColumn(m_Distance.colptr(j), m_Pred.colptr(j), columnK, dkj, m_Pred(k, j), m_n);
+    }
+
+    void keepRowEntry(arma::uword j, arma::uword k, arma::uword first)
+    {
+        m_DistanceRows[(k - first) * m_n + j] = m_Distance(k, j);
+        m_PredRows[(k - first) * m_n + j] = m_Pred(k, j);
+    }
+
+    arma::uword m_n;
+    arma::mat m_Distance;
+    arma::Mat<arma::uword> m_Pred;
+    arma::mat m_PivotColumns; // column k of the block as it stood at iteration k
+    std::vector<double> m_DistanceRows; // row k of the block as it stood at iteration k
+    std::vector<arma::uword> m_PredRows;
+    std::vector<SinkRow> m_Rows;
+};
 
 } // namespace
 
@@ -63,54 +203,38 @@ bool sharedRoutingApplies(const arma::mat& linkMetrics)
 }
 
 std::optional<std::vector<SinkRoutes>> routeFromSink(const arma::mat& linkMetrics,
-                                                     const std::vector<arma::urowvec>& candidates)
+                                                     const std::vector<arma::urowvec>& candidates, unsigned threads)
 {
     if (!sharedRoutingApplies(linkMetrics))
         return std::nullopt;
-    const arma::uword n = linkMetrics.n_rows;
-
-    arma::mat distance(n, n);
-    arma::Mat<arma::uword> pred(n, n, arma::fill::zeros);
-    for (arma::uword j = 0; j < n; ++j)
-        for (arma::uword i = 0; i < n; ++i) {
-            const double m = linkMetrics(i, j);
-            distance(i, j) = m < kInf ? m : kInf;
-            if (m < kInf)
-                pred(i, j) = i;
+    CBlockedPass pass(linkMetrics, candidates);
+    const arma::uword n = pass.nodeCount();
+    const unsigned workers = static_cast<unsigned>(std::clamp<arma::uword>(threads, 1, std::max<arma::uword>(n / 64, 1)));
+    if (workers == 1) {
+        for (arma::uword b = 0; b < pass.blockCount(); ++b) {
+            pass.pivotColumns(b);
+            pass.otherColumns(b, 0, n);
+            pass.sinkRows(b, 0, 1);
         }
-
-    std::vector<SinkRow> rows;
-    rows.reserve(candidates.size());
-    for (const auto& candidate : candidates)
-        rows.push_back(initialSinkRow(n, candidate));
-
-    std::vector<double> distanceRowK(n);
-    std::vector<arma::uword> predRowK(n);
-    for (arma::uword k = 0; k < n; ++k) {
-        // Row k and column k do not change during iteration k (the diagonal is non-negative), so
-        // the snapshot below is what the extended pass reads at every place of this iteration.
-        for (arma::uword j = 0; j < n; ++j) {
-            distanceRowK[j] = distance(k, j);
-            predRowK[j] = pred(k, j);
-        }
-        for (auto& row : rows)
-            relaxSinkRow(row, k, distanceRowK.data(), predRowK.data(), n);
-
-        // The same reason lets the iteration run column by column over contiguous memory.
-        // Column k itself cannot change (its sums add the non-negative D(k, k)), so it is left
-        // out and no column is read while it is written.
-        const double* __restrict columnK = distance.colptr(k);
-        for (arma::uword j = 0; j < n; ++j) {
-            const double dkj = distanceRowK[j];
-            if (dkj == kInf || j == k)
-                continue;
-            relaxColumn(distance.colptr(j), pred.colptr(j), columnK, dkj, predRowK[j], n);
-        }
+        return pass.result();
     }
 
-    std::vector<SinkRoutes> result;
-    result.reserve(rows.size());
-    for (auto& row : rows)
-        result.push_back(std::move(row.predecessor));
-    return result;
+    // Every worker takes its share of the columns and of the sink rows; one of them does the
+    // block's own columns first.
+    std::barrier sync(workers);
+    const auto work = [&](unsigned t) {
+        const arma::uword from = n * t / workers;
+        const arma::uword to = n * (t + 1) / workers;
+        for (arma::uword b = 0; b < pass.blockCount(); ++b) {
+            if (t == 0)
+                pass.pivotColumns(b);
+            sync.arrive_and_wait();
+            pass.otherColumns(b, from, to);
+            sync.arrive_and_wait();
+            pass.sinkRows(b, t, workers);
+            sync.arrive_and_wait();
+        }
+    };
+    runOnThreads(workers, work);
+    return pass.result();
 }

@@ -20,6 +20,8 @@ using SinkRoutes = arma::Row<arma::uword>;
 bool sharedRoutingApplies(const arma::mat& linkMetrics);
 
 // The sink rows of all candidates, in candidate order, or nothing when the metrics do not meet
-// sharedRoutingApplies (the caller then routes each candidate on its own).
+// sharedRoutingApplies (the caller then routes each candidate on its own). Up to `threads` threads
+// share the pass; the routes are the same for any number.
 std::optional<std::vector<SinkRoutes>> routeFromSink(const arma::mat& linkMetrics,
-                                                     const std::vector<arma::urowvec>& candidates);
+                                                     const std::vector<arma::urowvec>& candidates,
+                                                     unsigned threads = 1);

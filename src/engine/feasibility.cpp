@@ -25,15 +25,15 @@ bool positiveSystem(const arma::vec& gamma, const arma::cx_mat& V, const arma::c
     a.set_size(m, m);
     u.set_size(m);
     for (arma::uword k = 0; k < m; ++k) {
-        if (!(gamma(k) > 0.0) || z(k).imag() != 0.0)
+        if (!(gamma.at(k) > 0.0) || z.at(k).imag() != 0.0)
             return false;
-        u(k) = gamma(k) * z(k).real();
-        if (!(u(k) > 0.0) || !std::isfinite(u(k)))
+        u.at(k) = gamma.at(k) * z.at(k).real();
+        if (!(u.at(k) > 0.0) || !std::isfinite(u.at(k)))
             return false;
         for (arma::uword j = 0; j < m; ++j) {
-            const arma::cx_double v = V(k, j);
-            a(k, j) = gamma(k) * v.real();
-            const bool ok = k == j ? a(k, j) == 0.0 : (a(k, j) > 0.0 && std::isfinite(a(k, j)));
+            const arma::cx_double v = V.at(k, j);
+            a.at(k, j) = gamma.at(k) * v.real();
+            const bool ok = k == j ? a.at(k, j) == 0.0 : (a.at(k, j) > 0.0 && std::isfinite(a.at(k, j)));
             if (!ok || v.imag() != 0.0)
                 return false;
         }
@@ -104,10 +104,10 @@ ShiftedSolve solveShifted(const arma::mat& a, const arma::vec& u, double shift)
     double worst = 1.0;
     for (arma::uword k = 0; k < m; ++k) {
         // The pivot left after the earlier eliminations, and how much they took from it.
-        double pivot = lu(k, k);
+        double pivot = lu.at(k, k);
         double subtracted = 0.0;
         for (arma::uword j = 0; j < k; ++j) {
-            const double term = lu(k, j) * lu(j, k);
+            const double term = lu.at(k, j) * lu.at(j, k);
             subtracted += std::abs(term);
             pivot -= term;
         }
@@ -115,29 +115,29 @@ ShiftedSolve solveShifted(const arma::mat& a, const arma::vec& u, double shift)
         if (out.mMatrix != Verdict::Yes)
             return out;
         worst = std::max(worst, (std::abs(shift) + subtracted) / pivot);
-        lu(k, k) = pivot;
+        lu.at(k, k) = pivot;
         for (arma::uword i = k + 1; i < m; ++i) { // row k of U
-            double s = lu(k, i);
+            double s = lu.at(k, i);
             for (arma::uword j = 0; j < k; ++j)
-                s -= lu(k, j) * lu(j, i);
-            lu(k, i) = s;
+                s -= lu.at(k, j) * lu.at(j, i);
+            lu.at(k, i) = s;
         }
         for (arma::uword i = k + 1; i < m; ++i) { // column k of L
-            double s = lu(i, k);
+            double s = lu.at(i, k);
             for (arma::uword j = 0; j < k; ++j)
-                s -= lu(i, j) * lu(j, k);
-            lu(i, k) = s / pivot;
+                s -= lu.at(i, j) * lu.at(j, k);
+            lu.at(i, k) = s / pivot;
         }
     }
     const auto substitute = [&](const arma::vec& rhs) {
         arma::vec y = rhs;
         for (arma::uword i = 0; i < m; ++i)
             for (arma::uword j = 0; j < i; ++j)
-                y(i) -= lu(i, j) * y(j);
+                y.at(i) -= lu.at(i, j) * y.at(j);
         for (arma::uword i = m; i-- > 0;) {
             for (arma::uword j = i + 1; j < m; ++j)
-                y(i) -= lu(i, j) * y(j);
-            y(i) /= lu(i, i);
+                y.at(i) -= lu.at(i, j) * y.at(j);
+            y.at(i) /= lu.at(i, i);
         }
         return y;
     };
@@ -219,31 +219,31 @@ void CFeasibilityTest::extend(ShiftedLu& lu, arma::uword t, const arma::mat& a, 
     }
     // New column of U: L^-1 times the new column of s·I - A.
     for (arma::uword i = 0; i < t; ++i) {
-        double s = -a(i, t);
+        double s = -a.at(i, t);
         for (arma::uword j = 0; j < i; ++j)
-            s -= lu.lower(i, j) * lu.upper(j, t);
-        lu.upper(i, t) = s;
+            s -= lu.lower.at(i, j) * lu.upper.at(j, t);
+        lu.upper.at(i, t) = s;
     }
     // New row of L: the new row of s·I - A times U^-1.
     for (arma::uword j = 0; j < t; ++j) {
-        double s = -a(t, j);
+        double s = -a.at(t, j);
         for (arma::uword i = 0; i < j; ++i)
-            s -= lu.lower(t, i) * lu.upper(i, j);
-        lu.lower(t, j) = s / lu.upper(j, j);
+            s -= lu.lower.at(t, i) * lu.upper.at(i, j);
+        lu.lower.at(t, j) = s / lu.upper.at(j, j);
     }
-    double pivot = lu.shift - a(t, t);
+    double pivot = lu.shift - a.at(t, t);
     double subtracted = 0.0;
-    double forward = u(t);
+    double forward = u.at(t);
     for (arma::uword j = 0; j < t; ++j) {
-        const double term = lu.lower(t, j) * lu.upper(j, t);
+        const double term = lu.lower.at(t, j) * lu.upper.at(j, t);
         subtracted += std::abs(term);
         pivot -= term;
-        forward -= lu.lower(t, j) * lu.forward(j);
+        forward -= lu.lower.at(t, j) * lu.forward.at(j);
     }
-    lu.upper(t, t) = pivot;
-    lu.forward(t) = forward;
+    lu.upper.at(t, t) = pivot;
+    lu.forward.at(t) = forward;
     lu.triedPivots = combine(lu.pivotsPositive, pivotVerdict(pivot, subtracted, lu.shift));
-    lu.cancellation(t) = (std::abs(lu.shift) + subtracted) / std::abs(pivot);
+    lu.cancellation.at(t) = (std::abs(lu.shift) + subtracted) / std::abs(pivot);
 }
 
 Verdict CFeasibilityTest::decide(const ShiftedLu& lu, arma::uword m) const
@@ -252,10 +252,10 @@ Verdict CFeasibilityTest::decide(const ShiftedLu& lu, arma::uword m) const
         return lu.triedPivots;
     arma::vec x(m);
     for (arma::uword i = m; i-- > 0;) {
-        double s = lu.forward(i);
+        double s = lu.forward.at(i);
         for (arma::uword j = i + 1; j < m; ++j)
-            s -= lu.upper(i, j) * x(j);
-        x(i) = s / lu.upper(i, i);
+            s -= lu.upper.at(i, j) * x.at(j);
+        x.at(i) = s / lu.upper.at(i, i);
     }
     const double worst = std::max(1.0, lu.cancellation.head(m).max());
     return withinLimit(x, m_fPmax, solveMargin(m, worst));

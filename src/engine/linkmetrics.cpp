@@ -1,6 +1,9 @@
 #include "engine/linkmetrics.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "engine/parallel.h"
 
 namespace {
 
@@ -21,6 +24,9 @@ const InterpolationGrid& grid()
     }();
     return g;
 }
+
+// Fewer columns than this are not worth a thread of their own.
+constexpr arma::uword kColumnsPerThread = 32;
 
 } // namespace
 
@@ -58,9 +64,23 @@ double linkMetricFromSnr(double snrDb)
     return 1 / (1 - per);
 }
 
-arma::mat ComputeLinkMetrics(const arma::mat& channelMatrix, const SimulationParameters& params)
+arma::mat ComputeLinkMetrics(const arma::mat& channelMatrix, const SimulationParameters& params, unsigned threads)
 {
-    arma::mat metrics = snrMatrixDb(channelMatrix, params);
-    metrics.transform([](double snr) { return linkMetricFromSnr(snr); });
+    const arma::uword n = channelMatrix.n_cols;
+    if (threads <= 1 || n < 2 * kColumnsPerThread) {
+        arma::mat metrics = snrMatrixDb(channelMatrix, params);
+        metrics.transform([](double snr) { return linkMetricFromSnr(snr); });
+        return metrics;
+    }
+    // Entry by entry the same steps, so any split of the columns gives the same metrics.
+    arma::mat metrics(channelMatrix.n_rows, n);
+    const unsigned workers = static_cast<unsigned>(std::min<arma::uword>(threads, n / kColumnsPerThread));
+    runOnThreads(workers, [&](unsigned t) {
+        const arma::uword first = n * t / workers;
+        const arma::uword last = n * (t + 1) / workers;
+        arma::mat part = snrMatrixDb(channelMatrix.cols(first, last - 1), params);
+        part.transform([](double snr) { return linkMetricFromSnr(snr); });
+        metrics.cols(first, last - 1) = part;
+    });
     return metrics;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/channelmodel.h"
 #include "engine/linkmetrics.h"
@@ -145,4 +146,20 @@ TEST(LinkMetrics, MatrixOfAHundredMetrePair)
     EXPECT_EQ(m(1, 0), 1.0);
     EXPECT_TRUE(std::isinf(m(0, 0)));
     EXPECT_EQ(ComputeLinkMetrics(pairChannel(0, 0, 0), params)(0, 1), 1.0);
+}
+
+// Shared out over threads, the metrics keep every bit, whatever the split of the columns.
+TEST(LinkMetrics, ThreadsGiveTheSameBits)
+{
+    arma::arma_rng::set_seed(3);
+    const arma::uword n = 150;
+    const arma::mat positions = arma::randu(n, 2) * 2000.0;
+    const arma::mat g = ComputeChannelMatrix(positions, arma::vec(n, arma::fill::value(10.0)), arma::vec(n, arma::fill::zeros));
+    const SimulationParameters params = makeSimulationParameters(250000);
+    const arma::mat plain = ComputeLinkMetrics(g, params);
+    for (unsigned threads : {2u, 3u, 7u}) {
+        const arma::mat shared = ComputeLinkMetrics(g, params, threads);
+        ASSERT_EQ(shared.n_elem, plain.n_elem);
+        EXPECT_EQ(std::memcmp(shared.memptr(), plain.memptr(), plain.n_elem * sizeof(double)), 0) << threads;
+    }
 }

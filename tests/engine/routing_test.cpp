@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 
+#include "engine/fastrouting.h"
 #include "engine/flows.h"
 #include "engine/routing.h"
 
@@ -100,4 +102,30 @@ TEST(Flows, NodesWithoutRouteCarryNoTrafficAndAreReported)
     EXPECT_EQ(f(0, 3), 0.0);
     EXPECT_EQ(f(3, 4), 0.0);
     EXPECT_EQ(f(5, 2), 300.0); // sink to aggregation node: nodes 0, 1 and 2 only
+}
+
+// The shared pass gives every candidate the predecessors of its own extended pass, for any number
+// of threads and around the block size of the pass. Metrics from a few values make many routes tie.
+TEST(Routing, SharedPassGivesTheExtendedPassPredecessors)
+{
+    std::mt19937 gen(5);
+    const double values[] = {1.0, 1.0, 2.0, 0.5, 3.0, kInf, kInf, kInf};
+    int compared = 0;
+    for (arma::uword n : {1u, 2u, 15u, 16u, 17u, 33u, 70u, 150u}) {
+        arma::mat metrics(n, n);
+        for (double& m : metrics)
+            m = values[gen() % std::size(values)];
+        std::vector<arma::urowvec> candidates = {{0}, {n - 1}, {0, n / 2}};
+        for (unsigned threads : {1u, 3u, 8u}) {
+            const auto routes = routeFromSink(metrics, candidates, threads);
+            ASSERT_TRUE(routes);
+            for (std::size_t c = 0; c < candidates.size(); ++c) {
+                const arma::umat full = buildRoutingMatrix(extendLinkMetrics(metrics, candidates[c]));
+                const SinkRoutes expected = full.submat(n, 0, n, n - 1);
+                EXPECT_TRUE(arma::all(expected == (*routes)[c])) << "n=" << n << " threads=" << threads << " c=" << c;
+                ++compared;
+            }
+        }
+    }
+    RecordProperty("comparedCandidates", compared);
 }
