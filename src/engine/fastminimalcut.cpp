@@ -107,8 +107,8 @@ private:
     std::vector<char> m_Visited;
 };
 
-// Loops the compiler can run over several entries at once.
-int largest(const int* __restrict values, std::size_t count)
+// Loops the compiler can run over several entries at once, wider where the processor can.
+__attribute__((target_clones("avx2", "default"))) int largest(const int* __restrict values, std::size_t count)
 {
     int top = INT_MIN;
     for (std::size_t i = 0; i < count; ++i)
@@ -116,7 +116,7 @@ int largest(const int* __restrict values, std::size_t count)
     return top;
 }
 
-void addRow(int* __restrict sum, const int* __restrict row, std::size_t count)
+__attribute__((target_clones("avx2", "default"))) void addRow(int* __restrict sum, const int* __restrict row, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i)
         sum[i] += row[i];

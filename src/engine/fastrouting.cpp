@@ -48,34 +48,47 @@ void relaxSinkRow(SinkRow& row, arma::uword k, const double* distanceRowK, const
     }
 }
 
-// Iteration k for column j: D(i, j) > D(i, k) + D(k, j) for every i. Two rows at a time: the
-// comparison's lane masks pick both the sum and the predecessor, so the vectorizer's trouble with
-// a double comparison choosing an integer does not arise.
-void relaxColumn(double* __restrict columnJ, arma::uword* __restrict predJ, const double* __restrict columnK,
-                 double dkj, arma::uword pkj, arma::uword n)
+// Iteration k for column j: D(i, j) > D(i, k) + D(k, j) for every i, four rows to a vector (in
+// one register where the processor has AVX2): the comparison's lane masks pick both the sum and the
+// predecessor, which the vectorizer does not do on its own for a double comparison choosing an
+// integer. Most entries keep their route, so eight rows are compared before any is written.
+__attribute__((target_clones("avx2", "default"))) void relaxColumn(double* __restrict columnJ,
+                                                                   arma::uword* __restrict predJ,
+                                                                   const double* __restrict columnK, double dkj,
+                                                                   arma::uword pkj, arma::uword n)
 {
-    using Doubles = double __attribute__((vector_size(16)));
-    using Words = std::uint64_t __attribute__((vector_size(16)));
+    using Doubles = double __attribute__((vector_size(32)));
+    using Words = std::uint64_t __attribute__((vector_size(32)));
     static_assert(sizeof(arma::uword) == sizeof(std::uint64_t));
-    const Doubles dkjs = {dkj, dkj};
-    const Words pkjs = {pkj, pkj};
+    constexpr arma::uword kLanes = 4;
+    constexpr arma::uword kVectors = 2;
+    const Doubles dkjs = {dkj, dkj, dkj, dkj};
+    const Words pkjs = {pkj, pkj, pkj, pkj};
     arma::uword i = 0;
-    for (; i + 2 <= n; i += 2) {
-        Doubles k;
-        Doubles j;
-        std::memcpy(&k, columnK + i, sizeof k);
-        std::memcpy(&j, columnJ + i, sizeof j);
-        const Doubles sum = k + dkjs;
-        const Words shorter = reinterpret_cast<Words>(j > sum);
-        // Most entries keep their route: only a pair with a shorter one is written.
-        if (!(shorter[0] | shorter[1]))
+    for (; i + kLanes * kVectors <= n; i += kLanes * kVectors) {
+        Doubles sum[kVectors];
+        Doubles old[kVectors];
+        Words shorter[kVectors];
+        Words any = {0, 0, 0, 0};
+        for (arma::uword v = 0; v < kVectors; ++v) {
+            Doubles k;
+            std::memcpy(&k, columnK + i + kLanes * v, sizeof k);
+            std::memcpy(&old[v], columnJ + i + kLanes * v, sizeof old[v]);
+            sum[v] = k + dkjs;
+            shorter[v] = reinterpret_cast<Words>(old[v] > sum[v]);
+            any |= shorter[v];
+        }
+        if (!(any[0] | any[1] | any[2] | any[3]))
             continue;
-        Words p;
-        std::memcpy(&p, predJ + i, sizeof p);
-        const Words newJ = (reinterpret_cast<Words>(sum) & shorter) | (reinterpret_cast<Words>(j) & ~shorter);
-        p = (pkjs & shorter) | (p & ~shorter);
-        std::memcpy(columnJ + i, &newJ, sizeof newJ);
-        std::memcpy(predJ + i, &p, sizeof p);
+        for (arma::uword v = 0; v < kVectors; ++v) {
+            Words p;
+            std::memcpy(&p, predJ + i + kLanes * v, sizeof p);
+            const Words d = (reinterpret_cast<Words>(sum[v]) & shorter[v]) |
+                            (reinterpret_cast<Words>(old[v]) & ~shorter[v]);
+            p = (pkjs & shorter[v]) | (p & ~shorter[v]);
+            std::memcpy(columnJ + i + kLanes * v, &d, sizeof d);
+            std::memcpy(predJ + i + kLanes * v, &p, sizeof p);
+        }
     }
     for (; i < n; ++i) {
         const double sum = columnK[i] + dkj;
