@@ -1,6 +1,7 @@
 #include "engine/driver.h"
 
 #include <algorithm>
+#include <future>
 #include <numeric>
 
 #include "engine/blasthreads.h"
@@ -27,14 +28,31 @@ SimulationOutcome RunSimulationDetailed(const SimulationInputs& inputs, CRunNoti
     debugTraceMatrix("linkMetrics", linkMetrics);
     outcome.linkMetrics = linkMetrics;
 
+    const auto enumerate = [&] {
+        return EnumerateCandidates(inputs.aggregationIndices, inputs.minAggNodes, inputs.maxAggNodes);
+    };
+    // With threads to spare, the fast engine lists the candidate sets and routes them while the
+    // minimal cut is sought: both read only the metrics. An error in the listing still comes after
+    // the robustness check, as in the plain order.
+    const unsigned threads = std::max(1u, engine.threads);
+    std::future<CandidateRoutes> routing;
+    if (engine.fast && threads > 1)
+        routing = std::async(std::launch::async, [&] { return routeCandidates(outcome.linkMetrics, enumerate(), threads); });
+
     if (!CheckRobustness(linkMetrics, inputs.aggregationIndices, {inputs.latitudes, inputs.longitudes}, notifier,
-                         engine.fast ? std::max(1u, engine.threads) : 0)) {
+                         engine.fast ? threads : 0)) {
         outcome.backToPlanning = true;
         return outcome;
     }
 
-    const std::vector<arma::urowvec> candidates =
-        EnumerateCandidates(inputs.aggregationIndices, inputs.minAggNodes, inputs.maxAggNodes);
+    CandidateRoutes routed;
+    if (routing.valid())
+        routed = routing.get();
+    else if (engine.fast)
+        routed = routeCandidates(outcome.linkMetrics, enumerate(), threads);
+    else
+        routed.candidates = enumerate();
+    const std::vector<arma::urowvec>& candidates = routed.candidates;
     const auto count = static_cast<int>(candidates.size());
     outcome.candidateCount = candidates.size();
     reportProgress(notifier, 0);
@@ -58,8 +76,8 @@ SimulationOutcome RunSimulationDetailed(const SimulationInputs& inputs, CRunNoti
     };
     if (engine.fast) {
         // The workers read the metrics while `keep` replaces the driver's copy.
-        evaluateCandidatesFast(n, inputs.dataRate, params, outcome.channelMatrix, outcome.linkMetrics, candidates, notifier,
-                               engine.threads, keep);
+        evaluateCandidatesFast(n, inputs.dataRate, params, outcome.channelMatrix, outcome.linkMetrics, candidates,
+                               routed.sinkRoutes, notifier, threads, keep);
     } else {
         for (int k = 0; k < count; ++k) {
             const int p = (k * 100) / count;

@@ -12,7 +12,6 @@
 #include "engine/blasthreads.h"
 #include "engine/callbacknotifier.h"
 #include "engine/fastadmission.h"
-#include "engine/fastrouting.h"
 #include "engine/routing.h"
 #include "engine/runnotifier.h"
 #include "engine/runstate.h"
@@ -101,15 +100,23 @@ unsigned defaultEngineThreads()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+CandidateRoutes routeCandidates(const arma::mat& linkMetrics, std::vector<arma::urowvec> candidates, unsigned threads)
+{
+    CandidateRoutes routed{std::move(candidates), std::nullopt};
+    if (!routed.candidates.empty())
+        routed.sinkRoutes = routeFromSink(linkMetrics, routed.candidates, threads);
+    return routed;
+}
+
 void evaluateCandidatesFast(arma::uword n, unsigned dataRate, const SimulationParameters& params,
                             const arma::mat& G, const arma::mat& linkMetrics,
-                            const std::vector<arma::urowvec>& candidates, CRunNotifier& notifier, unsigned threads,
-                            const std::function<void(std::size_t, CandidateResult&&)>& deliver)
+                            const std::vector<arma::urowvec>& candidates,
+                            const std::optional<std::vector<SinkRoutes>>& sinkRoutes, CRunNotifier& notifier,
+                            unsigned threads, const std::function<void(std::size_t, CandidateResult&&)>& deliver)
 {
     const std::size_t count = candidates.size();
     if (count == 0)
         return;
-    const std::optional<std::vector<SinkRoutes>> sinkRoutes = routeFromSink(linkMetrics, candidates, threads);
 
     // The workers yield once per slot on their own; the run's notifier stays with this thread, and
     // giving up the time slice at every trial only costs system calls when every core has work.

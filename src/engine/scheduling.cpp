@@ -15,7 +15,8 @@ std::vector<arma::uword> sortedDescending(const arma::vec& keys)
 {
     std::vector<arma::uword> order(keys.n_elem);
     std::iota(order.begin(), order.end(), arma::uword{0});
-    std::stable_sort(order.begin(), order.end(), [&](arma::uword a, arma::uword b) { return keys(a) > keys(b); });
+    const double* key = keys.memptr();
+    std::stable_sort(order.begin(), order.end(), [key](arma::uword a, arma::uword b) { return key[a] > key[b]; });
     return order;
 }
 
