@@ -1,7 +1,9 @@
 #include "engine/channelmodel.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/parallel.h"
 #include "model/buildingtype.h"
 
 namespace {
@@ -9,6 +11,8 @@ namespace {
 constexpr double kCarrierHz = 869000000.0;
 // c / (4 pi) with c = 3e8 m/s and pi = 3.14159, as the radio model was calibrated.
 constexpr double kLightOver4Pi = 23873261.62866574;
+// Fewer rows than this are not worth a thread of their own.
+constexpr arma::uword kRowsPerThread = 32;
 
 } // namespace
 
@@ -18,13 +22,14 @@ double freeSpaceLossAt1m()
 }
 
 arma::mat ComputeChannelMatrix(const arma::mat& nodePositions, const arma::vec& nodeAttenuations,
-                               const arma::vec& nodeTypes)
+                               const arma::vec& nodeTypes, unsigned threads)
 {
     const double fspl1m = freeSpaceLossAt1m();
     constexpr double roof = BuildingRoofAntenna;
     const arma::uword n = nodePositions.n_rows;
     arma::mat channel(n, n, arma::fill::zeros);
-    for (arma::uword i = 0; i < n; ++i) {
+    // Row i fills the pairs (i, j > i) and their mirror images, so rows can be shared out freely.
+    const auto fillRow = [&](arma::uword i) {
         for (arma::uword j = i + 1; j < n; ++j) {
             const double dx = nodePositions(i, 0) - nodePositions(j, 0);
             const double dy = nodePositions(i, 1) - nodePositions(j, 1);
@@ -36,6 +41,11 @@ arma::mat ComputeChannelMatrix(const arma::mat& nodePositions, const arma::vec& 
             const double loss = ((nodeAttenuations(i) + pathLoss) + nodeAttenuations(j)) + extraLoss;
             channel(i, j) = channel(j, i) = std::pow(10.0, (0 - loss) / 10);
         }
-    }
+    };
+    const unsigned workers = static_cast<unsigned>(std::clamp<arma::uword>(threads, 1, std::max<arma::uword>(n / kRowsPerThread, 1)));
+    runOnThreads(workers, [&](unsigned t) {
+        for (arma::uword i = t; i < n; i += workers)
+            fillRow(i);
+    });
     return channel;
 }

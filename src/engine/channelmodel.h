@@ -5,6 +5,6 @@
 double freeSpaceLossAt1m();
 
 // Linear power gain between every pair of nodes (log-distance path loss at 869 MHz plus the
-// building attenuations); symmetric with a zero diagonal.
+// building attenuations); symmetric with a zero diagonal. Up to `threads` threads share the rows.
 arma::mat ComputeChannelMatrix(const arma::mat& nodePositions, const arma::vec& nodeAttenuations,
-                               const arma::vec& nodeTypes);
+                               const arma::vec& nodeTypes, unsigned threads = 1);

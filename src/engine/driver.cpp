@@ -23,8 +23,10 @@ SimulationOutcome RunSimulationDetailed(const SimulationInputs& inputs, CRunNoti
     SimulationOutcome outcome;
     outcome.table.set_size(0, kResultsColumnCount);
     const SimulationParameters params = makeSimulationParameters(inputs.bandwidthHz);
-    outcome.channelMatrix = ComputeChannelMatrix(inputs.nodePositions, inputs.nodeAttenuations, inputs.nodeTypes);
-    arma::mat linkMetrics = ComputeLinkMetrics(outcome.channelMatrix, params, engine.fast ? engine.threads : 1);
+    const unsigned threads = engine.fast ? std::max(1u, engine.threads) : 1;
+    outcome.channelMatrix =
+        ComputeChannelMatrix(inputs.nodePositions, inputs.nodeAttenuations, inputs.nodeTypes, threads);
+    arma::mat linkMetrics = ComputeLinkMetrics(outcome.channelMatrix, params, threads);
     debugTraceMatrix("linkMetrics", linkMetrics);
     outcome.linkMetrics = linkMetrics;
 
@@ -34,7 +36,6 @@ SimulationOutcome RunSimulationDetailed(const SimulationInputs& inputs, CRunNoti
     // With threads to spare, the fast engine lists the candidate sets and routes them while the
     // minimal cut is sought: both read only the metrics. An error in the listing still comes after
     // the robustness check, as in the plain order.
-    const unsigned threads = std::max(1u, engine.threads);
     std::future<CandidateRoutes> routing;
     if (engine.fast && threads > 1)
         routing = std::async(std::launch::async, [&] { return routeCandidates(outcome.linkMetrics, enumerate(), threads); });

@@ -13,6 +13,8 @@ constexpr double kFactorBand = 1e-7;
 constexpr double kBindingTolerance = 1e-6;
 // Half-width, relative to the factor, of the band around that tolerance left to the eigen-solver.
 constexpr double kBindingBand = 1e-10;
+// Relative precision to which the balancing factor is sought.
+constexpr double kFactorPrecision = 1e-14;
 // A pivot this small relative to the terms it came from is taken as zero.
 constexpr double kPivotBand = 1e-9;
 
@@ -147,8 +149,8 @@ ShiftedSolve solveShifted(const arma::mat& a, const arma::vec& u, double shift)
     return out;
 }
 
-// The balancing factor of the set: the root of max_i f_i(lambda) = pmax, by Newton steps that the
-// convexity of f keeps on the left of the root once they got there, inside a bisection bracket.
+// The balancing factor of the set: the root of max_i f_i(lambda) = pmax, by Newton steps inside a
+// bisection bracket.
 std::optional<double> balancingFactor(const arma::mat& a, const arma::vec& u, double pmax)
 {
     double lo = 0.0; // left of the root: below it every f_i is beyond the limit or undefined
@@ -175,11 +177,15 @@ std::optional<double> balancingFactor(const arma::mat& a, const arma::vec& u, do
                 lo = std::max(lo, x);
             else
                 hi = std::min(hi, x);
-            next = x - (s.f(i) - pmax) / s.slope(i);
+            // Right of the root, f falls off like 1 / (lambda - rho(A)): a step along 1 / f_i
+            // gets close where a step along f_i would overshoot past rho(A).
+            next = s.f(i) < pmax ? x + (s.f(i) - s.f(i) * s.f(i) / pmax) / s.slope(i)
+                                 : x - (s.f(i) - pmax) / s.slope(i);
             if (!(next > lo && next < hi))
                 next = 0.5 * (lo + hi);
         }
-        if (std::abs(next - x) <= 4.0 * std::numeric_limits<double>::epsilon() * x || hi - lo <= 0.0)
+        // Far finer than the bands the factor is used with.
+        if (std::abs(next - x) <= kFactorPrecision * x || hi - lo <= kFactorPrecision * hi)
             return next;
         x = next;
     }

@@ -148,7 +148,7 @@ TEST(LinkMetrics, MatrixOfAHundredMetrePair)
     EXPECT_EQ(ComputeLinkMetrics(pairChannel(0, 0, 0), params)(0, 1), 1.0);
 }
 
-// Shared out over threads, the metrics keep every bit, whatever the split of the columns.
+// Shared out over threads, the channel and the metrics keep every bit, whatever the split.
 TEST(LinkMetrics, ThreadsGiveTheSameBits)
 {
     arma::arma_rng::set_seed(3);
@@ -158,6 +158,9 @@ TEST(LinkMetrics, ThreadsGiveTheSameBits)
     const SimulationParameters params = makeSimulationParameters(250000);
     const arma::mat plain = ComputeLinkMetrics(g, params);
     for (unsigned threads : {2u, 3u, 7u}) {
+        const arma::mat sharedChannel = ComputeChannelMatrix(positions, arma::vec(n, arma::fill::value(10.0)),
+                                                             arma::vec(n, arma::fill::zeros), threads);
+        EXPECT_EQ(std::memcmp(sharedChannel.memptr(), g.memptr(), g.n_elem * sizeof(double)), 0) << threads;
         const arma::mat shared = ComputeLinkMetrics(g, params, threads);
         ASSERT_EQ(shared.n_elem, plain.n_elem);
         EXPECT_EQ(std::memcmp(shared.memptr(), plain.memptr(), plain.n_elem * sizeof(double)), 0) << threads;
