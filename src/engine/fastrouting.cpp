@@ -13,8 +13,12 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// Iterations done together: each column takes this many in a row while it is in the cache.
+// Iterations done together: each column takes this many in a row while it is in the cache. With
+// several threads the blocks are longer, so that they wait for each other less often.
 constexpr arma::uword kBlock = 16;
+constexpr arma::uword kSharedBlock = 32;
+// Fewer columns than this are not worth a thread of their own.
+constexpr arma::uword kColumnsPerThread = 64;
 
 // The sink row of one candidate while the pass runs.
 struct SinkRow {
@@ -109,9 +113,9 @@ __attribute__((target_clones("avx2", "default"))) void relaxColumn(double* __res
 // iteration k, which the sink rows read, is taken from each column on the way.
 class CBlockedPass {
 public:
-    CBlockedPass(const arma::mat& linkMetrics, const std::vector<arma::urowvec>& candidates)
-        : m_n(linkMetrics.n_rows), m_Distance(m_n, m_n), m_Pred(m_n, m_n, arma::fill::zeros),
-          m_PivotColumns(m_n, kBlock), m_DistanceRows(kBlock * m_n), m_PredRows(kBlock * m_n)
+    CBlockedPass(const arma::mat& linkMetrics, const std::vector<arma::urowvec>& candidates, arma::uword block)
+        : m_n(linkMetrics.n_rows), m_Block(block), m_Distance(m_n, m_n), m_Pred(m_n, m_n, arma::fill::zeros),
+          m_PivotColumns(m_n, block), m_DistanceRows(block * m_n), m_PredRows(block * m_n)
     {
         for (arma::uword j = 0; j < m_n; ++j)
             for (arma::uword i = 0; i < m_n; ++i) {
@@ -125,7 +129,7 @@ public:
             m_Rows.push_back(initialSinkRow(m_n, candidate));
     }
 
-    arma::uword blockCount() const { return (m_n + kBlock - 1) / kBlock; }
+    arma::uword blockCount() const { return (m_n + m_Block - 1) / m_Block; }
 
     // The block's own columns through the block's iterations, in the plain order.
     void pivotColumns(arma::uword block)
@@ -179,8 +183,8 @@ public:
 private:
     std::pair<arma::uword, arma::uword> range(arma::uword block) const
     {
-        const arma::uword first = block * kBlock;
-        return {first, std::min(first + kBlock, m_n)};
+        const arma::uword first = block * m_Block;
+        return {first, std::min(first + m_Block, m_n)};
     }
 
     void iterate(arma::uword j, arma::uword k, const double* columnK)
@@ -197,6 +201,7 @@ private:
     }
 
     arma::uword m_n;
+    arma::uword m_Block;
     arma::mat m_Distance;
     arma::Mat<arma::uword> m_Pred;
     arma::mat m_PivotColumns; // column k of the block as it stood at iteration k
@@ -220,9 +225,10 @@ std::optional<std::vector<SinkRoutes>> routeFromSink(const arma::mat& linkMetric
 {
     if (!sharedRoutingApplies(linkMetrics))
         return std::nullopt;
-    CBlockedPass pass(linkMetrics, candidates);
-    const arma::uword n = pass.nodeCount();
-    const unsigned workers = static_cast<unsigned>(std::clamp<arma::uword>(threads, 1, std::max<arma::uword>(n / 64, 1)));
+    const arma::uword n = linkMetrics.n_rows;
+    const unsigned workers =
+        static_cast<unsigned>(std::clamp<arma::uword>(threads, 1, std::max<arma::uword>(n / kColumnsPerThread, 1)));
+    CBlockedPass pass(linkMetrics, candidates, workers == 1 ? kBlock : kSharedBlock);
     if (workers == 1) {
         for (arma::uword b = 0; b < pass.blockCount(); ++b) {
             pass.pivotColumns(b);
