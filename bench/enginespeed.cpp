@@ -217,10 +217,10 @@ int main(int argc, char** argv)
     const SimulationInputs inputs = town(o.nodes, o.candidates);
     std::printf("town of %d nodes, %d candidate sets, %u cores\n", o.nodes, o.candidates, defaultEngineThreads());
 
-    const Timed one = bestOf(3, inputs, {true, 1});
-    const Timed all = bestOf(3, inputs, {true, o.threads});
-    std::printf("fast, 1 thread:    %8.3f s (best of 3)\n", one.seconds);
-    std::printf("fast, %2u threads:  %8.3f s (best of 3)\n", o.threads, all.seconds);
+    const Timed one = bestOf(5, inputs, {true, 1});
+    const Timed all = bestOf(5, inputs, {true, o.threads});
+    std::printf("fast, 1 thread:    %8.3f s (best of 5)\n", one.seconds);
+    std::printf("fast, %2u threads:  %8.3f s (best of 5)\n", o.threads, all.seconds);
     if (o.oracle) {
         const Timed oracle = timedRun(inputs, {});
         std::printf("oracle:            %8.3f s\n", oracle.seconds);

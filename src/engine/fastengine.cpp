@@ -25,13 +25,18 @@ struct CandidateDropped {};
 // What the workers share with the calling thread.
 class CSharedProgress {
 public:
-    explicit CSharedProgress(std::size_t candidateCount) : m_Results(candidateCount), m_Errors(candidateCount) {}
+    explicit CSharedProgress(std::size_t candidateCount)
+        : m_nSlotsPerPercent(std::max<int>(1, static_cast<int>(candidateCount) * kSlotCount / 100)),
+          m_Results(candidateCount), m_Errors(candidateCount)
+    {
+    }
 
-    // Called by a worker after each slot.
+    // Called by a worker after each slot; wakes the calling thread only when the progress can
+    // have moved by a percent.
     void slotDone()
     {
-        m_nSlotsDone.fetch_add(1);
-        m_Changed.notify_one();
+        if ((m_nSlotsDone.fetch_add(1) + 1) % m_nSlotsPerPercent == 0)
+            m_Changed.notify_one();
     }
     void candidateDone(std::size_t k, std::optional<CandidateResult> result, std::exception_ptr error,
                        int slotsLeft)
@@ -83,6 +88,7 @@ public:
 private:
     std::mutex m_Mutex;
     std::condition_variable m_Changed;
+    const int m_nSlotsPerPercent;
     std::atomic<int> m_nSlotsDone{0};
     std::atomic<std::size_t> m_nFirstFailed{static_cast<std::size_t>(-1)};
     std::size_t m_nFinished = 0;
