@@ -64,9 +64,48 @@ double linkMetricFromSnr(double snrDb)
     return 1 / (1 - per);
 }
 
+namespace {
+
+bool isSymmetric(const arma::mat& m)
+{
+    if (m.n_rows != m.n_cols)
+        return false;
+    for (arma::uword j = 0; j < m.n_cols; ++j)
+        for (arma::uword i = j + 1; i < m.n_rows; ++i)
+            if (!(m.at(i, j) == m.at(j, i)))
+                return false;
+    return true;
+}
+
+// A symmetric channel gives a symmetric metric matrix: each pair is worked out once, with the
+// steps snrMatrixDb and linkMetricFromSnr take for every entry, and mirrored.
+arma::mat symmetricLinkMetrics(const arma::mat& channelMatrix, const SimulationParameters& params, unsigned threads)
+{
+    const arma::uword n = channelMatrix.n_cols;
+    const double noiseDbm = noiseLevelDbm(params.bandwidthHz);
+    arma::mat metrics(n, n);
+    const unsigned workers = static_cast<unsigned>(std::clamp<arma::uword>(threads, 1, std::max<arma::uword>(n / kColumnsPerThread, 1)));
+    runOnThreads(workers, [&](unsigned t) {
+        for (arma::uword j = t; j < n; j += workers)
+            for (arma::uword i = 0; i <= j; ++i) {
+                const double received = channelMatrix.at(i, j) * params.maxTxPowerMw;
+                const double snrDb = std::log10(received) * 10 - noiseDbm + params.snrOffsetDb;
+                metrics.at(i, j) = linkMetricFromSnr(snrDb);
+            }
+    });
+    for (arma::uword j = 0; j < n; ++j)
+        for (arma::uword i = j + 1; i < n; ++i)
+            metrics.at(i, j) = metrics.at(j, i);
+    return metrics;
+}
+
+} // namespace
+
 arma::mat ComputeLinkMetrics(const arma::mat& channelMatrix, const SimulationParameters& params, unsigned threads)
 {
     const arma::uword n = channelMatrix.n_cols;
+    if (isSymmetric(channelMatrix))
+        return symmetricLinkMetrics(channelMatrix, params, threads);
     if (threads <= 1 || n < 2 * kColumnsPerThread) {
         arma::mat metrics = snrMatrixDb(channelMatrix, params);
         metrics.transform([](double snr) { return linkMetricFromSnr(snr); });

@@ -53,7 +53,7 @@ std::vector<arma::uword> unreachableNodes(const arma::mat& linkMetrics, const ar
         const arma::uword u = pending.front();
         pending.pop_front();
         for (arma::uword v = 0; v < n; ++v)
-            if (!reached[v] && linkMetrics(u, v) < kInf) {
+            if (!reached[v] && linkMetrics.at(u, v) < kInf) {
                 reached[v] = true;
                 pending.push_back(v);
             }

@@ -148,21 +148,28 @@ TEST(LinkMetrics, MatrixOfAHundredMetrePair)
     EXPECT_EQ(ComputeLinkMetrics(pairChannel(0, 0, 0), params)(0, 1), 1.0);
 }
 
-// Shared out over threads, the channel and the metrics keep every bit, whatever the split.
-TEST(LinkMetrics, ThreadsGiveTheSameBits)
+// Shared out over threads, the channel and the metrics keep every bit, whatever the split; a
+// symmetric channel, worked out pair by pair, gives the entry-by-entry metrics too.
+TEST(LinkMetrics, ThreadsAndSymmetryKeepTheBits)
 {
     arma::arma_rng::set_seed(3);
     const arma::uword n = 150;
     const arma::mat positions = arma::randu(n, 2) * 2000.0;
-    const arma::mat g = ComputeChannelMatrix(positions, arma::vec(n, arma::fill::value(10.0)), arma::vec(n, arma::fill::zeros));
+    const arma::vec attenuations(n, arma::fill::value(10.0));
+    const arma::vec types(n, arma::fill::zeros);
+    const arma::mat g = ComputeChannelMatrix(positions, attenuations, types);
     const SimulationParameters params = makeSimulationParameters(250000);
-    const arma::mat plain = ComputeLinkMetrics(g, params);
-    for (unsigned threads : {2u, 3u, 7u}) {
-        const arma::mat sharedChannel = ComputeChannelMatrix(positions, arma::vec(n, arma::fill::value(10.0)),
-                                                             arma::vec(n, arma::fill::zeros), threads);
-        EXPECT_EQ(std::memcmp(sharedChannel.memptr(), g.memptr(), g.n_elem * sizeof(double)), 0) << threads;
-        const arma::mat shared = ComputeLinkMetrics(g, params, threads);
-        ASSERT_EQ(shared.n_elem, plain.n_elem);
-        EXPECT_EQ(std::memcmp(shared.memptr(), plain.memptr(), plain.n_elem * sizeof(double)), 0) << threads;
+    const auto sameBits = [](const arma::mat& a, const arma::mat& b) {
+        return a.n_elem == b.n_elem && std::memcmp(a.memptr(), b.memptr(), a.n_elem * sizeof(double)) == 0;
+    };
+    arma::mat skewed = g;
+    skewed(3, 7) *= 0.5; // no longer symmetric
+    for (const arma::mat& channel : {g, skewed}) {
+        arma::mat literal = snrMatrixDb(channel, params);
+        literal.transform([](double snr) { return linkMetricFromSnr(snr); });
+        for (unsigned threads : {1u, 2u, 3u, 7u})
+            EXPECT_TRUE(sameBits(ComputeLinkMetrics(channel, params, threads), literal)) << threads;
     }
+    for (unsigned threads : {2u, 3u, 7u})
+        EXPECT_TRUE(sameBits(ComputeChannelMatrix(positions, attenuations, types, threads), g)) << threads;
 }
