@@ -42,6 +42,8 @@ SimulationOutcome RunSimulationDetailed(const SimulationInputs& inputs, CRunNoti
 
     if (!CheckRobustness(linkMetrics, inputs.aggregationIndices, {inputs.latitudes, inputs.longitudes}, notifier,
                          engine.fast ? threads : 0)) {
+        if (routing.valid())
+            routing.wait(); // it reads the outcome's metrics, which the return may move away
         outcome.backToPlanning = true;
         return outcome;
     }
