@@ -42,7 +42,8 @@ arma::mat ComputeChannelMatrix(const arma::mat& nodePositions, const arma::vec& 
             channel(i, j) = channel(j, i) = std::pow(10.0, (0 - loss) / 10);
         }
     };
-    const unsigned workers = static_cast<unsigned>(std::clamp<arma::uword>(threads, 1, std::max<arma::uword>(n / kRowsPerThread, 1)));
+    const unsigned workers = static_cast<unsigned>(
+        std::clamp<arma::uword>(threads, 1, std::max<arma::uword>(n / kRowsPerThread, 1)));
     runOnThreads(workers, [&](unsigned t) {
         for (arma::uword i = t; i < n; i += workers)
             fillRow(i);

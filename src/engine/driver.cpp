@@ -38,10 +38,11 @@ SimulationOutcome RunSimulationDetailed(const SimulationInputs& inputs, CRunNoti
     // the robustness check, as in the plain order.
     std::future<CandidateRoutes> routing;
     if (engine.fast && threads > 1)
-        routing = std::async(std::launch::async, [&] { return routeCandidates(outcome.linkMetrics, enumerate(), threads); });
+        routing = std::async(std::launch::async,
+                             [&] { return routeCandidates(outcome.linkMetrics, enumerate(), threads); });
 
-    if (!CheckRobustness(linkMetrics, inputs.aggregationIndices, {inputs.latitudes, inputs.longitudes}, notifier,
-                         engine.fast ? threads : 0)) {
+    if (!CheckRobustness(linkMetrics, inputs.aggregationIndices, {inputs.latitudes, inputs.longitudes},
+                         notifier, engine.fast ? threads : 0)) {
         if (routing.valid())
             routing.wait(); // it reads the outcome's metrics, which the return may move away
         outcome.backToPlanning = true;
@@ -79,8 +80,8 @@ SimulationOutcome RunSimulationDetailed(const SimulationInputs& inputs, CRunNoti
     };
     if (engine.fast) {
         // The workers read the metrics while `keep` replaces the driver's copy.
-        evaluateCandidatesFast(n, inputs.dataRate, params, outcome.channelMatrix, outcome.linkMetrics, candidates,
-                               routed.sinkRoutes, notifier, threads, keep);
+        evaluateCandidatesFast(n, inputs.dataRate, params, outcome.channelMatrix, outcome.linkMetrics,
+                               candidates, routed.sinkRoutes, notifier, threads, keep);
     } else {
         for (int k = 0; k < count; ++k) {
             const int p = (k * 100) / count;
@@ -101,7 +102,8 @@ SimulationOutcome RunSimulationDetailed(const SimulationInputs& inputs, CRunNoti
         outcome.table(row, ColumnApIndices) = kept[row].apIndices;
         outcome.table(row, ColumnLinkMetrics) = linkMetrics;
         outcome.table(row, ColumnLinkFlows) = kept[row].linkFlows;
-        outcome.table(row, ColumnFinalLongestQueue) = arma::mat(1, 1, arma::fill::value(kept[row].finalLongestQueue));
+        outcome.table(row, ColumnFinalLongestQueue) =
+            arma::mat(1, 1, arma::fill::value(kept[row].finalLongestQueue));
         outcome.unreachable.push_back(std::move(kept[row].unreachable));
     }
     return outcome;
@@ -133,7 +135,8 @@ arma::mat rankResults(ResultsTable& table, std::vector<arma::uword>* order)
 
     std::vector<arma::uword> byScore(rows);
     std::iota(byScore.begin(), byScore.end(), arma::uword{0});
-    std::stable_sort(byScore.begin(), byScore.end(), [&](arma::uword a, arma::uword b) { return score(a) < score(b); });
+    std::stable_sort(byScore.begin(), byScore.end(),
+                     [&](arma::uword a, arma::uword b) { return score(a) < score(b); });
     arma::mat rankVector(rows, 1);
     for (arma::uword place = 0; place < rows; ++place)
         rankVector(byScore[place]) = static_cast<double>(place + 1);

@@ -10,6 +10,7 @@
 #include <boost/graph/detail/d_ary_heap.hpp>
 #include <boost/property_map/property_map.hpp>
 
+#include "engine/avx2clone.h"
 #include "engine/minimalcut.h"
 #include "engine/parallel.h"
 
@@ -108,7 +109,7 @@ private:
 };
 
 // Loops the compiler can run over several entries at once, wider where the processor can.
-__attribute__((target_clones("avx2", "default"))) int largest(const int* __restrict values, std::size_t count)
+VELORA_WITH_AVX2_CLONE int largest(const int* __restrict values, std::size_t count)
 {
     int top = INT_MIN;
     for (std::size_t i = 0; i < count; ++i)
@@ -116,7 +117,7 @@ __attribute__((target_clones("avx2", "default"))) int largest(const int* __restr
     return top;
 }
 
-__attribute__((target_clones("avx2", "default"))) void addRow(int* __restrict sum, const int* __restrict row, std::size_t count)
+VELORA_WITH_AVX2_CLONE void addRow(int* __restrict sum, const int* __restrict row, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i)
         sum[i] += row[i];
@@ -144,7 +145,8 @@ int edgeConnectivity(const GoodLinks& links)
         std::size_t last = 0;
         for (std::size_t step = 0; step < m; ++step) {
             const int top = largest(key.data(), m);
-            const std::size_t next = static_cast<std::size_t>(std::find(key.begin(), key.begin() + m, top) - key.begin());
+            const std::size_t next =
+                static_cast<std::size_t>(std::find(key.begin(), key.begin() + m, top) - key.begin());
             if (step + 1 == m)
                 best = std::min(best, top);
             previous = last;
@@ -201,7 +203,8 @@ CutEdgeList ComputeMinimalCutFast(const arma::mat& linkMetrics, double limit, un
             }
         }
     };
-    const std::size_t workers = std::clamp<std::size_t>(std::min<std::size_t>(threads, n / kNodesPerThread), 1, n);
+    const std::size_t workers =
+        std::clamp<std::size_t>(std::min<std::size_t>(threads, n / kNodesPerThread), 1, n);
     runOnThreads(static_cast<unsigned>(workers), work);
 
     // The first root with the fewest crossing edges wins, as in the library's loop over the roots.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/avx2clone.h"
 #include "engine/parallel.h"
 
 namespace {
@@ -56,10 +57,9 @@ void relaxSinkRow(SinkRow& row, arma::uword k, const double* distanceRowK, const
 // one register where the processor has AVX2): the comparison's lane masks pick both the sum and the
 // predecessor, which the vectorizer does not do on its own for a double comparison choosing an
 // integer. Most entries keep their route, so eight rows are compared before any is written.
-__attribute__((target_clones("avx2", "default"))) void relaxColumn(double* __restrict columnJ,
-                                                                   arma::uword* __restrict predJ,
-                                                                   const double* __restrict columnK, double dkj,
-                                                                   arma::uword pkj, arma::uword n)
+VELORA_WITH_AVX2_CLONE void relaxColumn(double* __restrict columnJ, arma::uword* __restrict predJ,
+                                        const double* __restrict columnK, double dkj, arma::uword pkj,
+                                        arma::uword n)
 {
     using Doubles = double __attribute__((vector_size(32)));
     using Words = std::uint64_t __attribute__((vector_size(32)));
@@ -87,8 +87,8 @@ __attribute__((target_clones("avx2", "default"))) void relaxColumn(double* __res
         for (arma::uword v = 0; v < kVectors; ++v) {
             Words p;
             std::memcpy(&p, predJ + i + kLanes * v, sizeof p);
-            const Words d = (reinterpret_cast<Words>(sum[v]) & shorter[v]) |
-                            (reinterpret_cast<Words>(old[v]) & ~shorter[v]);
+            const Words d = (reinterpret_cast<Words>(sum[v]) & shorter[v])
+                            | (reinterpret_cast<Words>(old[v]) & ~shorter[v]);
             p = (pkjs & shorter[v]) | (p & ~shorter[v]);
             std::memcpy(columnJ + i + kLanes * v, &d, sizeof d);
             std::memcpy(predJ + i + kLanes * v, &p, sizeof p);
@@ -113,7 +113,8 @@ __attribute__((target_clones("avx2", "default"))) void relaxColumn(double* __res
 // iteration k, which the sink rows read, is taken from each column on the way.
 class CBlockedPass {
 public:
-    CBlockedPass(const arma::mat& linkMetrics, const std::vector<arma::urowvec>& candidates, arma::uword block)
+    CBlockedPass(const arma::mat& linkMetrics, const std::vector<arma::urowvec>& candidates,
+                 arma::uword block)
         : m_n(linkMetrics.n_rows), m_Block(block), m_Distance(m_n, m_n), m_Pred(m_n, m_n, arma::fill::zeros),
           m_PivotColumns(m_n, block), m_DistanceRows(block * m_n), m_PredRows(block * m_n)
     {
@@ -165,7 +166,8 @@ public:
         const auto [first, last] = range(block);
         for (std::size_t r = firstRow; r < m_Rows.size(); r += stride)
             for (arma::uword k = first; k < last; ++k)
-                relaxSinkRow(m_Rows[r], k, &m_DistanceRows[(k - first) * m_n], &m_PredRows[(k - first) * m_n], m_n);
+                relaxSinkRow(m_Rows[r], k, &m_DistanceRows[(k - first) * m_n], &m_PredRows[(k - first) * m_n],
+                             m_n);
     }
 
     std::vector<SinkRoutes> result()
@@ -204,7 +206,7 @@ private:
     arma::uword m_Block;
     arma::mat m_Distance;
     arma::Mat<arma::uword> m_Pred;
-    arma::mat m_PivotColumns; // column k of the block as it stood at iteration k
+    arma::mat m_PivotColumns;           // column k of the block as it stood at iteration k
     std::vector<double> m_DistanceRows; // row k of the block as it stood at iteration k
     std::vector<arma::uword> m_PredRows;
     std::vector<SinkRow> m_Rows;
@@ -220,14 +222,14 @@ bool sharedRoutingApplies(const arma::mat& linkMetrics)
     return true;
 }
 
-std::optional<std::vector<SinkRoutes>> routeFromSink(const arma::mat& linkMetrics,
-                                                     const std::vector<arma::urowvec>& candidates, unsigned threads)
+std::optional<std::vector<SinkRoutes>>
+routeFromSink(const arma::mat& linkMetrics, const std::vector<arma::urowvec>& candidates, unsigned threads)
 {
     if (!sharedRoutingApplies(linkMetrics))
         return std::nullopt;
     const arma::uword n = linkMetrics.n_rows;
-    const unsigned workers =
-        static_cast<unsigned>(std::clamp<arma::uword>(threads, 1, std::max<arma::uword>(n / kColumnsPerThread, 1)));
+    const unsigned workers = static_cast<unsigned>(
+        std::clamp<arma::uword>(threads, 1, std::max<arma::uword>(n / kColumnsPerThread, 1)));
     CBlockedPass pass(linkMetrics, candidates, workers == 1 ? kBlock : kSharedBlock);
     if (workers == 1) {
         for (arma::uword b = 0; b < pass.blockCount(); ++b) {

@@ -79,12 +79,14 @@ bool isSymmetric(const arma::mat& m)
 
 // A symmetric channel gives a symmetric metric matrix: each pair is worked out once, with the
 // steps snrMatrixDb and linkMetricFromSnr take for every entry, and mirrored.
-arma::mat symmetricLinkMetrics(const arma::mat& channelMatrix, const SimulationParameters& params, unsigned threads)
+arma::mat symmetricLinkMetrics(const arma::mat& channelMatrix, const SimulationParameters& params,
+                               unsigned threads)
 {
     const arma::uword n = channelMatrix.n_cols;
     const double noiseDbm = noiseLevelDbm(params.bandwidthHz);
     arma::mat metrics(n, n);
-    const unsigned workers = static_cast<unsigned>(std::clamp<arma::uword>(threads, 1, std::max<arma::uword>(n / kColumnsPerThread, 1)));
+    const unsigned workers = static_cast<unsigned>(
+        std::clamp<arma::uword>(threads, 1, std::max<arma::uword>(n / kColumnsPerThread, 1)));
     runOnThreads(workers, [&](unsigned t) {
         for (arma::uword j = t; j < n; j += workers)
             for (arma::uword i = 0; i <= j; ++i) {
@@ -101,7 +103,8 @@ arma::mat symmetricLinkMetrics(const arma::mat& channelMatrix, const SimulationP
 
 } // namespace
 
-arma::mat ComputeLinkMetrics(const arma::mat& channelMatrix, const SimulationParameters& params, unsigned threads)
+arma::mat ComputeLinkMetrics(const arma::mat& channelMatrix, const SimulationParameters& params,
+                             unsigned threads)
 {
     const arma::uword n = channelMatrix.n_cols;
     if (isSymmetric(channelMatrix))

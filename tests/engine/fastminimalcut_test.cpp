@@ -65,5 +65,6 @@ TEST(FastMinimalCut, SameEdgesAsTheGraphLibrary)
 
 TEST(FastMinimalCut, OneNodeGivesTheGraphLibraryError)
 {
-    EXPECT_THROW(ComputeMinimalCutFast(arma::mat(1, 1, arma::fill::value(kInf)), goodLinkLimit, 2), std::exception);
+    EXPECT_THROW(ComputeMinimalCutFast(arma::mat(1, 1, arma::fill::value(kInf)), goodLinkLimit, 2),
+                 std::exception);
 }
