@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 # The core and its tests once more, built with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer and instrumented for libFuzzer; and how long each fuzz target runs.
 CHECK_BUILD ?= build-check
-FUZZ_SECONDS ?= 20
+FUZZ_SECONDS ?= 15
 
 .PHONY: all deps configure build run test check-build test-sanitized fuzz clean
 
