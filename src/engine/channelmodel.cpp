@@ -1,6 +1,5 @@
 #include "engine/channelmodel.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/parallel.h"
@@ -42,8 +41,7 @@ arma::mat ComputeChannelMatrix(const arma::mat& nodePositions, const arma::vec& 
             channel(i, j) = channel(j, i) = std::pow(10.0, (0 - loss) / 10);
         }
     };
-    const unsigned workers = static_cast<unsigned>(
-        std::clamp<arma::uword>(threads, 1, std::max<arma::uword>(n / kRowsPerThread, 1)));
+    const unsigned workers = threadsFor(threads, n, kRowsPerThread);
     runOnThreads(workers, [&](unsigned t) {
         for (arma::uword i = t; i < n; i += workers)
             fillRow(i);

@@ -101,11 +101,6 @@ private:
 
 } // namespace
 
-unsigned defaultEngineThreads()
-{
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 CandidateRoutes routeCandidates(const arma::mat& linkMetrics, std::vector<arma::urowvec> candidates, unsigned threads)
 {
     CandidateRoutes routed{std::move(candidates), std::nullopt};

@@ -6,12 +6,10 @@
 
 #include "engine/evaluation.h"
 #include "engine/fastrouting.h"
+#include "engine/parallel.h"
 #include "engine/simulationparameters.h"
 
 class CRunNotifier;
-
-// The cores of this machine, at least 1: the fast engine's default number of threads.
-unsigned defaultEngineThreads();
 
 // The candidate sets with their routes from the virtual sink, found by routeFromSink with up to
 // `threads` threads (nothing when the metrics do not allow one pass for all).

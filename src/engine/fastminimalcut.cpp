@@ -4,7 +4,6 @@
 #include <atomic>
 #include <climits>
 #include <functional>
-#include <numeric>
 #include <vector>
 
 #include <boost/graph/detail/d_ary_heap.hpp>
@@ -203,9 +202,7 @@ CutEdgeList ComputeMinimalCutFast(const arma::mat& linkMetrics, double limit, un
             }
         }
     };
-    const std::size_t workers =
-        std::clamp<std::size_t>(std::min<std::size_t>(threads, n / kNodesPerThread), 1, n);
-    runOnThreads(static_cast<unsigned>(workers), work);
+    runOnThreads(threadsFor(threads, n, kNodesPerThread), work);
 
     // The first root with the fewest crossing edges wins, as in the library's loop over the roots.
     std::size_t bestRoot = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <barrier>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -179,9 +178,6 @@ public:
         return routes;
     }
 
-    arma::uword nodeCount() const { return m_n; }
-    std::size_t sinkRowCount() const { return m_Rows.size(); }
-
 private:
     std::pair<arma::uword, arma::uword> range(arma::uword block) const
     {
@@ -228,8 +224,7 @@ routeFromSink(const arma::mat& linkMetrics, const std::vector<arma::urowvec>& ca
     if (!sharedRoutingApplies(linkMetrics))
         return std::nullopt;
     const arma::uword n = linkMetrics.n_rows;
-    const unsigned workers = static_cast<unsigned>(
-        std::clamp<arma::uword>(threads, 1, std::max<arma::uword>(n / kColumnsPerThread, 1)));
+    const unsigned workers = threadsFor(threads, n, kColumnsPerThread);
     CBlockedPass pass(linkMetrics, candidates, workers == 1 ? kBlock : kSharedBlock);
     if (workers == 1) {
         for (arma::uword b = 0; b < pass.blockCount(); ++b) {

@@ -1,6 +1,5 @@
 #include "engine/linkmetrics.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/parallel.h"
@@ -85,8 +84,7 @@ arma::mat symmetricLinkMetrics(const arma::mat& channelMatrix, const SimulationP
     const arma::uword n = channelMatrix.n_cols;
     const double noiseDbm = noiseLevelDbm(params.bandwidthHz);
     arma::mat metrics(n, n);
-    const unsigned workers = static_cast<unsigned>(
-        std::clamp<arma::uword>(threads, 1, std::max<arma::uword>(n / kColumnsPerThread, 1)));
+    const unsigned workers = threadsFor(threads, n, kColumnsPerThread);
     runOnThreads(workers, [&](unsigned t) {
         for (arma::uword j = t; j < n; j += workers)
             for (arma::uword i = 0; i <= j; ++i) {
@@ -106,23 +104,9 @@ arma::mat symmetricLinkMetrics(const arma::mat& channelMatrix, const SimulationP
 arma::mat ComputeLinkMetrics(const arma::mat& channelMatrix, const SimulationParameters& params,
                              unsigned threads)
 {
-    const arma::uword n = channelMatrix.n_cols;
     if (isSymmetric(channelMatrix))
         return symmetricLinkMetrics(channelMatrix, params, threads);
-    if (threads <= 1 || n < 2 * kColumnsPerThread) {
-        arma::mat metrics = snrMatrixDb(channelMatrix, params);
-        metrics.transform([](double snr) { return linkMetricFromSnr(snr); });
-        return metrics;
-    }
-    // Entry by entry the same steps, so any split of the columns gives the same metrics.
-    arma::mat metrics(channelMatrix.n_rows, n);
-    const unsigned workers = static_cast<unsigned>(std::min<arma::uword>(threads, n / kColumnsPerThread));
-    runOnThreads(workers, [&](unsigned t) {
-        const arma::uword first = n * t / workers;
-        const arma::uword last = n * (t + 1) / workers;
-        arma::mat part = snrMatrixDb(channelMatrix.cols(first, last - 1), params);
-        part.transform([](double snr) { return linkMetricFromSnr(snr); });
-        metrics.cols(first, last - 1) = part;
-    });
+    arma::mat metrics = snrMatrixDb(channelMatrix, params);
+    metrics.transform([](double snr) { return linkMetricFromSnr(snr); });
     return metrics;
 }

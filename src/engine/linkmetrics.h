@@ -20,8 +20,9 @@ double noiseLevelDbm(double bandwidthHz);
 double InterpolateLinear(double snrDb);
 // Signal-to-noise ratio in dB of every directed pair at full transmit power.
 arma::mat snrMatrixDb(const arma::mat& channelMatrix, const SimulationParameters& params);
-// Expected transmission count of every directed pair: 1 for a perfect link, +inf for none; the
-// columns shared out over up to `threads` threads.
+// Expected transmission count of every directed pair: 1 for a perfect link, +inf for none. A
+// symmetric channel (as every channel matrix is) is worked out pair by pair by up to `threads`
+// threads.
 arma::mat ComputeLinkMetrics(const arma::mat& channelMatrix, const SimulationParameters& params,
                              unsigned threads = 1);
 // The link metric belonging to one signal-to-noise ratio.

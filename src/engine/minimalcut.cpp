@@ -1,8 +1,6 @@
 #include "engine/minimalcut.h"
 
-#include <algorithm>
 #include <mutex>
-#include <thread>
 #include <sstream>
 
 #include <boost/graph/adjacency_list.hpp>
@@ -12,6 +10,7 @@
 
 #include "engine/debugtrace.h"
 #include "engine/fastminimalcut.h"
+#include "engine/parallel.h"
 
 namespace {
 
@@ -79,5 +78,5 @@ void storeMinimalCutEdges(const CutEdgeList& edges)
 
 std::size_t minimalCutSize(const arma::mat& linkMetrics)
 {
-    return ComputeMinimalCutFast(linkMetrics, goodLinkLimit, std::max(1u, std::thread::hardware_concurrency())).size();
+    return ComputeMinimalCutFast(linkMetrics, goodLinkLimit, defaultEngineThreads()).size();
 }

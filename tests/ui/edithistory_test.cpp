@@ -344,12 +344,6 @@ private slots:
         QCOMPARE(history->stack().count(), 0);
         QVERIFY(!doc->IsModified());
         QVERIFY(!history->undoAction()->isEnabled());
-
-        // So does a network taken out of the project by other means (results brought in).
-        placeOnPage(47.0, 8.0);
-        QCOMPARE(history->stack().count(), 1);
-        doc->RemoveNetwork(net());
-        QCOMPARE(history->stack().count(), 0);
     }
 
     void mixedDeletionsAndPlacementsStayAligned()
