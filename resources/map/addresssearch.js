@@ -85,11 +85,15 @@ function searchInput(use) {
     });
 }
 
-// The place button: a node at the first place found.
+// The place button: a node at the first place found, as a double click there would place it
+// (not while a run goes or the host is busy).
 function codeAddress() {
     searchInput(function (places) {
         map.panTo(places[0].location, { animate: false });
-        placeMarker(places[0].location);
+        callHost('allowuserinteraction').then(function (ok) {
+            if (ok)
+                placeMarker(places[0].location);
+        });
     });
 }
 

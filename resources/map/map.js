@@ -118,6 +118,8 @@ function createMap() {
 // Without the tile server the map works on a plain background; a notice says why.
 function showOfflineNotice() {
     var notice = document.getElementById('noticeArea');
+    if (notice.parentNode !== map.getContainer())
+        map.getContainer().appendChild(notice);
     notice.textContent = pageTexts.noInternet || '';
     notice.style.display = 'block';
 }
@@ -158,17 +160,27 @@ function openDeleteDialog(marker) {
                 dialog.dialog('close');
                 var index = markerIndex(marker);
                 callHost('deleterfnode', index).then(function (done) {
-                    if (!done || markers[index] !== marker)
-                        return;
-                    markers.splice(index, 1);
-                    marker.remove();
                     if (contextMenu)
                         contextMenu.hide();
+                    // The host sends the remaining markers; where they are not here yet, the
+                    // deleted one goes now.
+                    if (done && markers[index] === marker) {
+                        markers.splice(index, 1);
+                        marker.remove();
+                    }
                 });
             } },
             { text: dialog.data('no'), click: function () { dialog.dialog('close'); } }
         ]
     });
+}
+
+function closeDeleteDialog() {
+    if (typeof $ !== 'function')
+        return;
+    var dialog = $('#deleteDialog');
+    if (dialog.hasClass('ui-dialog-content') && dialog.dialog('isOpen'))
+        dialog.dialog('close');
 }
 
 function redirectConsole() {

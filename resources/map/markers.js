@@ -148,20 +148,22 @@ function markersLost() {
 
 // Page functions called by the host.
 
-function addMarkers(descriptions) {
+// Appends one marker per description; unless `fit` is false, the map then moves to show them.
+function addMarkers(descriptions, fit) {
     var positions = [];
+    var moveMap = fit !== false;
     Array.prototype.forEach.call(descriptions || [], function (d) {
         var marker = newMarker(L.latLng(Number(d.lat), Number(d.lng)), !!d.draggable, !!d.aggregation,
                                String(d.title === undefined ? '' : d.title));
         marker.fromHost = true;
-        if (changeZoom) {
+        if (changeZoom && moveMap) {
             changeZoom = false;
             map.setZoom(20);
         }
         attachMarkerHandlers(marker);
         positions.push(marker.getLatLng());
     });
-    if (positions.length === 0)
+    if (positions.length === 0 || !moveMap)
         return;
     var bounds = L.latLngBounds(positions);
     var cap = map.getZoom();
@@ -176,6 +178,13 @@ function addMarkers(descriptions) {
     map.fitBounds(bounds, { animate: false });
 }
 
+// The host's full resend: its nodes replace every marker, so marker k is node k whatever the
+// page showed before.
+function replaceMarkers(descriptions, fit) {
+    deleteAllMarkers();
+    addMarkers(descriptions, fit);
+}
+
 function deleteAllMarkers() {
     markers.forEach(function (marker) {
         stopAnimation(marker);
@@ -183,6 +192,10 @@ function deleteAllMarkers() {
     });
     markers = [];
     lastMarker = null;
+    // The menu and the question were about a marker that is gone now.
+    if (contextMenu)
+        contextMenu.hide();
+    closeDeleteDialog();
 }
 
 function removeMarker(index) {

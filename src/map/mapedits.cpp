@@ -20,8 +20,9 @@ void CMapEdits::DeleteNode(CVeloraDoc& doc, CNetwork& network, int index)
     doc.RemoveNode(network, index);
 }
 
-void CMapEdits::ToggleNodeType(CVeloraDoc&, CNetworkNode& node)
+void CMapEdits::ToggleNodeType(CVeloraDoc& doc, CNetworkNode& node)
 {
     // The flag alone: the page's toggle leaves the modified flag as it was.
     node.m_bAggregation = !node.m_bAggregation;
+    doc.NodeChanged(node);
 }

@@ -2,7 +2,6 @@
 
 #include <QVariantList>
 
-#include "engine/runstate.h"
 #include "map/mapnodetree.h"
 #include "map/mapsettings.h"
 #include "map/mapshell.h"
@@ -47,6 +46,11 @@ void CMapExternal::setpoints(const QVariant& points)
     CVeloraDoc* document = m_View.document();
     if (m_View.mapRole() != CIEView::PlanningMap || !document || points.typeId() != QMetaType::QVariantList)
         return;
+    if (!m_View.allowsEdits()) {
+        // Nothing changes while a run goes or the page is busy: the page shows the nodes again.
+        m_View.RestoreMarkers();
+        return;
+    }
     CNetwork* network = document->GetCurrentNetwork();
     if (!network)
         return;
@@ -71,7 +75,6 @@ void CMapExternal::setpoints(const QVariant& points)
             m_View.edits().MoveNode(*document, *node, *network, at);
         else // a new marker: its node takes the marker's place and serial number k + 1
             node = m_View.edits().PlaceNode(*document, *network, k, at);
-        m_View.setRFNodeTitle(k, node->m_strName);
         if (tree && !node->m_hTreeItem)
             tree->AddNodeItem(*node);
     }
@@ -107,6 +110,8 @@ void CMapExternal::setlectrfnode(int index)
 
 bool CMapExternal::deleterfnode(int index)
 {
+    if (!m_View.allowsEdits())
+        return false;
     CNetwork* network = networkForIndex(index);
     if (!network)
         return false;
@@ -120,6 +125,10 @@ bool CMapExternal::deleterfnode(int index)
 
 bool CMapExternal::togglenodetype(int index)
 {
+    if (!m_View.allowsEdits()) {
+        m_View.RestoreMarkers(); // the page flips its icon whatever the answer
+        return false;
+    }
     CNetwork* network = networkForIndex(index);
     if (!network)
         return false;
@@ -153,7 +162,7 @@ QString CMapExternal::getlocalisedstring(int id)
 
 bool CMapExternal::allowuserinteraction()
 {
-    return m_View.mapRole() != CIEView::AnalysisMap && !m_View.mapBusy() && !g_bSimulationRunning;
+    return m_View.allowsEdits();
 }
 
 void CMapExternal::setdownloadprogress(int percent)

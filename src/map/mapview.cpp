@@ -4,7 +4,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaObject>
-#include <QShortcut>
 #include <QWebChannel>
 #include <QWebEngineHistory>
 
@@ -13,6 +12,7 @@
 #include "map/mapexternal.h"
 #include "map/mappage.h"
 #include "map/mapshell.h"
+#include "map/markerfollower.h"
 #include "model/codepage.h"
 #include "model/network.h"
 #include "model/veloradoc.h"
@@ -37,9 +37,6 @@ CIEView::CIEView(int mapRole, QWidget* parent)
     connect(m_pPage, &QWebEnginePage::loadStarted, this, &CIEView::onLoadStarted);
     connect(m_pPage, &QWebEnginePage::loadProgress, this, &CIEView::onLoadProgress);
     connect(m_pPage, &QWebEnginePage::loadFinished, this, &CIEView::onLoadFinished);
-    auto* refresh = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    refresh->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(refresh, &QShortcut::activated, this, &CIEView::OnRefreshCommand);
 }
 
 CIEView::~CIEView()
@@ -54,11 +51,24 @@ void CIEView::setShell(CMapShell* shell)
     m_pShell = shell ? shell : m_pNoShell.get();
 }
 
+void CIEView::setDocument(CVeloraDoc* document)
+{
+    m_pFollower.reset();
+    m_pDocument = document;
+    if (document)
+        m_pFollower = std::make_unique<CMarkerFollower>(*document, *this, [this] { return shownNetwork(); });
+}
+
 CNetwork* CIEView::shownNetwork() const
 {
     if (m_nMapRole == AnalysisMap)
         return m_pAttachedNetwork.get();
-    return m_pDocument ? m_pDocument->GetCurrentNetwork() : nullptr;
+    return m_pDocument ? m_pDocument->existingCurrentNetwork() : nullptr;
+}
+
+bool CIEView::allowsEdits() const
+{
+    return m_nMapRole == PlanningMap && !m_bMapBusy && !g_bSimulationRunning;
 }
 
 void CIEView::ReloadMapPage()
@@ -128,15 +138,20 @@ void CIEView::PageLoaded(int flag)
         load(QUrl("about:blank"));
         return;
     }
+    // A fresh page has no markers: the opened start-up document sends them as it loads, and
+    // otherwise the document's markers are sent once.
+    bool opened = false;
     if (m_pDocument) {
         if (const std::optional<QString> path = m_pShell->PendingStartupDocument()) {
-            if (m_pShell->OpenDocument(*path))
+            opened = m_pShell->OpenDocument(*path);
+            if (opened)
                 m_pShell->ClearStartupDocument();
             else
                 m_pShell->ShowMessage("Document: " + *path + " konnte nicht geladen werden");
         }
     }
-    SyncMarkers();
+    if (!opened)
+        SyncMarkers();
     if (m_pStatusDialog)
         delete m_pStatusDialog;
     m_pShell->SetMapLoadIndicator(CMapShell::LoadState::Loaded, 100, QStringLiteral("Loaded"));
@@ -145,46 +160,43 @@ void CIEView::PageLoaded(int flag)
 void CIEView::SyncMarkers()
 {
     const bool modified = m_pDocument && m_pDocument->IsModified();
-    CNetwork* network = shownNetwork();
-    if (network && network->nodeCount() > 0) {
-        std::vector<const CNetworkNode*> nodes;
-        for (const auto& node : network->m_Nodes)
-            nodes.push_back(node.get());
-        if (ShowNodes(nodes, m_nMapRole == PlanningMap)) {
-            double latitude = 0.0;
-            double longitude = 0.0;
-            int count = 0;
-            for (const CNetworkNode* node : nodes)
-                if (node) {
-                    latitude += node->m_dLatitude;
-                    longitude += node->m_dLongitude;
-                    ++count;
-                }
-            if (count > 0)
-                setCenter(latitude / count, longitude / count);
-        }
-    }
+    if (m_pFollower)
+        m_pFollower->showAll();
     if (m_nMapRole == AnalysisMap)
         m_pShell->RefreshAnalysisPane();
     if (m_pDocument)
         m_pDocument->SetModifiedFlag(modified);
 }
 
-bool CIEView::ShowNodes(const std::vector<const CNetworkNode*>& nodes, bool draggable)
+void CIEView::RestoreMarkers()
 {
-    if (!m_bPageLoaded)
-        return false;
+    if (m_pFollower)
+        m_pFollower->showAll(false);
+}
+
+void CIEView::showMarkers(const std::vector<const CNetworkNode*>& nodes, bool fit)
+{
     QJsonArray descriptions;
+    double latitude = 0.0;
+    double longitude = 0.0;
+    int count = 0;
     for (const CNetworkNode* node : nodes) {
         // An empty entry still takes its place, so that marker k stays node k.
         QJsonObject description{{"lat", node ? node->m_dLatitude : 0.0},
                                 {"lng", node ? node->m_dLongitude : 0.0},
-                                {"draggable", draggable},
+                                {"draggable", m_nMapRole == PlanningMap},
                                 {"aggregation", node && node->m_bAggregation},
                                 {"title", node ? QString::fromStdString(cp1252ToUtf8(node->m_strName)) : QString()}};
         descriptions.append(description);
+        if (node) {
+            latitude += node->m_dLatitude;
+            longitude += node->m_dLongitude;
+            ++count;
+        }
     }
-    return callPage("addMarkers", QJsonArray{descriptions});
+    // The page clears its markers before it adds these: a resend never stacks markers up.
+    if (callPage("replaceMarkers", {descriptions, fit}) && fit && count > 0)
+        setCenter(latitude / count, longitude / count);
 }
 
 bool CIEView::callScript(const char* object, const char* name, const QJsonArray& args)
@@ -209,11 +221,6 @@ bool CIEView::callPage(const char* name, const QJsonArray& args)
     return callScript("window", name, args);
 }
 
-void CIEView::setRFNodeTitle(int index, const std::string& title)
-{
-    callPage("setRFNodeTitle", {index, QString::fromStdString(cp1252ToUtf8(title))});
-}
-
 void CIEView::setAggregationStatus(int index, bool flag)
 {
     callPage("setAggregationStatus", {index, flag});
@@ -222,11 +229,6 @@ void CIEView::setAggregationStatus(int index, bool flag)
 void CIEView::animateMarker(int index)
 {
     callPage("animateMarker", {index});
-}
-
-void CIEView::removeMarker(int index)
-{
-    callPage("removeMarker", {index});
 }
 
 void CIEView::deleteAllMarkers()

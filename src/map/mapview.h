@@ -7,12 +7,14 @@
 
 #include "map/core/drawlinks.h"
 #include "map/mapedits.h"
+#include "map/mapmarkercalls.h"
 #include "map/tilerenderer.h"
 
 class CConnStatus;
 class CMapExternal;
 class CMapNodeTree;
 class CMapPage;
+class CMarkerFollower;
 class CMapShell;
 class CNetwork;
 class CNetworkNode;
@@ -22,8 +24,9 @@ class QWebChannel;
 
 // A map view: the map page in a browser, the host object the page calls as window.external,
 // and the links drawn into the page's overlay tiles. Everything here runs on the GUI thread;
-// workers reach a view through the post* functions, which keep their order.
-class CIEView : public QWebEngineView {
+// workers reach a view through the post* functions, which keep their order. The markers follow
+// the document: every change of the shown network's nodes replaces them.
+class CIEView : public QWebEngineView, public CMapMarkerCalls {
     Q_OBJECT
 public:
     enum MapRole { PlanningMap = 0, AnalysisMap = 1 };
@@ -35,7 +38,8 @@ public:
     ~CIEView() override;
 
     int mapRole() const { return m_nMapRole; }
-    void setDocument(CVeloraDoc* document) { m_pDocument = document; }
+    // The project whose nodes the markers show; they follow its changes from now on.
+    void setDocument(CVeloraDoc* document);
     CVeloraDoc* document() const { return m_pDocument; }
     void setNodeTree(CMapNodeTree* tree) { m_pNodeTree = tree; }
     CMapNodeTree* nodeTree() const { return m_pNodeTree; }
@@ -44,7 +48,8 @@ public:
     void setEdits(CMapEdits* edits) { m_pEdits = edits ? edits : &m_DirectEdits; }
     CMapEdits& edits() const { return *m_pEdits; }
     CMapShell& shell() const { return *m_pShell; }
-    // The analysis map's network, shared with the analysis pane.
+    // The analysis map's network, shared with the analysis pane. The markers show it once
+    // SyncMarkers is called.
     void setAttachedNetwork(std::shared_ptr<CNetwork> network) { m_pAttachedNetwork = std::move(network); }
     const std::shared_ptr<CNetwork>& attachedNetwork() const { return m_pAttachedNetwork; }
     // The network whose nodes the markers show: current network or attached network.
@@ -59,18 +64,23 @@ public:
     void ReloadMapPage();
     // The page reported the end of its start-up (setloaded).
     void PageLoaded(int flag);
-    // Shows the shown network's nodes as markers, without marking the project modified.
+    // The full resend: the shown network's nodes replace the page's markers and the map moves
+    // to show them, without marking the project modified.
     void SyncMarkers();
-    // Appends markers for the nodes (in node order); false when the page is not loaded.
-    bool ShowNodes(const std::vector<const CNetworkNode*>& nodes, bool draggable);
+    // The markers as the document has them again, the map left where it is: for a page that
+    // changed its markers against a refused edit.
+    void RestoreMarkers();
+    // CMapMarkerCalls: the markers are draggable on the planning map only; nothing is sent
+    // while the page is not loaded (it asks for the markers once it is).
+    void showMarkers(const std::vector<const CNetworkNode*>& nodes, bool fit) override;
+    void animateMarker(int index) override;
+    void setCenter(double latitude, double longitude) override;
 
     // Single-marker updates of the page.
-    void setRFNodeTitle(int index, const std::string& title);
     void setAggregationStatus(int index, bool flag);
-    void animateMarker(int index);
-    void removeMarker(int index);
     void deleteAllMarkers();
-    void setCenter(double latitude, double longitude);
+    // Whether the planner may change the network here now: the planning map, not busy, no run.
+    bool allowsEdits() const;
 
     // Links: the overlay tiles are drawn from these.
     bool StoreLinks(const CVXDrawLinkArray& links, const linkBounds& bounds);
@@ -86,7 +96,8 @@ public:
     void OnProgress(int percent);
     void OnStatusClosed();
     void OnReload();
-    // F5: raise the window and load the page afresh, unless a run or the busy page forbids it.
+    // The refresh command (F5, which the main window's action holds): raise the window and load
+    // the page afresh, unless a run or the busy page forbids it.
     void OnRefreshCommand();
 
     // Thread-safe posting of the same messages.
@@ -119,6 +130,7 @@ private:
     QWebChannel* m_pChannel = nullptr;
     CMapExternal* m_pExternal = nullptr;
     CVeloraDoc* m_pDocument = nullptr;
+    std::unique_ptr<CMarkerFollower> m_pFollower;
     CMapNodeTree* m_pNodeTree = nullptr;
     CMapShell* m_pShell = nullptr;
     std::unique_ptr<CMapShell> m_pNoShell;

@@ -106,9 +106,11 @@ bool CDocumentCommands::openDocument(const QString& path)
     setPath(QFileInfo(path).absoluteFilePath());
     CAppSettings().addRecentFile(m_strPath);
     emit documentReset();
-    if (kind == DocumentFileKind::Results)
+    if (kind == DocumentFileKind::Results) {
         emit resultsFileOpened(QString(m_strPath)); // a copy: the receiver retitles the document
-    else if (kind == DocumentFileKind::Project)
+        // Opened, not edited: the network brought in from the results is the file's content.
+        m_Frame.document().SetModifiedFlag(false);
+    } else if (kind == DocumentFileKind::Project)
         emit projectLoaded();
     return true;
 }

@@ -1,11 +1,9 @@
 #include "ui/editcommands.h"
 
 #include <QTreeWidgetItem>
-#include <algorithm>
 
 #include "model/network.h"
 #include "model/veloradoc.h"
-#include "ui/mapmarkercalls.h"
 #include "ui/modeltext.h"
 #include "ui/networkstree.h"
 
@@ -26,22 +24,17 @@ CPlaceNodeCommand::CPlaceNodeCommand(EditTarget target, CNetwork& network, int i
 void CPlaceNodeCommand::redo()
 {
     if (!m_pNode) {
-        // The page shows the new marker already.
         m_pNode = m_Target.doc.AddNode(m_Network, m_nIndex, m_Position.latitude, m_Position.longitude,
                                        m_Position.worldX, m_Position.worldY);
         setText(stepText("EDIT_STEP_PLACE", fromModel(m_pNode->m_strName)));
         return;
     }
     m_Target.doc.InsertNode(m_Network, m_nIndex, std::move(m_pTaken));
-    m_Target.resendMarkers(m_Network, m_nIndex, m_nIndex);
 }
 
 void CPlaceNodeCommand::undo()
 {
-    const int index = indexOfNode(m_Network, *m_pNode);
-    if (const int marker = m_Target.markerIndex(*m_pNode); marker >= 0 && m_Target.map)
-        m_Target.map->removeMarker(marker);
-    m_pTaken = m_Target.doc.TakeNode(m_Network, index);
+    m_pTaken = m_Target.doc.TakeNode(m_Network, indexOfNode(m_Network, *m_pNode));
 }
 
 CMoveNodeCommand::CMoveNodeCommand(EditTarget target, CNetworkNode& node, CNetwork& network, const MarkerPosition& to)
@@ -54,24 +47,16 @@ CMoveNodeCommand::CMoveNodeCommand(EditTarget target, CNetworkNode& node, CNetwo
 void CMoveNodeCommand::redo()
 {
     m_Target.doc.MoveNode(m_Node, m_ToNetwork, m_To.latitude, m_To.longitude, m_To.worldX, m_To.worldY);
-    // The first time the planner has dragged the marker there already.
-    if (!m_bPageDone)
-        if (const int index = m_Target.markerIndex(m_Node); index >= 0)
-            m_Target.resendMarkers(m_ToNetwork, index, m_ToNetwork.nodeCount());
-    m_bPageDone = false;
 }
 
 void CMoveNodeCommand::undo()
 {
     CNetwork& network = m_pFromNetwork ? *m_pFromNetwork : m_ToNetwork;
     m_Target.doc.MoveNode(m_Node, network, m_From.latitude, m_From.longitude, m_From.worldX, m_From.worldY);
-    if (const int index = m_Target.markerIndex(m_Node); index >= 0)
-        m_Target.resendMarkers(network, index, network.nodeCount());
 }
 
-CDeleteNodesCommand::CDeleteNodesCommand(EditTarget target, std::vector<CNetworkNode*> nodes,
-                                         bool pageRemovesMarker, QUndoCommand* parent)
-    : QUndoCommand(parent), m_Target(target), m_Nodes(std::move(nodes)), m_bPageDone(pageRemovesMarker)
+CDeleteNodesCommand::CDeleteNodesCommand(EditTarget target, std::vector<CNetworkNode*> nodes, QUndoCommand* parent)
+    : QUndoCommand(parent), m_Target(target), m_Nodes(std::move(nodes))
 {
     setText(stepText("EDIT_STEP_DELETE", nodesText(static_cast<int>(m_Nodes.size()),
                                                    m_Nodes.empty() ? nullptr : m_Nodes.front())));
@@ -79,44 +64,20 @@ CDeleteNodesCommand::CDeleteNodesCommand(EditTarget target, std::vector<CNetwork
 
 void CDeleteNodesCommand::redo()
 {
-    // Every node of the shown network at once: the page is cleared in one call.
-    const CNetwork* shown = m_Target.shownNetwork();
-    const bool all = shown && shown->nodeCount() > 1 && static_cast<int>(m_Nodes.size()) == shown->nodeCount()
-                  && std::all_of(m_Nodes.begin(), m_Nodes.end(),
-                                 [shown](const CNetworkNode* n) { return n->m_pNetwork == shown; });
-    if (all && m_Target.map && !m_bPageDone)
-        m_Target.map->deleteAllMarkers();
     m_Taken.clear();
     for (CNetworkNode* node : m_Nodes) {
         CNetwork* network = node->m_pNetwork;
         const int index = network ? indexOfNode(*network, *node) : -1;
-        if (index < 0)
-            continue;
-        if (const int marker = m_Target.markerIndex(*node); marker >= 0 && m_Target.map && !m_bPageDone && !all)
-            m_Target.map->removeMarker(marker);
-        m_Taken.push_back({network, index, m_Target.doc.TakeNode(*network, index)});
+        if (index >= 0)
+            m_Taken.push_back({network, index, m_Target.doc.TakeNode(*network, index)});
     }
-    m_bPageDone = false;
 }
 
 void CDeleteNodesCommand::undo()
 {
     // Back in the reverse order, each at the index it was taken from.
-    std::vector<std::pair<CNetwork*, int>> firstChanged; // per network: lowest index, markers before
-    for (auto it = m_Taken.rbegin(); it != m_Taken.rend(); ++it) {
-        auto known = std::find_if(firstChanged.begin(), firstChanged.end(),
-                                  [&](const auto& entry) { return entry.first == it->network; });
-        if (known == firstChanged.end())
-            firstChanged.push_back({it->network, it->index});
-        else
-            known->second = std::min(known->second, it->index);
+    for (auto it = m_Taken.rbegin(); it != m_Taken.rend(); ++it)
         m_Target.doc.InsertNode(*it->network, it->index, std::move(it->node));
-    }
-    for (const auto& [network, first] : firstChanged) {
-        const int restored = static_cast<int>(std::count_if(m_Taken.begin(), m_Taken.end(),
-                                                            [n = network](const Taken& t) { return t.network == n; }));
-        m_Target.resendMarkers(*network, first, network->nodeCount() - restored);
-    }
     m_Taken.clear();
 }
 
@@ -140,13 +101,10 @@ void CDeleteNetworkCommand::redo()
             next = parent->child(m_nTreePosition - 1);
         successor = next ? CNetworksTree::networkOf(next) : nullptr;
     }
-    if (m_bWasCurrent && m_Target.map)
-        m_Target.map->deleteAllMarkers();
     m_pTaken = m_Target.doc.TakeNetwork(network);
     if (m_bWasCurrent && successor)
         m_Target.doc.SetCurrentNetwork(successor);
 }
-
 void CDeleteNetworkCommand::undo()
 {
     CNetwork* network = m_Target.doc.InsertNetwork(std::move(m_pTaken));
@@ -175,15 +133,10 @@ void CImportNodesCommand::redo()
     for (auto& node : m_Nodes)
         m_Target.doc.InsertNode(m_Network, m_Network.nodeCount(), std::move(node));
     m_Target.doc.SetModifiedFlag();
-    m_Target.resendMarkers(m_Network, m_nFirst, m_nFirst);
 }
 
 void CImportNodesCommand::undo()
 {
-    const bool shown = &m_Network == m_Target.shownNetwork() && m_Target.map;
-    for (int k = m_Network.nodeCount() - 1; k >= m_nFirst; --k) {
-        if (shown)
-            m_Target.map->removeMarker(k);
+    for (int k = m_Network.nodeCount() - 1; k >= m_nFirst; --k)
         m_Nodes[static_cast<size_t>(k - m_nFirst)] = m_Target.doc.TakeNode(m_Network, k);
-    }
 }

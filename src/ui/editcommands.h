@@ -8,8 +8,7 @@
 
 // The edit steps that add, move and remove nodes and networks. Each one keeps what it takes out
 // of the project, so undo puts back the very same objects at their old places: indices, names,
-// serial numbers, coordinates, metadata and tree items, with marker k showing node k again.
-// The first application may find the page's marker already changed (the planner did it there).
+// serial numbers, coordinates, metadata and tree items. The map pages follow the project.
 
 // A marker placed on the planning map: its node at the marker's index.
 class CPlaceNodeCommand : public QUndoCommand {
@@ -42,15 +41,12 @@ private:
     CNetwork& m_ToNetwork;
     MarkerPosition m_From;
     MarkerPosition m_To;
-    bool m_bPageDone = true;
 };
 
-// One or several nodes deleted, in the given order; their markers go with them.
+// One or several nodes deleted, in the given order.
 class CDeleteNodesCommand : public QUndoCommand {
 public:
-    // `pageRemovesMarker`: the map page removes the marker of the (single) node itself.
-    CDeleteNodesCommand(EditTarget target, std::vector<CNetworkNode*> nodes, bool pageRemovesMarker = false,
-                        QUndoCommand* parent = nullptr);
+    CDeleteNodesCommand(EditTarget target, std::vector<CNetworkNode*> nodes, QUndoCommand* parent = nullptr);
     void redo() override;
     void undo() override;
 
@@ -63,7 +59,6 @@ private:
     EditTarget m_Target;
     std::vector<CNetworkNode*> m_Nodes;
     std::vector<Taken> m_Taken;
-    bool m_bPageDone;
 };
 
 // A network taken out of the project with its nodes. When it was current, the network next to it

@@ -32,7 +32,7 @@ void setPrompt(QAction* action, const char* prompt)
 } // namespace
 
 CEditHistory::CEditHistory(CVeloraDoc& doc, QObject* parent)
-    : QObject(parent), m_Target{doc, nullptr}, m_pUndo(new QAction(this)), m_pRedo(new QAction(this))
+    : QObject(parent), m_Target{doc}, m_pUndo(new QAction(this)), m_pRedo(new QAction(this))
 {
     m_pUndo->setObjectName(QStringLiteral("EDIT_UNDO"));
     m_pUndo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Z"))});
@@ -153,7 +153,7 @@ void CEditHistory::MoveNode(CVeloraDoc&, CNetworkNode& node, CNetwork& network, 
 void CEditHistory::DeleteNode(CVeloraDoc&, CNetwork& network, int index)
 {
     if (CNetworkNode* node = network.node(index)) {
-        push(new CDeleteNodesCommand(m_Target, {node}, true));
+        push(new CDeleteNodesCommand(m_Target, {node}));
         return;
     }
     // An empty entry has no marker to bring back: it just goes.
@@ -163,5 +163,5 @@ void CEditHistory::DeleteNode(CVeloraDoc&, CNetwork& network, int index)
 void CEditHistory::ToggleNodeType(CVeloraDoc&, CNetworkNode& node)
 {
     push(new CNodeValueCommand(m_Target, CNodeValueCommand::Field::Aggregation, {&node},
-                               node.m_bAggregation ? 0 : 1, true));
+                               node.m_bAggregation ? 0 : 1));
 }

@@ -19,8 +19,6 @@ public:
     explicit CEditHistory(CVeloraDoc& doc, QObject* parent = nullptr);
     ~CEditHistory() override;
 
-    // The planning map page the steps keep in line with the nodes.
-    void setMapCalls(CMapMarkerCalls* map) { m_Target.map = map; }
     EditTarget target() const { return m_Target; }
     const QUndoStack& stack() const { return m_Stack; }
 

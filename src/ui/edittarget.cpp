@@ -7,7 +7,6 @@
 #include "model/network.h"
 #include "model/veloradoc.h"
 #include "ui/edithistory.h"
-#include "ui/mapmarkercalls.h"
 #include "ui/modeltext.h"
 #include "ui/uitext.h"
 
@@ -20,20 +19,6 @@ int EditTarget::markerIndex(const CNetworkNode& node) const
 {
     const CNetwork* shown = shownNetwork();
     return shown && node.m_pNetwork == shown ? indexOfNode(*shown, node) : -1;
-}
-
-void EditTarget::resendMarkers(const CNetwork& network, int first, int markersBefore) const
-{
-    if (!map || &network != shownNetwork())
-        return;
-    for (int k = markersBefore - 1; k >= first; --k)
-        map->removeMarker(k);
-    std::vector<const CNetworkNode*> nodes;
-    for (int i = first; i < network.nodeCount(); ++i)
-        if (const CNetworkNode* node = network.node(i))
-            nodes.push_back(node);
-    if (!nodes.empty())
-        map->ShowNodes(nodes, true);
 }
 
 int indexOfNode(const CNetwork& network, const CNetworkNode& node)

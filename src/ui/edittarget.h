@@ -1,26 +1,20 @@
 #pragma once
 #include <QString>
 
-class CMapMarkerCalls;
 class CNetwork;
 class CNetworkNode;
 class CVeloraDoc;
 class QUndoCommand;
 class CEditHistory;
 
-// What an edit step changes: the project and the planning map page that shows its current network.
+// What an edit step changes: the project. The map pages follow the project by themselves.
 struct EditTarget {
     CVeloraDoc& doc;
-    CMapMarkerCalls* map = nullptr;
 
     // The network the planning map shows, or null while the project has none.
     CNetwork* shownNetwork() const;
     // The node's marker index on the planning map, or -1 when its network is not shown there.
     int markerIndex(const CNetworkNode& node) const;
-    // Brings the page's markers of `network` in line when the map shows it, after nodes from
-    // index `first` on changed: the page holds `markersBefore` markers and can only append, so
-    // the markers from `first` on are removed and those nodes shown again.
-    void resendMarkers(const CNetwork& network, int first, int markersBefore) const;
 };
 
 // The node's index in `network`, or -1.

@@ -2,7 +2,6 @@
 
 #include "model/network.h"
 #include "model/veloradoc.h"
-#include "ui/mapmarkercalls.h"
 #include "ui/modeltext.h"
 
 CRenameNodeCommand::CRenameNodeCommand(EditTarget target, CNetworkNode& node, std::string name)
@@ -14,8 +13,6 @@ CRenameNodeCommand::CRenameNodeCommand(EditTarget target, CNetworkNode& node, st
 void CRenameNodeCommand::apply(const std::string& name)
 {
     m_Node.m_strName = name;
-    if (const int marker = m_Target.markerIndex(m_Node); marker >= 0 && m_Target.map)
-        m_Target.map->setRFNodeTitle(marker, name);
     m_Target.doc.NodeChanged(m_Node);
 }
 
@@ -69,15 +66,15 @@ int valueOf(const CNetworkNode& node, CNodeValueCommand::Field field)
 } // namespace
 
 CNodeValueCommand::CNodeValueCommand(EditTarget target, Field field, const std::vector<CNetworkNode*>& nodes,
-                                     int value, bool pageDone)
-    : m_Target(target), m_Field(field), m_bPageDone(pageDone)
+                                     int value)
+    : m_Target(target), m_Field(field)
 {
     for (CNetworkNode* node : nodes)
         m_Changes.push_back({node, valueOf(*node, field), value});
     setText(stepText(stepName(field), nodesText(static_cast<int>(nodes.size()), nodes.empty() ? nullptr : nodes.front())));
 }
 
-void CNodeValueCommand::apply(CNetworkNode& node, int value, bool tellPage)
+void CNodeValueCommand::apply(CNetworkNode& node, int value)
 {
     if (valueOf(node, m_Field) == value)
         return;
@@ -87,23 +84,19 @@ void CNodeValueCommand::apply(CNetworkNode& node, int value, bool tellPage)
         node.m_nBuildingType = value;
     else
         node.m_bAggregation = value != 0;
-    if (m_Field == Field::Aggregation && tellPage && m_Target.map)
-        if (const int marker = m_Target.markerIndex(node); marker >= 0)
-            m_Target.map->setAggregationStatus(marker, value != 0);
     m_Target.doc.NodeChanged(node);
 }
 
 void CNodeValueCommand::redo()
 {
     for (const Change& change : m_Changes)
-        apply(*change.node, change.after, !m_bPageDone);
-    m_bPageDone = false;
+        apply(*change.node, change.after);
 }
 
 void CNodeValueCommand::undo()
 {
     for (auto it = m_Changes.rbegin(); it != m_Changes.rend(); ++it)
-        apply(*it->node, it->before, true);
+        apply(*it->node, it->before);
 }
 
 bool CNodeValueCommand::mergeWith(const QUndoCommand* other)

@@ -46,9 +46,7 @@ private:
 class CNodeValueCommand : public QUndoCommand {
 public:
     enum class Field { SerialNumber, BuildingType, Aggregation };
-    // `pageDone`: the map page shows the new aggregation flag already (its own toggle).
-    CNodeValueCommand(EditTarget target, Field field, const std::vector<CNetworkNode*>& nodes, int value,
-                      bool pageDone = false);
+    CNodeValueCommand(EditTarget target, Field field, const std::vector<CNetworkNode*>& nodes, int value);
     void redo() override;
     void undo() override;
     // Serial numbers are typed digit by digit: those of one node in a row make one step.
@@ -61,12 +59,11 @@ private:
         int before;
         int after;
     };
-    void apply(CNetworkNode& node, int value, bool tellPage);
+    void apply(CNetworkNode& node, int value);
 
     EditTarget m_Target;
     Field m_Field;
     std::vector<Change> m_Changes;
-    bool m_bPageDone;
 };
 
 // A node's metadata record, as the form or the grid writes it.

@@ -14,7 +14,7 @@
 #include "strings/localizedstring.h"
 #include "ui/editcommands.h"
 #include "ui/edithistory.h"
-#include "ui/mapmarkercalls.h"
+#include "map/mapmarkercalls.h"
 #include "ui/modeltext.h"
 #include "ui/prompts.h"
 #include "ui/simulationbar.h"
@@ -124,9 +124,8 @@ void importNodeTable(QWidget* parent, CVeloraDoc& doc, CMapMarkerCalls* map, CEd
         const int added = static_cast<int>(import.nodes.size());
         if (added == 0)
             return;
-        // The import appends the new nodes' markers: the markers of the current network are its
-        // nodes in order.
-        applyEdit(history, new CImportNodesCommand({doc, map}, *network, std::move(import.nodes)));
+        // The planning map shows the new nodes' markers by itself, and is centred on them here.
+        applyEdit(history, new CImportNodesCommand({doc}, *network, std::move(import.nodes)));
         if (!map)
             return;
         double latitudes = 0.0;

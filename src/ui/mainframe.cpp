@@ -103,7 +103,6 @@ void CMainFrame::createViews()
     connect(this, &CMainFrame::planningMapShowLinks, m_pPlanningMap, &CIEView::OnShowLinks);
     connect(this, &CMainFrame::planningMapClearLinks, m_pPlanningMap, &CIEView::OnClearLinks);
     connect(this, &CMainFrame::planningMapProgress, m_pPlanningMap, &CIEView::OnProgress);
-    connect(this, &CMainFrame::planningMapReload, m_pPlanningMap, &CIEView::OnReload);
     // The metadata grid and the node metadata view follow as lower tabs 1 and 2. The category
     // panes come after the tab views, since adding the first category already switches to it.
     m_pNetworksBar = new CNetworksBar(m_Doc, m_pNavigation);
@@ -164,18 +163,18 @@ CIEView* CMainFrame::ensureAnalysisMap()
 
 void CMainFrame::onDocumentReset()
 {
-    // The project was replaced: no results, links or markers of the old one stay.
+    // The project was replaced: no results or links of the old one stay (the markers follow
+    // the document).
     m_pRuns->setResultRows(0);
     for (CIEView* view : {m_pPlanningMap, m_pAnalysisMap})
-        if (view) {
+        if (view)
             view->ClearLinks();
-            view->deleteAllMarkers();
-        }
 }
 
 void CMainFrame::onProjectLoaded()
 {
-    // Every network into the tree with its nodes, the current one selected, its nodes on the map.
+    // Every network into the tree with its nodes and the current one selected, which brings its
+    // nodes onto the map.
     if (const CNetworksMap* networks = m_Doc.networks()) {
         for (const auto& [key, network] : *networks) {
             m_pNetworksBar->AddNetworkItem(*network);
@@ -189,9 +188,13 @@ void CMainFrame::onProjectLoaded()
                 m_pNetworksBar->SelectNetworkItem(*network);
         }
     }
-    m_pPlanningMap->SyncMarkers();
     m_Doc.SetModifiedFlag(false);
     activateCategory(Category::Configuration);
+}
+
+CIEView* CMainFrame::activeMapView() const
+{
+    return activeMapTab() == 1 && m_pAnalysisMap ? m_pAnalysisMap : m_pPlanningMap;
 }
 
 bool CMainFrame::mapPagesLoading() const

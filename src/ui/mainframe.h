@@ -18,7 +18,6 @@ class CIEView;
 class CGridView;
 class CMetaDataView;
 class CNetworksBar;
-class CPlanningMapCalls;
 class CResultsBar;
 class CSimulationBar;
 class CNavigationPane;
@@ -63,6 +62,8 @@ public:
     // The analysis map, created as upper tab 1 the first time results are loaded.
     CIEView* analysisMap() const { return m_pAnalysisMap; }
     CIEView* ensureAnalysisMap();
+    // The map view of the front upper tab.
+    CIEView* activeMapView() const;
     // A map view's page is still loading.
     bool mapPagesLoading() const;
     CDocumentCommands& documentCommands() const { return *m_pCommands; }
@@ -104,12 +105,11 @@ public:
 signals:
     // The language changed: every pane and view relabels itself.
     void languageChanged();
-    // Requests for the planning map view (busy state, links, progress, page reload).
+    // Requests for the planning map view (busy state, links, progress).
     void planningMapBusy(bool busy);
     void planningMapShowLinks(DrawLinksRequestPtr request, std::optional<linkBounds> bounds);
     void planningMapClearLinks();
     void planningMapProgress(int percent);
-    void planningMapReload();
     // Back in network configuration: the tree's selection is to be shown in the metadata views.
     void configurationSelectionShown();
     // A lower tab came to the front (the metadata views fill themselves).
@@ -156,7 +156,6 @@ private:
     CGridView* m_pGridView = nullptr;
     CSimulationBar* m_pSimulationBar = nullptr;
     CResultsBar* m_pResultsBar = nullptr;
-    std::unique_ptr<CPlanningMapCalls> m_pMarkerCalls;
     std::unique_ptr<CAnalysisMapViews> m_pAnalysisViews;
     CWarningBar* m_pWarning = nullptr;
     std::unique_ptr<CFrameMapShell> m_pShell;

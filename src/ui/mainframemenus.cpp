@@ -16,6 +16,7 @@
 #include "ui/documentcommands.h"
 #include "ui/edithistory.h"
 #include "ui/gisexchange.h"
+#include "map/mapview.h"
 #include "ui/networksbar.h"
 #include "ui/mainframe.h"
 #include "ui/metadataexportcommand.h"
@@ -139,7 +140,8 @@ void CMainFrame::createMenus()
             [] { CVeloraApp::instance()->showLookDialog(); });
     QAction* refresh = add(view, "MYID_WEB_REFRESH", "MYID_WEB_REFRESH",
                            {QKeySequence(Qt::Key_F5)});
-    connect(refresh, &QAction::triggered, this, &CMainFrame::planningMapReload);
+    // The window holds F5 alone, whichever widget has the focus; it reloads the map in front.
+    connect(refresh, &QAction::triggered, this, [this] { activeMapView()->OnRefreshCommand(); });
 
     QMenu* language = menu("LANGUAGE");
     QAction* english = add(language, "ENGLISH", nullptr);

@@ -1,5 +1,5 @@
 // The simulation and network analysis panes in the main window, and the configuration pane's
-// page calls: which signals reach which view.
+// map: which signals reach which view.
 #include "map/mapview.h"
 #include "strings/stringids.h"
 #include "ui/documentcommands.h"
@@ -16,10 +16,8 @@
 
 void CMainFrame::createPanes()
 {
-    m_pMarkerCalls = std::make_unique<CPlanningMapCalls>(*m_pPlanningMap);
-    m_pNetworksBar->setMapCalls(m_pMarkerCalls.get());
-    // The page's marker changes become steps too; the steps keep the markers in line with the nodes.
-    m_pHistory->setMapCalls(m_pMarkerCalls.get());
+    // The page's marker changes become steps too; the markers follow the document by themselves.
+    m_pNetworksBar->setMapCalls(m_pPlanningMap);
     m_pPlanningMap->setEdits(m_pHistory.get());
 
     m_pSimulationBar = new CSimulationBar(m_Doc, m_pNavigation);

@@ -3,46 +3,6 @@
 #include "map/mapview.h"
 #include "model/veloradoc.h"
 
-bool CPlanningMapCalls::isPageLoaded() const
-{
-    return m_View.pageLoaded();
-}
-
-void CPlanningMapCalls::setRFNodeTitle(int index, const std::string& name)
-{
-    m_View.setRFNodeTitle(index, name);
-}
-
-void CPlanningMapCalls::setAggregationStatus(int index, bool flag)
-{
-    m_View.setAggregationStatus(index, flag);
-}
-
-void CPlanningMapCalls::animateMarker(int index)
-{
-    m_View.animateMarker(index);
-}
-
-void CPlanningMapCalls::removeMarker(int index)
-{
-    m_View.removeMarker(index);
-}
-
-void CPlanningMapCalls::deleteAllMarkers()
-{
-    m_View.deleteAllMarkers();
-}
-
-bool CPlanningMapCalls::ShowNodes(const std::vector<const CNetworkNode*>& nodes, bool draggable)
-{
-    return m_View.ShowNodes(nodes, draggable);
-}
-
-void CPlanningMapCalls::setCenter(double latitude, double longitude)
-{
-    m_View.setCenter(latitude, longitude);
-}
-
 CAnalysisMapViews::CAnalysisMapViews(CVeloraDoc& doc, CIEView& planning, ViewSource existing,
                                      ViewSource create, std::function<void()> showTab)
     : m_Doc(doc), m_Planning(planning), m_Existing(std::move(existing)), m_Create(std::move(create)),
@@ -79,10 +39,8 @@ void CAnalysisMapViews::showOnAnalysisMap(CNetwork& network)
     // The project owns the network; the view only refers to it.
     view->setAttachedNetwork(std::shared_ptr<CNetwork>(&network, [](CNetwork*) {}));
     m_ShowTab();
-    if (view->pageLoaded()) {
-        view->deleteAllMarkers();
+    if (view->pageLoaded())
         view->SyncMarkers(); // which lets the pane list the results and show the first row
-    }
 }
 
 void CAnalysisMapViews::networkRemoving(CNetwork& network)

@@ -4,28 +4,9 @@
 
 #include "model/documentobserver.h"
 #include "ui/analysismap.h"
-#include "ui/mapmarkercalls.h"
 
 class CIEView;
 class CVeloraDoc;
-
-// The configuration pane's page calls, carried out by the planning map view.
-class CPlanningMapCalls : public CMapMarkerCalls {
-public:
-    explicit CPlanningMapCalls(CIEView& view) : m_View(view) {}
-
-    bool isPageLoaded() const override;
-    void setRFNodeTitle(int index, const std::string& name) override;
-    void setAggregationStatus(int index, bool flag) override;
-    void animateMarker(int index) override;
-    void removeMarker(int index) override;
-    void deleteAllMarkers() override;
-    bool ShowNodes(const std::vector<const CNetworkNode*>& nodes, bool draggable) override;
-    void setCenter(double latitude, double longitude) override;
-
-private:
-    CIEView& m_View;
-};
 
 // The analysis pane's map side: the planning map, and the analysis map that the window creates
 // on first use. The analysis map shows a network that the project owns; the reference is

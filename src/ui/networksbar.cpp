@@ -14,7 +14,7 @@
 #include "ui/balloontip.h"
 #include "ui/editcontextmenu.h"
 #include "ui/gridview.h"
-#include "ui/mapmarkercalls.h"
+#include "map/mapmarkercalls.h"
 #include "ui/metadataview.h"
 #include "ui/networkstree.h"
 #include "ui/panetooltip.h"
@@ -339,24 +339,9 @@ void CNetworksBar::showNetworkSelection(CNetwork& network)
         for (const auto& [name, other] : *m_Doc.networks())
             other->m_bCurrent = false;
     m_Doc.SetCurrentNetwork(&network);
+    // The planning map follows the current network by itself.
     if (&network != m_pSelectedNetwork) {
         m_pSelectedNetwork = &network;
-        if (m_pMap) {
-            m_pMap->deleteAllMarkers();
-            std::vector<const CNetworkNode*> nodes;
-            double latitudes = 0.0;
-            double longitudes = 0.0;
-            for (const auto& node : network.m_Nodes)
-                if (node) {
-                    nodes.push_back(node.get());
-                    latitudes += node->m_dLatitude;
-                    longitudes += node->m_dLongitude;
-                }
-            m_pMap->ShowNodes(nodes, true);
-            if (!nodes.empty())
-                m_pMap->setCenter(latitudes / static_cast<double>(nodes.size()),
-                                  longitudes / static_cast<double>(nodes.size()));
-        }
         m_strNetworkName = fromModel(network.m_strName);
         m_Settings = networkSettingsOf(network);
         m_strTitle = m_strNetworkName;

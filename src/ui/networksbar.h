@@ -60,8 +60,6 @@ public:
     void DeleteSelection();
 
     CNetwork* selectedNetwork() const { return m_pSelectedNetwork; }
-    // A network brought in from a results file is taken as the one on display already.
-    void setSelectedNetwork(CNetwork* network) { m_pSelectedNetwork = network; }
     CNetworksTree* tree() const { return m_pTree; }
     QTreeWidgetItem* rootItem() const { return m_pRoot; }
     CBalloonTip* balloon() const { return m_pBalloon; }
@@ -106,7 +104,7 @@ private:
     void applySeveralNodes(const QList<QTreeWidgetItem*>& items);
     void applyEdit(QUndoCommand* command);
 
-    EditTarget target() const { return {m_Doc, m_pMap}; }
+    EditTarget target() const { return {m_Doc}; }
     // The node's marker index on the planning map, or -1 when its network is not shown there.
     int markerIndex(const CNetworkNode& node) const;
     void withSelectionGuard(const std::function<void()>& change);

@@ -12,7 +12,6 @@
 #include "strings/stringids.h"
 #include "ui/balloontip.h"
 #include "ui/gridview.h"
-#include "ui/mapmarkercalls.h"
 #include "ui/networksbar.h"
 #include "ui/networkstree.h"
 #include "ui/tristatecheckbox.h"
@@ -224,13 +223,13 @@ void CNetworksBar::DeleteSelection()
         QUndoCommand* step = parts > 1 ? new QUndoCommand(stepText("EDIT_STEP_DELETE_SELECTION")) : nullptr;
         QUndoCommand* part = nullptr;
         if (!nodes.empty())
-            part = new CDeleteNodesCommand(target(), nodes, false, step);
+            part = new CDeleteNodesCommand(target(), nodes, step);
         for (CNetwork* network : emptied) {
             std::vector<CNetworkNode*> all;
             for (const auto& node : network->m_Nodes)
                 if (node)
                     all.push_back(node.get());
-            part = new CDeleteNodesCommand(target(), all, false, step);
+            part = new CDeleteNodesCommand(target(), all, step);
         }
         for (CNetwork* network : removed)
             part = new CDeleteNetworkCommand(target(), *network, step);
@@ -322,5 +321,15 @@ void CNetworksBar::contentsDeleting()
         for (const auto& [name, network] : *m_Doc.networks())
             networkRemoving(*network);
     m_pSelectedNetwork = nullptr;
+    // Nothing of the old project stays on show: the title and the fields start empty.
+    m_strTitle.clear();
+    m_pTitle->setText(uiText(IDS_STATIC_NETWORK));
+    m_strNetworkName.clear();
+    m_strNodeName.clear();
+    m_nSerialNumber = 0;
+    showFields();
+    m_pSerial->clear();
+    m_pBuildingType->setCurrentIndex(kEmptyBuildingType);
+    m_pAggregation->setCheckState(Qt::Unchecked);
     enableGroups(false, false);
 }

@@ -229,7 +229,6 @@ void CResultsBar::ImportResultNetwork(std::unique_ptr<CNetwork> network)
     const std::string name = network->m_strName;
     CNetwork* raw = networks.insert(name, std::move(network));
     m_Doc.SetCurrentNetwork(raw);
-    m_Networks.setSelectedNetwork(raw);
     m_Networks.AddNetworkItem(*raw);
     for (const auto& node : raw->m_Nodes)
         if (node) {

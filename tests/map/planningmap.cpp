@@ -123,11 +123,15 @@ private slots:
     {
         startOver();
         place({{50.0, 8.0}});
-        js("contextMenu.show(markers[0].getLatLng(), markers[0]); document.getElementById('menuToggle').click(); 0");
+        const QString toggle = QStringLiteral(
+            "contextMenu.show(markers[0].getLatLng(), markers[0]); document.getElementById('menuToggle').click(); 0");
+        js(toggle);
         QTRY_COMPARE(js("markers[0].iconName").toString(), QStringLiteral("blue"));
         QVERIFY(network().node(0)->m_bAggregation);
         QCOMPARE(m_Tree.selected, network().node(0));
-        js("document.getElementById('menuToggle').click(); 0");
+        // The host sends the markers anew, which closes the menu of the old marker.
+        QTRY_VERIFY(!js("contextMenu.isVisible()").toBool());
+        js(toggle);
         QTRY_COMPARE(js("markers[0].iconName").toString(), QStringLiteral("grey"));
         QVERIFY(!network().node(0)->m_bAggregation);
     }
@@ -158,6 +162,8 @@ private slots:
     {
         startOver();
         m_Doc.AddNode(network(), 0, 50.0, 8.0, 128.0, 80.0);
+        QTRY_COMPARE(js("markers.length").toInt(), 1);
+        js("markers = []; 0"); // the page lost its markers behind the host's back
         m_pView->setAggregationStatus(0, true);
         QVERIFY(waitUntil([&] { return !m_pView->pageLoaded(); }, 5000));
         QVERIFY(waitForPage(*m_pView));

@@ -12,7 +12,8 @@
 #include "ui/editcommands.h"
 #include "ui/edithistory.h"
 #include "ui/gridview.h"
-#include "ui/mapmarkercalls.h"
+#include "map/mapmarkercalls.h"
+#include "map/markerfollower.h"
 #include "ui/metadataview.h"
 #include "ui/networksbar.h"
 #include "ui/networkstree.h"
@@ -20,7 +21,8 @@
 
 namespace {
 
-// The planning page's marker list as the page keeps it: appended by addMarkers, removed by index.
+// The planning page's marker list as the page keeps it: the planner's gestures change it, and
+// the host's resends replace it.
 class PageMarkers : public CMapMarkerCalls {
 public:
     struct Marker {
@@ -31,30 +33,13 @@ public:
     };
     QList<Marker> markers;
 
-    bool isPageLoaded() const override { return true; }
-    void setRFNodeTitle(int i, const std::string& name) override
+    void showMarkers(const std::vector<const CNetworkNode*>& nodes, bool) override
     {
-        if (i >= 0 && i < markers.size())
-            markers[i].title = QString::fromStdString(name);
-    }
-    void setAggregationStatus(int i, bool flag) override
-    {
-        if (i >= 0 && i < markers.size())
-            markers[i].aggregation = flag;
-    }
-    void animateMarker(int) override {}
-    void removeMarker(int i) override
-    {
-        if (i >= 0 && i < markers.size())
-            markers.removeAt(i);
-    }
-    void deleteAllMarkers() override { markers.clear(); }
-    bool ShowNodes(const std::vector<const CNetworkNode*>& nodes, bool) override
-    {
+        markers.clear();
         for (const CNetworkNode* n : nodes)
             markers.append({n->m_dLatitude, n->m_dLongitude, QString::fromStdString(n->m_strName), n->m_bAggregation});
-        return true;
     }
+    void animateMarker(int) override {}
     void setCenter(double, double) override {}
 };
 
@@ -74,6 +59,7 @@ class EditHistoryTest : public QObject {
     std::unique_ptr<CMetaDataView> form;
     std::unique_ptr<CGridView> grid;
     PageMarkers page;
+    std::unique_ptr<CMarkerFollower> follower;
 
     CNetwork& net() { return *doc->GetCurrentNetwork(); }
     template <typename T>
@@ -84,9 +70,7 @@ class EditHistoryTest : public QObject {
     {
         page.markers.append({lat, lng, QString(), false});
         const int k = static_cast<int>(page.markers.size()) - 1;
-        CNetworkNode* node = history->PlaceNode(*doc, net(), k, {lat, lng, lng * 2, lat * 2});
-        page.setRFNodeTitle(k, node->m_strName);
-        return node;
+        return history->PlaceNode(*doc, net(), k, {lat, lng, lng * 2, lat * 2});
     }
     void dragOnPage(int k, double lat, double lng)
     {
@@ -141,6 +125,7 @@ class EditHistoryTest : public QObject {
     // Marker k and tree item k are node k of the current network; the first mismatch, or nothing.
     QString misalignment()
     {
+        QCoreApplication::sendPostedEvents(); // the markers follow once a change is done
         CNetwork& shown = net();
         if (page.markers.size() != shown.nodeCount())
             return QStringLiteral("%1 markers for %2 nodes").arg(page.markers.size()).arg(shown.nodeCount());
@@ -172,7 +157,7 @@ private slots:
     {
         doc = std::make_unique<CVeloraDoc>();
         history = std::make_unique<CEditHistory>(*doc);
-        history->setMapCalls(&page);
+        follower = std::make_unique<CMarkerFollower>(*doc, page, [this] { return doc->existingCurrentNetwork(); });
         bar = std::make_unique<CNetworksBar>(*doc);
         form = std::make_unique<CMetaDataView>(*doc);
         grid = std::make_unique<CGridView>(*doc);
@@ -195,6 +180,7 @@ private slots:
 
     void cleanup()
     {
+        follower.reset();
         bar.reset();
         form.reset();
         grid.reset();

@@ -8,27 +8,19 @@
 #include "model/veloradoc.h"
 #include "strings/localizedstring.h"
 #include "ui/gisexchange.h"
-#include "ui/mapmarkercalls.h"
+#include "map/mapmarkercalls.h"
+#include "map/markerfollower.h"
 #include "ui/prompts.h"
 #include "ui/simulationbar.h"
 #include "map/core/resultdisplay.h"
 #include "ui/uitext.h"
 #include "uitestenv.h"
 
-// Records the markers the import asks the planning map for.
+// Records the markers the planning map shows after the import, and where it is centred.
 class MarkerRecorder : public CMapMarkerCalls {
 public:
-    bool isPageLoaded() const override { return true; }
-    void setRFNodeTitle(int, const std::string&) override {}
-    void setAggregationStatus(int, bool) override {}
+    void showMarkers(const std::vector<const CNetworkNode*>& nodes, bool) override { shown = nodes; }
     void animateMarker(int) override {}
-    void removeMarker(int) override {}
-    void deleteAllMarkers() override {}
-    bool ShowNodes(const std::vector<const CNetworkNode*>& nodes, bool) override
-    {
-        shown.insert(shown.end(), nodes.begin(), nodes.end());
-        return true;
-    }
     void setCenter(double latitude, double) override { centreLatitude = latitude; }
 
     std::vector<const CNetworkNode*> shown;
@@ -60,6 +52,7 @@ private slots:
     {
         CVeloraDoc doc;
         MarkerRecorder map;
+        CMarkerFollower follower(doc, map, [&] { return doc.existingCurrentNetwork(); });
         prompts::clearShownTexts();
         prompts::setNextFileName(write("bad.csv", "name;lat;lon;building type\nA;47;8;Roof antenna\nB;99;8;\n"));
         importNodeTable(nullptr, doc, &map);
@@ -76,6 +69,7 @@ private slots:
         QCOMPARE(net.node(0)->m_nBuildingType, 4);
         QCOMPARE(net.node(1)->m_nSerialNumber, 2);
         QVERIFY(doc.IsModified());
+        QCoreApplication::sendPostedEvents(); // the markers follow once the import is done
         QCOMPARE(map.shown.size(), size_t(2));
         QCOMPARE(map.shown[1], net.node(1));
         QCOMPARE(map.centreLatitude, 47.25);

@@ -8,34 +8,29 @@
 #include "strings/localizedstring.h"
 #include "strings/xmldbase.h"
 #include "ui/balloontip.h"
-#include "ui/mapmarkercalls.h"
+#include "map/mapmarkercalls.h"
+#include "map/markerfollower.h"
 #include "ui/networksbar.h"
 #include "ui/networkstree.h"
 #include "ui/uitext.h"
 
 namespace {
 
-// Records every page call the pane makes, one line per call.
+// Records every page call the pane and the planning map's follower make, one line per call.
 class RecordingMap : public CMapMarkerCalls {
 public:
     QStringList calls;
-    bool isPageLoaded() const override { return true; }
-    void setRFNodeTitle(int i, const std::string& name) override
+    // The calls so far, once the changes under way have reached the map.
+    QStringList recorded()
     {
-        calls << QStringLiteral("setRFNodeTitle %1 %2").arg(i).arg(QString::fromStdString(name));
+        QCoreApplication::sendPostedEvents();
+        return calls;
     }
-    void setAggregationStatus(int i, bool flag) override
+    void showMarkers(const std::vector<const CNetworkNode*>& nodes, bool fit) override
     {
-        calls << QStringLiteral("setAggregationStatus %1 %2").arg(i).arg(flag);
+        calls << QStringLiteral("showMarkers %1 %2").arg(nodes.size()).arg(fit);
     }
     void animateMarker(int i) override { calls << QStringLiteral("animateMarker %1").arg(i); }
-    void removeMarker(int i) override { calls << QStringLiteral("removeMarker %1").arg(i); }
-    void deleteAllMarkers() override { calls << QStringLiteral("deleteAllMarkers"); }
-    bool ShowNodes(const std::vector<const CNetworkNode*>& nodes, bool draggable) override
-    {
-        calls << QStringLiteral("ShowNodes %1 %2").arg(nodes.size()).arg(draggable);
-        return true;
-    }
     void setCenter(double lat, double lng) override { calls << QStringLiteral("setCenter %1 %2").arg(lat).arg(lng); }
 };
 
@@ -47,6 +42,7 @@ class NetworksBarTest : public QObject {
     std::unique_ptr<CVeloraDoc> doc;
     std::unique_ptr<CNetworksBar> bar;
     RecordingMap map;
+    std::unique_ptr<CMarkerFollower> follower;
 
     template <typename T>
     T* field(const char* name) { return bar->findChild<T*>(QLatin1String(name)); }
@@ -74,6 +70,7 @@ private slots:
         doc = std::make_unique<CVeloraDoc>();
         bar = std::make_unique<CNetworksBar>(*doc);
         bar->setMapCalls(&map);
+        follower = std::make_unique<CMarkerFollower>(*doc, map, [this] { return doc->existingCurrentNetwork(); });
         bar->OnInitialUpdate();
         bar->resize(300, 600);
         bar->show();
@@ -83,6 +80,7 @@ private slots:
 
     void cleanup()
     {
+        follower.reset();
         bar.reset();
         doc.reset();
     }
@@ -91,6 +89,7 @@ private slots:
     {
         QCOMPARE(bar->tree()->totalItemCount(), 1);
         QCOMPARE(bar->rootItem()->text(0), uiText(IDS_NETWORKS));
+        map.recorded();
         CNetworkNode* node = place(47.0, 8.0);
         QCOMPARE(bar->tree()->totalItemCount(), 3);
         QCOMPARE(item(node->m_hTreeItem)->text(0), QStringLiteral("Node_#0"));
@@ -102,14 +101,20 @@ private slots:
         empty->m_strName = "Empty";
         CNetwork* other = doc->ensureNetworks().insert("Empty", std::move(empty));
         bar->AddNetworkItem(*other);
+        map.recorded();
+        map.calls.clear();
         clickItem(item(other->m_hTreeItem));
         QCOMPARE(doc->GetCurrentNetwork(), other);
-        QCOMPARE(map.calls, (QStringList{"deleteAllMarkers", "ShowNodes 0 1"}));
+        QCOMPARE(map.recorded(), (QStringList{"showMarkers 0 1"}));
         QCOMPARE(field<QLabel>("title")->text(), QStringLiteral("Empty"));
 
         map.calls.clear();
         clickItem(item(doc->networks()->find("Netzwerk_#1")->m_hTreeItem));
-        QCOMPARE(map.calls, (QStringList{"deleteAllMarkers", "ShowNodes 1 1", "setCenter 47 8"}));
+        QCOMPARE(map.recorded(), (QStringList{"showMarkers 1 1"}));
+        // Selecting the network on display again leaves the markers alone.
+        map.calls.clear();
+        clickItem(item(doc->networks()->find("Netzwerk_#1")->m_hTreeItem));
+        QCOMPARE(map.recorded(), QStringList());
         clickItem(item(node->m_hTreeItem));
         QCOMPARE(map.calls.last(), QStringLiteral("animateMarker 0"));
     }
@@ -150,12 +155,13 @@ private slots:
         QCOMPARE(bar->balloon()->title(), QStringLiteral("Data Error"));
         QCOMPARE(bar->balloon()->text(), QStringLiteral("Node name must be unique"));
 
+        map.recorded();
         map.calls.clear();
         name->setText(QStringLiteral("NODE_#1"));
         QTest::keyClick(name, Qt::Key_Return);
         QCOMPARE(second->m_strName, std::string("NODE_#1"));
         QCOMPARE(item(second->m_hTreeItem)->text(0), QStringLiteral("NODE_#1"));
-        QCOMPARE(map.calls, QStringList{"setRFNodeTitle 1 NODE_#1"});
+        QCOMPARE(map.recorded(), QStringList{"showMarkers 2 0"}); // the markers with the new title
     }
 
     void serialNumberChecks()
@@ -199,11 +205,12 @@ private slots:
         QCOMPARE(field<QComboBox>("buildingType")->currentIndex(), CNetworksBar::kEmptyBuildingType);
         QVERIFY(!field<QLineEdit>("nodeName")->isEnabled());
 
+        map.recorded();
         map.calls.clear();
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
         QCOMPARE(box->checkState(), Qt::Unchecked);
         QVERIFY(!a->m_bAggregation && !b->m_bAggregation);
-        QCOMPARE(map.calls, QStringList{"setAggregationStatus 0 0"});
+        QCOMPARE(map.recorded(), QStringList{"showMarkers 2 0"});
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
         QCOMPARE(box->checkState(), Qt::Checked);
         QVERIFY(a->m_bAggregation && b->m_bAggregation);
@@ -253,19 +260,21 @@ private slots:
         CNetworkNode* middle = place(2, 2);
         place(3, 3);
         clickItem(item(middle->m_hTreeItem));
+        map.recorded();
         map.calls.clear();
         QTest::keyClick(bar->tree(), Qt::Key_Delete);
         QCOMPARE(net->nodeCount(), 2);
-        QCOMPARE(map.calls.first(), QStringLiteral("removeMarker 1"));
+        QCOMPARE(map.recorded(), (QStringList{"showMarkers 2 0"}));
         QCOMPARE(net->node(1)->m_strName, std::string("Node_#2"));
 
         // The only network stays but loses its nodes and markers.
+        map.recorded();
         map.calls.clear();
         clickItem(item(net->m_hTreeItem));
         QTest::keyClick(bar->tree(), Qt::Key_Delete);
         QCOMPARE(doc->networks()->size(), 1);
         QCOMPARE(net->nodeCount(), 0);
-        QVERIFY(map.calls.contains("deleteAllMarkers"));
+        QVERIFY(map.recorded().contains("showMarkers 0 0"));
         QCOMPARE(bar->tree()->totalItemCount(), 2);
     }
 

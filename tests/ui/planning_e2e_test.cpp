@@ -20,7 +20,6 @@
 #include "results/resultsfile.h"
 #include "strings/localizedstring.h"
 #include "ui/gridview.h"
-#include "ui/mapadapters.h"
 #include "ui/metadataexportcommand.h"
 #include "ui/metadataview.h"
 #include "ui/networksbar.h"
@@ -62,8 +61,7 @@ private slots:
         CIEView planning(CIEView::PlanningMap);
         planning.setDocument(&doc);
         CNetworksBar networks(doc);
-        CPlanningMapCalls calls(planning);
-        networks.setMapCalls(&calls);
+        networks.setMapCalls(&planning);
         planning.setNodeTree(&networks);
         CMetaDataView form(doc);
         CGridView grid(doc);

@@ -6,7 +6,6 @@
 
 #include "../map/maptestsupport.h"
 #include "ui/edithistory.h"
-#include "ui/mapadapters.h"
 #include "ui/networksbar.h"
 #include "ui/prompts.h"
 
@@ -15,7 +14,6 @@ class UndoOnPageTest : public PlanningPageFixture {
 
     std::unique_ptr<CEditHistory> m_pHistory;
     std::unique_ptr<CNetworksBar> m_pBar;
-    std::unique_ptr<CPlanningMapCalls> m_pCalls;
 
     // Marker k against node k: count, title, position and icon; the first mismatch, or nothing.
     QString misalignment()
@@ -54,11 +52,9 @@ private slots:
         QVERIFY(loadPage());
         m_pHistory = std::make_unique<CEditHistory>(m_Doc);
         m_pBar = std::make_unique<CNetworksBar>(m_Doc);
-        m_pCalls = std::make_unique<CPlanningMapCalls>(*m_pView);
-        m_pBar->setMapCalls(m_pCalls.get());
+        m_pBar->setMapCalls(m_pView.get());
         m_pBar->setEditHistory(m_pHistory.get());
         m_pBar->OnInitialUpdate();
-        m_pHistory->setMapCalls(m_pCalls.get());
         m_pView->setNodeTree(m_pBar.get());
         m_pView->setEdits(m_pHistory.get());
     }
