@@ -4,22 +4,23 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace fs = std::filesystem;
+
 namespace {
+
+// Names a temporary file ".NAME.velora-tmp-" plus this many letters or digits.
+constexpr std::string_view kTempMarker = ".velora-tmp-";
+constexpr std::size_t kTempSuffixLength = 6;
+constexpr std::string_view kSuffixLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 std::string describeErrno(const std::string& what, const std::string& path)
 {
     return what + " \"" + path + "\": " + std::strerror(errno);
-}
-
-std::string folderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 bool writeAll(int fd, std::string_view bytes)
@@ -36,19 +37,98 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
+// The file a chain of symbolic links ends at (which need not exist yet), so that saving through a
+// link updates the real file and leaves the link in place.
+fs::path followLinks(const std::string& path)
+{
+    fs::path file(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(file, ec)))
+            return file;
+        const fs::path link = fs::read_symlink(file, ec);
+        if (ec)
+            throw FileError("cannot follow the link \"" + path + "\": " + ec.message());
+        file = link.is_absolute() ? link : file.parent_path() / link;
+    }
+    throw FileError("cannot follow the link \"" + path + "\": too many levels of symbolic links");
+}
+
+bool isTempNameOf(const std::string& name, const std::string& prefix)
+{
+    if (name.size() != prefix.size() + kTempSuffixLength || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return name.find_first_not_of(kSuffixLetters, prefix.size()) == std::string::npos;
+}
+
+// Removes the temporary files an interrupted save of the same target left behind.
+void removeStaleTempFiles(const fs::path& folder, const std::string& prefix)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (isTempNameOf(it->path().filename().string(), prefix) && it->is_regular_file(ec))
+            fs::remove(it->path(), ec);
+    }
+}
+
+// Creates a new temporary file with `mode` (which the umask narrows); returns its descriptor.
+int createTempFile(std::string& temp, const std::string& prefix, const fs::path& folder, mode_t mode)
+{
+    static thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> letter(0, kSuffixLetters.size() - 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = prefix;
+        for (std::size_t i = 0; i < kTempSuffixLength; ++i)
+            name += kSuffixLetters[letter(random)];
+        temp = (folder / name).string();
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// A FIFO, a device or the like: the bytes go straight into it.
+void writeDirectly(const std::string& target, const std::string& path, std::string_view bytes)
+{
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw FileError(describeErrno("cannot open", path));
+    const bool ok = writeAll(fd, bytes);
+    const int savedErrno = errno;
+    if (::close(fd) != 0 || !ok) {
+        errno = ok ? errno : savedErrno;
+        throw FileError(describeErrno("cannot write", path));
+    }
+}
+
 } // namespace
 
 void writeFileSafely(const std::string& path, std::string_view bytes)
 {
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
+    const fs::path file = followLinks(path);
+    const std::string target = file.string();
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        writeDirectly(target, path, bytes);
+        return;
+    }
+    // Renaming would replace a write-protected file silently (the folder allows it); refuse instead.
+    // A file without any write bit is protected even from root.
+    if (exists && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+        throw FileError("cannot write \"" + path + "\": the file is read-only");
+
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::string prefix = "." + file.filename().string() + std::string(kTempMarker);
+    removeStaleTempFiles(folder, prefix);
+    std::string temp;
+    const int fd = createTempFile(temp, prefix, folder, 0666);
     if (fd < 0)
         throw FileError(describeErrno("cannot create a file beside", path));
-    // mkstemp makes the file private: keep the permissions of the file being replaced, or give a
-    // new file the usual ones.
-    struct stat old {};
-    ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    // A replaced file keeps its permissions, set before any of its (customer) data is written.
+    const bool ok =
+        (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
     const int savedErrno = errno;
     const bool closed = ::close(fd) == 0;
     if (!ok || !closed) {
@@ -57,13 +137,13 @@ void writeFileSafely(const std::string& path, std::string_view bytes)
         ::unlink(temp.c_str());
         throw FileError(message);
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
         std::string message = describeErrno("cannot replace", path);
         ::unlink(temp.c_str());
         throw FileError(message);
     }
     // Make the rename itself durable; a folder that cannot be synced does not undo the save.
-    int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

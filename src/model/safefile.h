@@ -13,6 +13,10 @@ public:
 // Writes `bytes` to `path` through a temporary file in the same folder: every byte is written and
 // flushed to disk before the temporary file is renamed over the target. On any failure the old file
 // is left as it was, the temporary file is removed, and FileError is thrown.
+// A symbolic link is followed (the file it points to is saved, the link stays); a file without write
+// permission is refused, not replaced; a replaced file keeps its mode, a new one gets 0666 less the
+// umask; a target that is not a regular file (a FIFO, a device) is written directly. The temporary
+// file is named ".NAME.velora-tmp-XXXXXX"; ones a killed save left behind are removed on the next save.
 void writeFileSafely(const std::string& path, std::string_view bytes);
 
 // Largest outside file a reader takes into memory (far above any real project or results file).

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <fstream>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "model/safefile.h"
 
@@ -89,4 +91,105 @@ TEST(SafeFile, ReadingRefusesMissingAndOversizedFiles)
     EXPECT_THROW(readFileBytes(target, 99), FileError);
     EXPECT_EQ(readFileBytes(target, 100).size(), 100u);
     EXPECT_EQ(fileNameOf("/a/b\\c.rfr"), "c.rfr");
+}
+
+TEST(SafeFile, SavingThroughLinksWritesTheFileTheyPointTo)
+{
+    TempDir dir;
+    const fs::path real = dir.path / "real.rfp";
+    writeFileSafely(real.string(), "old");
+    fs::create_symlink("real.rfp", dir.path / "relative.rfp");
+    fs::create_symlink(dir.path / "relative.rfp", dir.path / "chain.rfp");
+    writeFileSafely((dir.path / "chain.rfp").string(), "new");
+    EXPECT_EQ(slurp(real), "new");
+    EXPECT_TRUE(fs::is_symlink(dir.path / "relative.rfp"));
+    EXPECT_TRUE(fs::is_symlink(dir.path / "chain.rfp"));
+    // A link to a file not written yet creates that file.
+    fs::create_directory(dir.path / "sub");
+    fs::create_symlink("sub/later.rfp", dir.path / "dangling.rfp");
+    writeFileSafely((dir.path / "dangling.rfp").string(), "first");
+    EXPECT_EQ(slurp(dir.path / "sub" / "later.rfp"), "first");
+    EXPECT_TRUE(fs::is_symlink(dir.path / "dangling.rfp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 5);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path / "sub"), fs::directory_iterator()), 1);
+}
+
+TEST(SafeFile, ReadOnlyFileIsRefusedNotReplaced)
+{
+    // Judged by the mode bits, so that root (who may write anything) is refused as well.
+    TempDir dir;
+    const fs::path target = dir.path / "plan.rfp";
+    writeFileSafely(target.string(), "old project");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    try {
+        writeFileSafely(target.string(), "new project");
+        FAIL() << "a read-only file was replaced";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(target.string()), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(slurp(target), "old project");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0444));
+}
+
+TEST(SafeFile, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode)
+{
+    struct Case {
+        mode_t umask;
+        mode_t oldMode; // 0: no file yet
+        mode_t expected;
+    };
+    const Case cases[] = {{022, 0, 0644},    {077, 0, 0600},    {027, 0, 0640},
+                          {022, 0600, 0600}, {077, 0664, 0664}, {0, 0640, 0640}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << "umask " << c.umask << ", old mode " << c.oldMode);
+        TempDir dir;
+        const std::string target = (dir.path / "plan.rfp").string();
+        if (c.oldMode != 0) {
+            writeFileSafely(target, "old");
+            ::chmod(target.c_str(), c.oldMode);
+        }
+        const mode_t saved = ::umask(c.umask);
+        writeFileSafely(target, "customer data");
+        ::umask(saved);
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.expected);
+    }
+}
+
+TEST(SafeFile, FifoIsWrittenDirectly)
+{
+    TempDir dir;
+    const std::string fifo = (dir.path / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // The reading end is open before the save, so the save's open does not wait for a reader.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    writeFileSafely(fifo, "streamed");
+    char buffer[64] = {};
+    const ssize_t got = ::read(reader, buffer, sizeof buffer);
+    ::close(reader);
+    EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0), "streamed");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+}
+
+TEST(SafeFile, StaleTemporaryFilesOfTheSameTargetAreCleared)
+{
+    TempDir dir;
+    const auto touch = [&](const std::string& name) { std::ofstream(dir.path / name) << "left over"; };
+    const std::vector<std::string> stale = {".plan.rfp.velora-tmp-Ab12Cd", ".plan.rfp.velora-tmp-zz99ZZ"};
+    const std::vector<std::string> kept = {".other.rfp.velora-tmp-Ab12Cd", ".plan.rfp.velora-tmp-Ab12Cd7",
+                                           "plan.rfp.velora-tmp-Ab12Cd", "plan.rfp.bak"};
+    for (const auto& name : stale)
+        touch(name);
+    for (const auto& name : kept)
+        touch(name);
+    writeFileSafely((dir.path / "plan.rfp").string(), "saved");
+    for (const auto& name : stale)
+        EXPECT_FALSE(fs::exists(dir.path / name)) << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE(fs::exists(dir.path / name)) << name;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 5);
 }
