@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 CHECK_BUILD ?= build-check
 FUZZ_SECONDS ?= 15
 
-.PHONY: all deps configure build run test check-build test-sanitized fuzz clean
+.PHONY: all deps configure build run test package check-build test-sanitized fuzz clean
 
 all: build
 
@@ -26,6 +26,10 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-sanitized fuzz
+
+# The Debian package of the build (velora-studio_VERSION-1_ARCH.deb in the build folder).
+package: build
+	@cmake --build $(BUILD) --target package
 
 check-build: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(CHECK_BUILD) -G Ninja -DVELORA_BUILD_GUI=OFF -DVELORA_BUILD_BENCH=OFF \

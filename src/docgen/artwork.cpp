@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgRenderer>
 
 namespace {
 const QColor kRed(0x99, 0x00, 0x00);
@@ -85,26 +86,21 @@ const QPointF kNodes[] = {{70, 120}, {150, 90}, {230, 140}, {110, 210}, {200, 24
                           {290, 210}, {80, 320}, {170, 330}, {270, 310}, {330, 120}};
 } // namespace
 
-QImage drawIcon(int size)
+QImage renderSvg(const QString& file, int size)
 {
+    QSvgRenderer svg(file);
+    if (!svg.isValid())
+        return {};
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 64.0, size / 64.0);
-    p.setBrush(kRed);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(2, 2, 60, 60, 12, 12);
-    p.setPen(QPen(Qt::white, 3));
-    const QPointF hub(32, 40);
-    for (const QPointF end : {QPointF(14, 18), QPointF(50, 16), QPointF(12, 50), QPointF(52, 50)})
-        p.drawLine(hub, end);
-    p.setBrush(Qt::white);
-    for (const QPointF end : {QPointF(14, 18), QPointF(50, 16), QPointF(12, 50), QPointF(52, 50)})
-        p.drawEllipse(end, 4.5, 4.5);
-    p.setBrush(QColor(0xF7, 0xD4, 0x8A));
-    p.drawEllipse(hub, 7, 7);
+    svg.render(&p);
     return image;
+}
+
+QImage drawIcon(int size)
+{
+    return renderSvg(QStringLiteral(":/desktop/velora-studio.svg"), size);
 }
 
 QImage drawLogo()

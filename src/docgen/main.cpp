@@ -1,10 +1,12 @@
 // velora-docgen: draws the program's pictures and turns the help sources into PDF documents.
 //   velora-docgen artwork OUTDIR
 //   velora-docgen pdf OUT.pdf SOURCE.html [SOURCE.html ...]   (one source per chapter/language)
+//   velora-docgen icon SOURCE.svg SIZE OUT.png [SIZE OUT.png ...]   (the icon at each size)
 #include <cstdio>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPainter>
@@ -36,6 +38,23 @@ int artwork(const QString& folder)
         ok = save(drawGuidePage(page, true), dir, QStringLiteral("page_de_%1.png").arg(page + 1)) &&
              save(drawGuidePage(page, false), dir, QStringLiteral("page_en_%1.png").arg(page + 1));
     return ok ? 0 : 2;
+}
+
+int icon(const QString& source, const QStringList& sizesAndFiles)
+{
+    for (int i = 0; i + 1 < sizesAndFiles.size(); i += 2) {
+        const int size = sizesAndFiles.at(i).toInt();
+        const QImage image = size > 0 && size <= 4096 ? renderSvg(source, size) : QImage();
+        if (image.isNull()) {
+            std::fprintf(stderr, "velora-docgen: cannot render %s at size %s\n", qPrintable(source),
+                         qPrintable(sizesAndFiles.at(i)));
+            return 2;
+        }
+        const QFileInfo out(sizesAndFiles.at(i + 1));
+        if (!QDir().mkpath(out.path()) || !save(image, out.dir(), out.fileName()))
+            return 2;
+    }
+    return 0;
 }
 
 int pdf(const QString& output, const QStringList& sources)
@@ -86,8 +105,11 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments();
     if (args.size() == 3 && args.at(1) == QLatin1String("artwork"))
         return artwork(args.at(2));
+    if (args.size() >= 5 && args.size() % 2 == 1 && args.at(1) == QLatin1String("icon"))
+        return icon(args.at(2), args.mid(3));
     if (args.size() >= 4 && args.at(1) == QLatin1String("pdf"))
         return pdf(args.at(2), args.mid(3));
-    std::fprintf(stderr, "usage: velora-docgen artwork OUTDIR | pdf OUT.pdf SOURCE.html...\n");
+    std::fprintf(stderr, "usage: velora-docgen artwork OUTDIR | pdf OUT.pdf SOURCE.html...\n"
+                         "                     | icon SOURCE.svg SIZE OUT.png...\n");
     return 1;
 }

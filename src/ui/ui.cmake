@@ -1,7 +1,10 @@
 # Build-time tool that draws the program's pictures and writes the help documents as PDF.
 add_executable(velora-docgen ${CMAKE_CURRENT_SOURCE_DIR}/docgen/main.cpp
                              ${CMAKE_CURRENT_SOURCE_DIR}/docgen/artwork.cpp)
-target_link_libraries(velora-docgen PRIVATE Qt6::Gui)
+target_link_libraries(velora-docgen PRIVATE Qt6::Gui Qt6::Svg)
+# The application icon's source, from which the tool draws the icon into the other pictures.
+qt_add_resources(velora-docgen "velora_desktop_icon" PREFIX "/desktop"
+  BASE ${PROJECT_SOURCE_DIR}/resources/desktop/icons FILES ${PROJECT_SOURCE_DIR}/resources/desktop/icons/velora-studio.svg)
 velora_warnings(velora-docgen)
 
 set(VELORA_ART_DIR ${CMAKE_CURRENT_BINARY_DIR}/artwork)
