@@ -4,8 +4,8 @@
 #include "analysis/dilinks.h"
 #include "cli/clicommand.h"
 #include "cli/projectinput.h"
+#include "cli/terminaltext.h"
 #include "exchange/jsonwriter.h"
-#include "model/safefile.h"
 #include "model/veloradoc.h"
 #include "strings/localizedstring.h"
 
@@ -28,8 +28,8 @@ void writeDIJson(std::ostream& out, const DIDisplay& display, const std::vector<
         json.beginObject();
         json.key("from").value(display.linkEnds[static_cast<size_t>(k)].first);
         json.key("to").value(display.linkEnds[static_cast<size_t>(k)].second);
-        json.key("strokeColor").value(display.links[k].strokeColor);
-        json.key("strokeWeight").value(display.links[k].strokeWeight);
+        json.key("colour").value(display.links[k].strokeColor);
+        json.key("width").value(display.links[k].strokeWeight);
         json.endObject();
     }
     json.endArray();
@@ -37,44 +37,32 @@ void writeDIJson(std::ostream& out, const DIDisplay& display, const std::vector<
     out << '\n';
 }
 
-int runDI(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
-{
-    const CliArguments parsed = parseCliArguments(args, {"--mode"}, {"--json"});
-    const std::string* modeName = parsed.option("--mode");
-    if (!parsed.error.empty() || parsed.positional.size() != 2) {
-        err << "velora di: " << (parsed.error.empty() ? "give a project and a DI-file" : parsed.error) << '\n';
-        return ExitUsage;
-    }
-    if (modeName && *modeName != "routes" && *modeName != "connections") {
-        err << "velora di: --mode is routes or connections\n";
-        return ExitUsage;
-    }
-    const DIMode mode = modeName && *modeName == "connections" ? DIMode::Connections : DIMode::Routes;
+struct DIOptions {
+    std::string project;
+    std::string diFile;
+    std::string mode = "routes";
+    bool json = false;
+};
 
+int runDI(const DIOptions& o, std::ostream& out, std::ostream& err)
+{
+    const DIMode mode = o.mode == "connections" ? DIMode::Connections : DIMode::Routes;
     CVeloraDoc doc;
-    CNetwork* network = openProjectNetwork("di", parsed.positional[0], nullptr, doc, err);
-    if (!network)
-        return ExitBadInput;
-    std::vector<ClientDAGInfos> records;
-    try {
-        records = ReadDIFile(parsed.positional[1]);
-    } catch (const FileError& e) {
-        err << "velora di: " << e.what() << '\n';
-        return ExitBadInput;
-    }
-    // The messages come from the string database; the tool speaks English unless told otherwise.
-    if (currentLanguage().empty())
-        SetLanguage("eng");
+    CNetwork& network = openProjectNetwork(o.project, std::nullopt, doc);
+    const std::vector<ClientDAGInfos> records = ReadDIFile(o.diFile);
+    // The messages come from the string database.
+    useProgramTexts();
     std::vector<std::string> missing;
-    const DIResult result = BuildDIResult(network->nodeCount(), records, *network, [&](const std::vector<std::string>& m) {
-        missing = m;
-        err << missingSerialsMessage(m) << '\n';
-    });
-    DIDisplay display = BuildDIDisplay(result, *network, mode);
+    const DIResult result =
+        BuildDIResult(network.nodeCount(), records, network, [&](const std::vector<std::string>& m) {
+            missing = m;
+            err << visibleText(missingSerialsMessage(m)) << '\n';
+        });
+    DIDisplay display = BuildDIDisplay(result, network, mode);
     if (!display.usable)
         err << LoadLocalizedString(IDS_HIGHPACKETCOUNT) << '\n';
 
-    if (parsed.hasFlag("--json")) {
+    if (o.json) {
         writeDIJson(out, display, missing);
         return ExitDone;
     }
@@ -88,6 +76,19 @@ int runDI(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     return ExitDone;
 }
 
-const CliRegistration reg{{"di", "di PROJECT.rfp DIFILE.csv [--mode routes|connections] [--json]", &runDI}};
+CliAction defineDI(CLI::App& command)
+{
+    auto o = std::make_shared<DIOptions>();
+    command.add_option("PROJECT", o->project, "The project (.rfp) of the network")->required();
+    command.add_option("DIFILE", o->diFile, "The DI-file the running network reported (.csv)")->required();
+    addChoiceOption(command, "--mode", o->mode, {"routes", "connections"},
+                    "--mode is routes or connections, not",
+                    "Show the routes (the default) or every reported connection");
+    command.add_flag("--json", o->json, "Write the result as JSON");
+    return [o](std::ostream& out, std::ostream& err) { return runDI(*o, out, err); };
+}
+
+const CliRegistration reg{
+    {"di", "Analyse a DI-file against the project's network", "give a project and a DI-file", &defineDI}};
 
 } // namespace

@@ -3,43 +3,45 @@
 #include "cli/clicommand.h"
 #include "cli/projectinput.h"
 #include "model/nodecoordinates.h"
-#include "model/safefile.h"
 #include "model/veloradoc.h"
 #include "strings/localizedstring.h"
 
 namespace {
 
-int runExportCoordinates(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+struct ExportCoordinatesOptions {
+    std::string project;
+    std::optional<std::string> network;
+    std::string output;
+};
+
+int runExportCoordinates(const ExportCoordinatesOptions& o, std::ostream& out, std::ostream&)
 {
-    const CliArguments parsed = parseCliArguments(args, {"--network", "--output"});
-    const std::string* output = parsed.option("--output");
-    if (!parsed.error.empty() || parsed.positional.size() != 1 || !output) {
-        err << "velora export-coordinates: "
-            << (parsed.error.empty() ? "give one project and --output FILE.csv" : parsed.error) << '\n';
-        return ExitUsage;
-    }
     CVeloraDoc doc;
-    const CNetwork* network =
-        openProjectNetwork("export-coordinates", parsed.positional[0], parsed.option("--network"), doc, err);
-    if (!network)
-        return ExitBadInput;
-    if (nodeCoordinatesText(*network).empty()) {
-        if (currentLanguage().empty())
-            SetLanguage("eng");
-        err << "velora export-coordinates: " << LoadLocalizedString(IDS_NONODES) << '\n';
-        return ExitBadInput;
+    const CNetwork& network = openProjectNetwork(o.project, o.network, doc);
+    const std::string text = nodeCoordinatesText(network);
+    if (text.empty()) {
+        useProgramTexts();
+        throw CliFailure(ExitBadInput, LoadLocalizedString(IDS_NONODES));
     }
-    try {
-        exportNodeCoordinates(*network, *output);
-    } catch (const FileError& e) {
-        err << "velora export-coordinates: " << e.what() << '\n';
-        return ExitBadInput;
-    }
-    out << "wrote the coordinates of " << network->nodeCount() << " nodes to " << *output << '\n';
+    writeTextOutput(o.output, text, out,
+                    "wrote the coordinates of " + std::to_string(network.nodeCount()) + " nodes to "
+                        + o.output);
     return ExitDone;
 }
 
-const CliRegistration reg{{"export-coordinates", "export-coordinates PROJECT.rfp [--network NAME] --output FILE.csv",
-                           &runExportCoordinates}};
+CliAction defineExportCoordinates(CLI::App& command)
+{
+    auto o = std::make_shared<ExportCoordinatesOptions>();
+    command.add_option("PROJECT", o->project, "The project (.rfp)")->required();
+    addModelTextOption(command, "-n,--network", o->network,
+                       "The network to export (the current one by default)");
+    command.add_option("-o,--output", o->output, "The table to write (.csv); - for standard output")
+        ->type_name("FILE")
+        ->required();
+    return [o](std::ostream& out, std::ostream& err) { return runExportCoordinates(*o, out, err); };
+}
+
+const CliRegistration reg{{"export-coordinates", "Write the nodes' positions in metres from the first node",
+                           "give one project and --output FILE.csv", &defineExportCoordinates}};
 
 } // namespace

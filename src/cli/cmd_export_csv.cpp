@@ -1,4 +1,3 @@
-#include "cli/clicommand.h"
 #include "cli/exportcommand.h"
 #include "exchange/csvexport.h"
 #include "exchange/exportscene.h"
@@ -11,11 +10,12 @@ std::string nodesOfScene(const ExportScene& scene)
     return exportNodesCsv(*scene.network);
 }
 
-int runExportCsv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+CliAction defineExportCsv(CLI::App& command)
 {
-    return runExportCommand("export-csv", args, out, err, &nodesOfScene);
+    return defineExportCommand(command, "The node table to write (.csv)", &nodesOfScene);
 }
 
-const CliRegistration reg{{"export-csv", "export-csv FILE.rfp|FILE.rfr [--network NAME] [--row N] --output OUT.csv", &runExportCsv}};
+const CliRegistration reg{{"export-csv", "Write the nodes as a table that import-nodes reads back",
+                           kExportMisuse, &defineExportCsv}};
 
 } // namespace

@@ -1,14 +1,14 @@
-#include "cli/clicommand.h"
 #include "cli/exportcommand.h"
 #include "exchange/geojsonexport.h"
 
 namespace {
 
-int runExportGeoJson(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+CliAction defineExportGeoJson(CLI::App& command)
 {
-    return runExportCommand("export-geojson", args, out, err, &exportGeoJson);
+    return defineExportCommand(command, "The GeoJSON file to write (.geojson)", &exportGeoJson);
 }
 
-const CliRegistration reg{{"export-geojson", "export-geojson FILE.rfp|FILE.rfr [--network NAME] [--row N] --output OUT.geojson", &runExportGeoJson}};
+const CliRegistration reg{
+    {"export-geojson", "Write the nodes and links as GeoJSON", kExportMisuse, &defineExportGeoJson}};
 
 } // namespace

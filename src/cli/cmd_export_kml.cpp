@@ -1,14 +1,14 @@
-#include "cli/clicommand.h"
 #include "cli/exportcommand.h"
 #include "exchange/kmlexport.h"
 
 namespace {
 
-int runExportKml(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+CliAction defineExportKml(CLI::App& command)
 {
-    return runExportCommand("export-kml", args, out, err, &exportKml);
+    return defineExportCommand(command, "The KML file to write (.kml)", &exportKml);
 }
 
-const CliRegistration reg{{"export-kml", "export-kml FILE.rfp|FILE.rfr [--network NAME] [--row N] --output OUT.kml", &runExportKml}};
+const CliRegistration reg{
+    {"export-kml", "Write the nodes and links as KML", kExportMisuse, &defineExportKml}};
 
 } // namespace

@@ -3,35 +3,39 @@
 #include "cli/clicommand.h"
 #include "cli/projectinput.h"
 #include "metadata/metadataexport.h"
-#include "model/safefile.h"
 #include "model/veloradoc.h"
 
 namespace {
 
-int runExportMetadata(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+struct ExportMetadataOptions {
+    std::string project;
+    std::optional<std::string> network;
+    std::string output;
+};
+
+int runExportMetadata(const ExportMetadataOptions& o, std::ostream& out, std::ostream&)
 {
-    const CliArguments parsed = parseCliArguments(args, {"--network", "--output"});
-    const std::string* output = parsed.option("--output");
-    if (!parsed.error.empty() || parsed.positional.size() != 1 || !output) {
-        err << "velora export-metadata: "
-            << (parsed.error.empty() ? "give one project and --output FILE.txt" : parsed.error) << '\n';
-        return ExitUsage;
-    }
     CVeloraDoc doc;
-    const CNetwork* network = openProjectNetwork("export-metadata", parsed.positional[0], parsed.option("--network"), doc, err);
-    if (!network)
-        return ExitBadInput;
-    try {
-        exportMetadata(*network, *output);
-    } catch (const FileError& e) {
-        err << "velora export-metadata: " << e.what() << '\n';
-        return ExitBadInput;
-    }
-    out << "wrote the metadata of " << network->nodeCount() << " nodes to " << *output << '\n';
+    const CNetwork& network = openProjectNetwork(o.project, o.network, doc);
+    writeTextOutput(o.output, metadataExportText(network), out,
+                    "wrote the metadata of " + std::to_string(network.nodeCount()) + " nodes to " + o.output);
     return ExitDone;
 }
 
-const CliRegistration reg{{"export-metadata", "export-metadata PROJECT.rfp [--network NAME] --output FILE.txt",
-                           &runExportMetadata}};
+CliAction defineExportMetadata(CLI::App& command)
+{
+    auto o = std::make_shared<ExportMetadataOptions>();
+    command.add_option("PROJECT", o->project, "The project (.rfp)")->required();
+    addModelTextOption(command, "-n,--network", o->network,
+                       "The network to export (the current one by default)");
+    command
+        .add_option("-o,--output", o->output, "The tab-separated file to write (.txt); - for standard output")
+        ->type_name("FILE")
+        ->required();
+    return [o](std::ostream& out, std::ostream& err) { return runExportMetadata(*o, out, err); };
+}
+
+const CliRegistration reg{{"export-metadata", "Write the customer records of a network's nodes",
+                           "give one project and --output FILE.txt", &defineExportMetadata}};
 
 } // namespace

@@ -102,34 +102,27 @@ std::string diText(const CNetwork& network, const arma::mat& metrics)
     return text;
 }
 
-int runGenerateExample(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+struct GenerateExampleOptions {
+    std::string folder;
+    std::string nodes = "24";
+    std::string flagged = "3";
+    std::string seed = "11";
+};
+
+int runGenerateExample(const GenerateExampleOptions& o, std::ostream& out, std::ostream&)
 {
-    const CliArguments a = parseCliArguments(args, {"--nodes", "--flagged", "--seed"});
-    if (!a.error.empty() || a.positional.size() != 1) {
-        err << (a.error.empty() ? "generate-example needs the output folder." : a.error) << "\n";
-        return ExitUsage;
-    }
     TownLayout layout;
-    layout.nodeCount = 24;
-    layout.flaggedCount = 3;
-    layout.seed = 11;
     layout.centreLatitude = 48.4029;
     layout.centreLongitude = 11.7489;
     try {
-        if (const std::string* v = a.option("--nodes"))
-            layout.nodeCount = std::stoi(*v);
-        if (const std::string* v = a.option("--flagged"))
-            layout.flaggedCount = std::stoi(*v);
-        if (const std::string* v = a.option("--seed"))
-            layout.seed = static_cast<unsigned>(std::stoul(*v));
+        layout.nodeCount = std::stoi(o.nodes);
+        layout.flaggedCount = std::stoi(o.flagged);
+        layout.seed = static_cast<unsigned>(std::stoul(o.seed));
     } catch (const std::exception&) {
-        err << "generate-example takes whole numbers for --nodes, --flagged and --seed.\n";
-        return ExitUsage;
+        throw CliFailure(ExitUsage, "--nodes, --flagged and --seed take whole numbers");
     }
-    if (layout.nodeCount < 2 || layout.nodeCount > 500 || layout.flaggedCount < 1) {
-        err << "generate-example needs 2 to 500 nodes and at least one flagged node.\n";
-        return ExitUsage;
-    }
+    if (layout.nodeCount < 2 || layout.nodeCount > 500 || layout.flaggedCount < 1)
+        throw CliFailure(ExitUsage, "give 2 to 500 nodes and at least one flagged node");
 
     // The first town from the seed on whose layout passes the robustness check.
     std::unique_ptr<CNetwork> network;
@@ -141,10 +134,8 @@ int runGenerateExample(const std::vector<std::string>& args, std::ostream& out, 
             break;
         network.reset();
     }
-    if (!network) {
-        err << "generate-example found no robust town for these settings.\n";
-        return ExitSimulationFailed;
-    }
+    if (!network)
+        throw CliFailure(ExitSimulationFailed, "no robust town found for these settings");
     network->m_strName = "Freising-Nord";
     fillMetadata(*network);
     const std::string di = diText(*network, metrics);
@@ -153,20 +144,31 @@ int runGenerateExample(const std::vector<std::string>& args, std::ostream& out, 
     const std::string key = network->m_strName;
     CNetwork* added = doc.ensureNetworks().insert(key, std::move(network));
     doc.SetCurrentNetwork(added);
-    const std::string folder = a.positional.front();
-    try {
-        OnSaveDocument(doc, folder + "/town.rfp");
-        writeFileSafely(folder + "/town_DAG.csv", di);
-    } catch (const FileError& error) {
-        err << error.what() << "\n";
-        return ExitBadInput;
-    }
+    const std::string& folder = o.folder;
+    OnSaveDocument(doc, folder + "/town.rfp");
+    writeFileSafely(folder + "/town_DAG.csv", di);
     out << "Wrote " << folder << "/town.rfp (" << added->nodeCount() << " nodes, seed " << layout.seed
         << ") and " << folder << "/town_DAG.csv.\n";
     return ExitDone;
 }
 
-const CliRegistration reg{{"generate-example", "generate-example FOLDER [--nodes N] [--flagged K] [--seed S]",
-                           &runGenerateExample}};
+CliAction defineGenerateExample(CLI::App& command)
+{
+    auto o = std::make_shared<GenerateExampleOptions>();
+    command.add_option("FOLDER", o->folder, "The folder for town.rfp and town_DAG.csv")->required();
+    command.add_option("--nodes", o->nodes, "Nodes of the town, 2 to 500")
+        ->type_name("N")
+        ->capture_default_str();
+    command.add_option("--flagged", o->flagged, "Nodes flagged as aggregation nodes")
+        ->type_name("K")
+        ->capture_default_str();
+    command.add_option("--seed", o->seed, "The first seed tried for the layout")
+        ->type_name("S")
+        ->capture_default_str();
+    return [o](std::ostream& out, std::ostream& err) { return runGenerateExample(*o, out, err); };
+}
+
+const CliRegistration reg{{"generate-example", "Make the sample project and DI-file of a generated town",
+                           "give the output folder", &defineGenerateExample}};
 
 } // namespace

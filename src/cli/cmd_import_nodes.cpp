@@ -2,10 +2,10 @@
 #include <ostream>
 
 #include "cli/clicommand.h"
+#include "cli/terminaltext.h"
 #include "exchange/buildingtypelabels.h"
 #include "exchange/csvtext.h"
 #include "exchange/nodeimport.h"
-#include "model/archive.h"
 #include "model/projectfile.h"
 #include "model/safefile.h"
 #include "model/veloradoc.h"
@@ -15,7 +15,7 @@ namespace {
 
 // The network the nodes go into: the named one (created when the project lacks it) or the
 // project's current network (created for a new project).
-CNetwork* targetNetwork(CVeloraDoc& doc, const std::string* name)
+CNetwork* targetNetwork(CVeloraDoc& doc, const std::optional<std::string>& name)
 {
     if (!name)
         return doc.GetCurrentNetwork();
@@ -30,53 +30,55 @@ CNetwork* targetNetwork(CVeloraDoc& doc, const std::string* name)
     return added;
 }
 
-int runImportNodes(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+struct ImportNodesOptions {
+    std::string table;
+    std::string output;
+    std::optional<std::string> network;
+    std::optional<std::string> into;
+};
+
+int runImportNodes(const ImportNodesOptions& o, std::ostream& out, std::ostream& err)
 {
-    const CliArguments parsed = parseCliArguments(args, {"--output", "--network", "--into"});
-    const std::string* output = parsed.option("--output");
-    if (!parsed.error.empty() || parsed.positional.size() != 1 || !output) {
-        err << "velora import-nodes: "
-            << (parsed.error.empty() ? "give one table of nodes and --output PROJECT.rfp" : parsed.error) << '\n';
-        return ExitUsage;
-    }
-    const std::string& tablePath = parsed.positional[0];
     CVeloraDoc doc;
-    try {
-        if (const std::string* into = parsed.option("--into");
-            into && OnOpenDocument(doc, *into) != DocumentFileKind::Project) {
-            err << "velora import-nodes: " << *into << " is not a project file (.rfp)\n";
-            return ExitBadInput;
-        }
-        const std::string* networkName = parsed.option("--network");
-        CNetwork* network = targetNetwork(doc, networkName);
-        if (!network) {
-            err << "velora import-nodes: the project has no current network; name one with --network\n";
-            return ExitBadInput;
-        }
-        // Building types may be named in any language the program speaks.
-        CXMLDBase strings;
-        strings.LoadDatabase();
-        NodeImport import = readNodeTable(readFileBytes(tablePath, kCsvMaxBytes), *network, buildingTypeLabels(strings));
-        for (const std::string& column : import.ignoredColumns)
-            err << tablePath << ": column \"" << column << "\" names no node field and is left out\n";
-        if (!import.ok()) {
-            err << describeProblems(tablePath, import.problems) << "velora import-nodes: nothing imported\n";
-            return ExitBadInput;
-        }
-        const int added = applyNodeImport(doc, *network, import);
-        OnSaveDocument(doc, *output);
-        out << "imported " << added << " nodes into network \"" << network->m_strName << "\" of " << *output << '\n';
-        return ExitDone;
-    } catch (const FileError& e) {
-        err << "velora import-nodes: " << e.what() << '\n';
-    } catch (const ArchiveError& e) {
-        err << "velora import-nodes: " << e.what() << '\n';
+    if (o.into && OnOpenDocument(doc, *o.into) != DocumentFileKind::Project)
+        throw CliFailure(ExitBadInput, *o.into + " is not a project file (.rfp)");
+    CNetwork* network = targetNetwork(doc, o.network);
+    if (!network)
+        throw CliFailure(ExitBadInput, "the project has no current network; name one with --network");
+    // Building types may be named in any language the program speaks.
+    CXMLDBase strings;
+    strings.LoadDatabase();
+    NodeImport import =
+        readNodeTable(readFileBytes(o.table, kCsvMaxBytes), *network, buildingTypeLabels(strings));
+    for (const std::string& column : import.ignoredColumns)
+        err << o.table << ": column \"" << visibleText(column) << "\" names no node field and is left out\n";
+    if (!import.ok()) {
+        err << describeProblems(o.table, import.problems);
+        throw CliFailure(ExitBadInput, "nothing imported");
     }
-    return ExitBadInput;
+    const int added = applyNodeImport(doc, *network, import);
+    OnSaveDocument(doc, o.output);
+    out << "imported " << added << " nodes into network \"" << visibleModelText(network->m_strName)
+        << "\" of " << o.output << '\n';
+    return ExitDone;
 }
 
-const CliRegistration reg{{"import-nodes",
-                           "import-nodes NODES.csv --output PROJECT.rfp [--network NAME] [--into EXISTING.rfp]",
-                           &runImportNodes}};
+CliAction defineImportNodes(CLI::App& command)
+{
+    auto o = std::make_shared<ImportNodesOptions>();
+    command.add_option("TABLE", o->table, "The table of nodes (.csv, comma, semicolon or tab separated)")
+        ->required();
+    command.add_option("-o,--output", o->output, "The project to write (.rfp)")
+        ->type_name("FILE")
+        ->required();
+    addModelTextOption(command, "-n,--network", o->network,
+                       "The network the nodes go into (made when the project lacks it)");
+    command.add_option("--into", o->into, "An existing project to add the nodes to")
+        ->type_name("EXISTING.rfp");
+    return [o](std::ostream& out, std::ostream& err) { return runImportNodes(*o, out, err); };
+}
+
+const CliRegistration reg{{"import-nodes", "Make a project from a table of nodes, or add them to one",
+                           "give one table of nodes and --output PROJECT.rfp", &defineImportNodes}};
 
 } // namespace

@@ -1,7 +1,9 @@
+#include <new>
 #include <ostream>
 
 #include "cli/clicommand.h"
 #include "cli/projectinput.h"
+#include "cli/terminaltext.h"
 #include "exchange/jsonwriter.h"
 #include "model/archive.h"
 #include "model/codepage.h"
@@ -77,25 +79,24 @@ void writeProjectJson(std::ostream& out, const CVeloraDoc& doc)
 
 void describeNetwork(std::ostream& out, const CNetwork& network)
 {
-    out << "  network \"" << cp1252ToUtf8(network.m_strName) << "\": " << network.nodeCount() << " nodes"
+    out << "  network \"" << visibleModelText(network.m_strName) << "\": " << network.nodeCount() << " nodes"
         << (network.m_bCurrent ? ", current" : "") << '\n';
 }
 
-int runInspect(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+struct InspectOptions {
+    std::string path;
+    bool json = false;
+};
+
+int runInspect(const InspectOptions& o, std::ostream& out, std::ostream& err)
 {
-    const CliArguments parsed = parseCliArguments(args, {}, {"--json"});
-    if (!parsed.error.empty() || parsed.positional.size() != 1) {
-        err << "velora inspect: " << (parsed.error.empty() ? "give one project or results file" : parsed.error) << '\n';
-        return ExitUsage;
-    }
-    const std::string& path = parsed.positional[0];
-    const bool asJson = parsed.hasFlag("--json");
+    const std::string& path = o.path;
     try {
         switch (documentFileKind(path)) {
         case DocumentFileKind::Project: {
             CVeloraDoc doc;
             OnOpenDocument(doc, path);
-            if (asJson) {
+            if (o.json) {
                 writeProjectJson(out, doc);
                 return ExitDone;
             }
@@ -108,8 +109,8 @@ int runInspect(const std::vector<std::string>& args, std::ostream& out, std::ost
         case DocumentFileKind::Results: {
             const LoadedResults results = loadResultsFile(path);
             for (const std::string& warning : results.warnings)
-                err << path << ": " << warning << '\n';
-            if (asJson) {
+                err << path << ": " << visibleText(warning) << '\n';
+            if (o.json) {
                 writeResultsJson(out, results);
                 return ExitDone;
             }
@@ -119,18 +120,30 @@ int runInspect(const std::vector<std::string>& args, std::ostream& out, std::ost
             return ExitDone;
         }
         case DocumentFileKind::Other:
-            err << "velora inspect: " << path << " is neither a project (.rfp) nor a results file (.rfr)\n";
-            return ExitBadInput;
+            break;
         }
+    } catch (const ArchiveError&) {
+        throw;
+    } catch (const FileError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
-        // File and archive errors name the file; the table check has the matrix library's text.
-        const std::string text = e.what();
-        err << "velora inspect: " << (text.find(fileNameOf(path)) == std::string::npos ? path + ": " : "") << text
-            << '\n';
+        // the table check has the matrix library's text, which does not name the file
+        throw CliFailure(ExitBadInput, path + ": " + e.what());
     }
-    return ExitBadInput;
+    throw CliFailure(ExitBadInput, path + " is neither a project (.rfp) nor a results file (.rfr)");
 }
 
-const CliRegistration reg{{"inspect", "inspect FILE.rfp|FILE.rfr [--json]", &runInspect}};
+CliAction defineInspect(CLI::App& command)
+{
+    auto o = std::make_shared<InspectOptions>();
+    command.add_option("FILE", o->path, "A project (.rfp) or results file (.rfr)")->required();
+    command.add_flag("--json", o->json, "Write the whole contents as JSON");
+    return [o](std::ostream& out, std::ostream& err) { return runInspect(*o, out, err); };
+}
+
+const CliRegistration reg{
+    {"inspect", "Describe a project or results file", "give one project or results file", &defineInspect}};
 
 } // namespace

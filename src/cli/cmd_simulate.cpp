@@ -5,6 +5,8 @@
 #include <ostream>
 
 #include "cli/clicommand.h"
+#include "cli/projectinput.h"
+#include "cli/terminaltext.h"
 #include "engine/callbacknotifier.h"
 #include "engine/fastengine.h"
 #include "engine/minimalcut.h"
@@ -24,10 +26,10 @@ namespace {
 
 struct SimulateOptions {
     std::string project;
-    std::optional<std::string> network;
+    std::optional<std::string> network; // model text
     std::optional<std::string> output;
     bool json = false;
-    bool goOnWhenWeak = true;
+    std::string onWeak = "continue";
     bool firstNode = false;
     bool matrices = false;
     bool quiet = false;
@@ -147,7 +149,7 @@ std::string joined(const Range& indices)
 void writeSummary(std::ostream& out, const RunReport& r)
 {
     const SimulationOutcome& outcome = r.run.outcome();
-    out << "network \"" << cp1252ToUtf8(r.network.m_strName) << "\": " << r.network.nodeCount()
+    out << "network \"" << visibleModelText(r.network.m_strName) << "\": " << r.network.nodeCount()
         << " nodes, aggregation candidates " << joined(r.flagged) << '\n';
     out << "minimal cut: " << r.cut.size() << " edges, " << (r.cut.size() >= robustDegree ? "robust" : "not robust")
         << "; weak nodes: " << joined(r.weak) << '\n';
@@ -160,7 +162,8 @@ void writeSummary(std::ostream& out, const RunReport& r)
         const arma::mat& ap = outcome.table(row, ColumnApIndices);
         std::string names;
         for (double index : ap)
-            names += (names.empty() ? "" : ", ") + cp1252ToUtf8(r.network.node(static_cast<int>(index))->m_strName);
+            names += (names.empty() ? "" : ", ")
+                     + visibleModelText(r.network.node(static_cast<int>(index))->m_strName);
         out << "  " << row + 1 << ". rank " << r.run.rankVector()(row) << ": " << names
             << ", finalLongestQueue " << outcome.table(row, ColumnFinalLongestQueue)(0);
         if (!outcome.unreachable[row].empty())
@@ -184,77 +187,17 @@ std::optional<unsigned> parseThreadCount(const std::string& text)
     return count;
 }
 
-std::optional<SimulateOptions> parseOptions(const std::vector<std::string>& args, std::ostream& err)
+int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err)
 {
-    const CliArguments parsed = parseCliArguments(args, {"--network", "--output", "--on-weak", "--threads"},
-                                                  {"--json", "--first-node", "--matrices", "--quiet"});
-    std::string problem = parsed.error;
-    if (problem.empty() && parsed.positional.size() != 1)
-        problem = "give one project file (.rfp)";
-    const std::string* onWeak = parsed.option("--on-weak");
-    if (problem.empty() && onWeak && *onWeak != "continue" && *onWeak != "stop")
-        problem = "--on-weak takes continue or stop, not \"" + *onWeak + "\"";
-    const std::string* threads = parsed.option("--threads");
-    std::optional<unsigned> threadCount;
-    if (threads)
-        threadCount = parseThreadCount(*threads);
-    if (problem.empty() && threads && !threadCount)
-        problem = "--threads takes a number of threads from 1 to " + std::to_string(kMaxThreads) + ", not \"" +
-                  *threads + "\"";
-    if (!problem.empty()) {
-        err << "velora simulate: " << problem << '\n';
-        return std::nullopt;
-    }
-    SimulateOptions o;
-    o.project = parsed.positional[0];
-    if (const std::string* network = parsed.option("--network"))
-        o.network = *network;
-    if (const std::string* output = parsed.option("--output"))
-        o.output = *output;
-    o.json = parsed.hasFlag("--json");
-    o.goOnWhenWeak = !onWeak || *onWeak == "continue";
-    o.firstNode = parsed.hasFlag("--first-node");
-    o.matrices = parsed.hasFlag("--matrices");
-    o.quiet = parsed.hasFlag("--quiet");
-    if (threadCount)
-        o.threads = *threadCount;
-    return o;
-}
-
-CNetwork* findNetwork(CVeloraDoc& doc, const SimulateOptions& o, std::ostream& err)
-{
-    if (!o.network)
-        return doc.GetCurrentNetwork();
-    CNetwork* network = doc.networks() ? doc.networks()->find(utf8ToCp1252(*o.network)) : nullptr;
-    if (!network)
-        err << "velora simulate: " << o.project << " has no network \"" << *o.network << "\"\n";
-    return network;
-}
-
-int runSimulate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
-{
-    const std::optional<SimulateOptions> options = parseOptions(args, err);
-    if (!options)
-        return ExitUsage;
-    const SimulateOptions& o = *options;
     CVeloraDoc doc;
-    try {
-        if (OnOpenDocument(doc, o.project) != DocumentFileKind::Project) {
-            err << "velora simulate: " << o.project << " is not a project file (.rfp)\n";
-            return ExitBadInput;
-        }
-    } catch (const std::runtime_error& e) {
-        err << "velora simulate: " << e.what() << '\n';
-        return ExitBadInput;
-    }
-    CNetwork* network = findNetwork(doc, o, err);
-    if (!network)
-        return ExitBadInput;
-    if (network->nodeCount() > 0 && aggregationNodeIndices(*network).is_empty() && !o.firstNode) {
-        err << "velora simulate: " << o.project << ": network \"" << cp1252ToUtf8(network->m_strName)
-            << "\" has no aggregation node; mark one or give --first-node to take the first node\n";
-        return ExitSimulationFailed;
-    }
+    CNetwork* network = &openProjectNetwork(o.project, o.network, doc);
+    if (network->nodeCount() > 0 && aggregationNodeIndices(*network).is_empty() && !o.firstNode)
+        throw CliFailure(ExitSimulationFailed,
+                         o.project + ": network \"" + cp1252ToUtf8(network->m_strName)
+                             + "\" has no aggregation node; mark one or give --first-node to "
+                               "take the first node");
+    // The engine's messages come from the string database.
+    useProgramTexts();
 
     ProgressBar progress(err, !o.quiet && &err == &std::cerr && isatty(STDERR_FILENO));
     std::optional<std::string> error;
@@ -266,17 +209,16 @@ int runSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
         // The answer is given at once, as the warning pane's button would give it.
         g_warningAnswerEvent.Set();
         g_warningAnswerEvent.Wait();
-        return o.goOnWhenWeak;
+        return o.onWeak == "continue";
     };
     CSimulationRun run(network, notifier);
     run.setEngine({true, o.threads});
     run.Run();
     progress.finish();
-    if (error || !run.delivered()) {
-        err << "velora simulate: " << o.project << ": the simulation of network \"" << cp1252ToUtf8(network->m_strName)
-            << "\" failed: " << error.value_or("no result") << '\n';
-        return ExitSimulationFailed;
-    }
+    if (error || !run.delivered())
+        throw CliFailure(ExitSimulationFailed, o.project + ": the simulation of network \""
+                                                   + cp1252ToUtf8(network->m_strName)
+                                                   + "\" failed: " + error.value_or("no result"));
 
     const SimulationOutcome& outcome = run.outcome();
     RunReport report{*network, run, aggregationNodeIndices(*network), lastMinimalCutEdges(), {}};
@@ -291,19 +233,43 @@ int runSimulate(const std::vector<std::string>& args, std::ostream& out, std::os
             err << "velora simulate: no results, " << *o.output << " not written\n";
             return ExitDone;
         }
-        try {
-            saveResultsFile(*o.output, run.results(), run.rankVector(), *network);
-        } catch (const std::runtime_error& e) {
-            err << "velora simulate: " << e.what() << '\n';
-            return ExitBadInput;
-        }
+        saveResultsFile(*o.output, run.results(), run.rankVector(), *network);
     }
     return ExitDone;
 }
 
-const CliRegistration reg{{"simulate",
-                           "simulate PROJECT.rfp [--network NAME] [--output RESULTS.rfr] [--json] "
-                           "[--on-weak continue|stop] [--first-node] [--matrices] [--quiet] [--threads N]",
-                           &runSimulate}};
+CliAction defineSimulate(CLI::App& command)
+{
+    auto o = std::make_shared<SimulateOptions>();
+    command.add_option("PROJECT", o->project, "The project (.rfp)")->required();
+    addModelTextOption(command, "-n,--network", o->network,
+                       "The network to simulate (the current one by default)");
+    command.add_option("-o,--output", o->output, "Save the ranked results (.rfr)")->type_name("RESULTS.rfr");
+    command.add_flag("--json", o->json, "Write the report as JSON");
+    addChoiceOption(command, "--on-weak", o->onWeak, {"continue", "stop"},
+                    "--on-weak takes continue or stop, not",
+                    "At the robustness warning: go on (the default) or stop, as back to planning");
+    command.add_flag("--first-node", o->firstNode,
+                     "Take the first node as aggregation node when none is marked");
+    command.add_flag("--matrices", o->matrices, "Add the channel matrix and link metrics to the JSON");
+    command.add_flag("-q,--quiet", o->quiet, "No progress bar");
+    const CLI::Validator threadCount(
+        [](std::string& text) {
+            return parseThreadCount(text) ? std::string()
+                                          : "--threads takes a number of threads from 1 to "
+                                                + std::to_string(kMaxThreads) + ", not \"" + text + "\"";
+        },
+        "");
+    command
+        .add_option_function<std::string>(
+            "--threads", [o](const std::string& text) { o->threads = *parseThreadCount(text); },
+            "Threads of the engine (all cores by default)")
+        ->check(threadCount)
+        ->type_name("N");
+    return [o](std::ostream& out, std::ostream& err) { return runSimulate(*o, out, err); };
+}
+
+const CliRegistration reg{{"simulate", "Find and rank the aggregation nodes of a network",
+                           "give one project file (.rfp)", &defineSimulate}};
 
 } // namespace

@@ -1,39 +1,26 @@
 #include "cli/projectinput.h"
 
-#include <ostream>
-
+#include "cli/clicommand.h"
 #include "exchange/jsonwriter.h"
-#include "model/archive.h"
+#include "exchange/nodecolumns.h"
+#include "model/codepage.h"
 #include "model/projectfile.h"
-#include "model/safefile.h"
 #include "model/veloradoc.h"
 
-CNetwork* openProjectNetwork(const char* command, const std::string& path, const std::string* networkName,
-                             CVeloraDoc& doc, std::ostream& err)
+CNetwork& openProjectNetwork(const std::string& path, const std::optional<std::string>& networkName,
+                             CVeloraDoc& doc)
 {
-    try {
-        if (OnOpenDocument(doc, path) != DocumentFileKind::Project) {
-            err << "velora " << command << ": " << path << " is not a project file (.rfp)\n";
-            return nullptr;
-        }
-    } catch (const FileError& e) {
-        err << "velora " << command << ": " << e.what() << '\n';
-        return nullptr;
-    } catch (const ArchiveError& e) {
-        err << "velora " << command << ": " << e.what() << '\n';
-        return nullptr;
-    }
+    if (OnOpenDocument(doc, path) != DocumentFileKind::Project)
+        throw CliFailure(ExitBadInput, path + " is not a project file (.rfp)");
     if (networkName) {
         if (CNetwork* named = doc.ensureNetworks().find(*networkName))
-            return named;
-        err << "velora " << command << ": " << path << " has no network \"" << *networkName << "\"\n";
-        return nullptr;
+            return *named;
+        throw CliFailure(ExitBadInput, path + " has no network \"" + cp1252ToUtf8(*networkName) + "\"");
     }
     // An empty project gets its default network, as the window would show it.
     if (CNetwork* current = doc.GetCurrentNetwork())
-        return current;
-    err << "velora " << command << ": " << path << " has no current network; name one with --network\n";
-    return nullptr;
+        return *current;
+    throw CliFailure(ExitBadInput, path + " has no current network; name one with --network");
 }
 
 void writeNetworkJson(JsonWriter& json, const CNetwork& network, const std::string* key)
@@ -66,6 +53,9 @@ void writeNetworkJson(JsonWriter& json, const CNetwork& network, const std::stri
         for (const auto& [metaKey, value] : node->m_MetaData.entries())
             json.key(metaKey).value(value);
         json.endObject();
+        // The record's fields once more by the names the GIS exports give them.
+        for (int c = static_cast<int>(NodeColumn::CustomerId); c < kNodeColumnCount; ++c)
+            json.key(nodeColumnKey(nodeColumnAt(c))).value(nodeColumnText(*node, nodeColumnAt(c)));
         json.endObject();
     }
     json.endArray();

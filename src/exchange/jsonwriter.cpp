@@ -57,7 +57,7 @@ JsonWriter& JsonWriter::endArray()
 JsonWriter& JsonWriter::key(std::string_view name)
 {
     beforeValue();
-    writeString(name);
+    writeString(cp1252ToUtf8(name));
     m_Out << ':';
     m_bAfterKey = true;
     return *this;
@@ -66,7 +66,14 @@ JsonWriter& JsonWriter::key(std::string_view name)
 JsonWriter& JsonWriter::value(std::string_view cp1252Text)
 {
     beforeValue();
-    writeString(cp1252Text);
+    writeString(cp1252ToUtf8(cp1252Text));
+    return *this;
+}
+
+JsonWriter& JsonWriter::utf8Value(std::string_view utf8Text)
+{
+    beforeValue();
+    writeString(utf8Text);
     return *this;
 }
 
@@ -102,11 +109,11 @@ JsonWriter& JsonWriter::null()
     return *this;
 }
 
-void JsonWriter::writeString(std::string_view cp1252Text)
+void JsonWriter::writeString(std::string_view utf8Text)
 {
     static const char* const hex = "0123456789abcdef";
     m_Out << '"';
-    for (char c : cp1252ToUtf8(cp1252Text)) {
+    for (char c : utf8Text) {
         switch (c) {
         case '"': m_Out << "\\\""; break;
         case '\\': m_Out << "\\\\"; break;

@@ -19,6 +19,8 @@ public:
 
     JsonWriter& value(std::string_view cp1252Text);
     JsonWriter& value(const char* cp1252Text) { return value(std::string_view(cp1252Text)); }
+    // Text that is UTF-8 already (messages, file names).
+    JsonWriter& utf8Value(std::string_view utf8Text);
     JsonWriter& value(double number);
     JsonWriter& value(int number);
     JsonWriter& value(bool flag);
@@ -26,7 +28,7 @@ public:
 
 private:
     void beforeValue();
-    void writeString(std::string_view cp1252Text);
+    void writeString(std::string_view utf8Text);
 
     std::ostream& m_Out;
     // One entry per open object or array: whether it already holds an element.

@@ -48,6 +48,7 @@ std::string utf16ToCp1252(std::string_view units)
 ArchiveError::ArchiveError(const std::string& fileName, std::size_t offset, const std::string& field,
                            const std::string& problem)
     : std::runtime_error(fileName + ": byte " + std::to_string(offset) + ", " + field + ": " + problem)
+    , m_strFileName(fileName)
     , m_nOffset(offset)
     , m_strField(field)
 {

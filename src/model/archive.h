@@ -11,10 +11,12 @@ class ArchiveError : public std::runtime_error {
 public:
     ArchiveError(const std::string& fileName, std::size_t offset, const std::string& field,
                  const std::string& problem);
+    const std::string& fileName() const { return m_strFileName; }
     std::size_t offset() const { return m_nOffset; }
     const std::string& field() const { return m_strField; }
 
 private:
+    std::string m_strFileName;
     std::size_t m_nOffset;
     std::string m_strField;
 };

@@ -67,7 +67,8 @@ protected:
 const char* const kNodeJson =
     R"({"name":"Müller","serial":107,"buildingType":1,"aggregation":true,"latitude":50.5,"longitude":8.25,)"
     R"("worldX":133.875,"worldY":86.5,"metadata":{"154":"","155":"","156":"","157":"Main St 1;12345;Town",)"
-    R"("158":"","159":""}})";
+    R"("158":"","159":""},"customerId":"","surname":"","firstName":"","street":"Main St 1","zipCode":"12345",)"
+    R"("city":"Town","contacts":"","stationAddress":"","active":""})";
 
 } // namespace
 
@@ -126,8 +127,8 @@ TEST_F(FileCommands, DIRoutesJsonAndConnectionsText)
     const std::string di = write("dag.csv", "234;107;107/160;311/402;\r\n107;0;\r\n5;107;\r\n");
     ASSERT_EQ(run({"di", file, di, "--json"}), ExitDone) << m_Err.str();
     EXPECT_EQ(m_Out.str(), R"({"aggregationNodes":[0],"missingSerials":["ID=5"],"links":[)"
-                           R"({"from":0,"to":1,"strokeColor":"#40ff00","strokeWeight":10},)"
-                           R"({"from":1,"to":2,"strokeColor":"#C0C0C0","strokeWeight":1}]})"
+                           R"({"from":0,"to":1,"colour":"#40ff00","width":10},)"
+                           R"({"from":1,"to":2,"colour":"#C0C0C0","width":1}]})"
                            "\n");
     EXPECT_NE(m_Err.str().find("ID=5"), std::string::npos);
 

@@ -1,0 +1,26 @@
+#include "cli/clifailure.h"
+
+#include <ostream>
+
+#include "cli/terminaltext.h"
+#include "exchange/jsonwriter.h"
+
+void reportFailure(const char* command, const CliFailureReport& failure, bool json, std::ostream& out,
+                   std::ostream& err)
+{
+    err << "velora" << (command ? std::string(" ") + command : std::string()) << ": "
+        << visibleText(failure.message) << '\n';
+    if (!json)
+        return;
+    JsonWriter writer(out);
+    writer.beginObject();
+    writer.key("status").value(failure.status);
+    writer.key("message").utf8Value(failure.message);
+    if (failure.place) {
+        writer.key("file").utf8Value(failure.place->file);
+        writer.key("offset").value(static_cast<double>(failure.place->offset));
+        writer.key("field").utf8Value(failure.place->field);
+    }
+    writer.endObject();
+    out << '\n';
+}

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <new>
+#include <nlohmann/json.hpp>
+
+#include "clifixture.h"
+#include "model/projectfile.h"
+#include "model/veloradoc.h"
+#include "model/versionheader.h"
+#include "strings/localizedstring.h"
+
+namespace {
+
+// A command that runs out of memory, as a reader would with a hostile file.
+CliAction defineOutOfMemory(CLI::App& command)
+{
+    auto file = std::make_shared<std::string>();
+    command.add_option("FILE", *file)->required();
+    return [file](std::ostream&, std::ostream&) -> int { throw std::bad_alloc(); };
+}
+const CliRegistration outOfMemory{
+    {"test-out-of-memory", "Fails for want of memory", "give one file", &defineOutOfMemory}};
+
+class CliUsage : public CliFixture {
+protected:
+    // A project whose current network has the given (UTF-8) name and two nodes.
+    std::string project(const std::string& network = "Nord")
+    {
+        const std::string table =
+            write("nodes.csv", "name;lat;lon;aggregation\nA;52,5;13,25;ja\nB;52,51;13,26;nein\n");
+        EXPECT_EQ(run({"import-nodes", table, "-n", network, "-o", path("p.rfp")}), ExitDone) << m_Err.str();
+        return path("p.rfp");
+    }
+};
+
+} // namespace
+
+TEST_F(CliUsage, HelpAndVersionGoToStandardOutput)
+{
+    ASSERT_EQ(run({"--help"}), ExitDone);
+    EXPECT_TRUE(m_Err.str().empty());
+    for (const CliCommand& command : cliCommands())
+        EXPECT_NE(m_Out.str().find(std::string("  ") + command.name + " "), std::string::npos)
+            << command.name;
+    EXPECT_NE(m_Out.str().find("Exit status: 0 done"), std::string::npos) << m_Out.str();
+
+    ASSERT_EQ(run({"simulate", "--help"}), ExitDone);
+    const std::string help = m_Out.str();
+    EXPECT_EQ(help.rfind("Find and rank", 0), 0u) << help;
+    EXPECT_NE(help.find("Usage: velora simulate [OPTIONS] PROJECT"), std::string::npos) << help;
+    EXPECT_NE(help.find("\n  -o,--output RESULTS.rfr"), std::string::npos) << help;
+    EXPECT_NE(help.find("\n  --on-weak continue|stop"), std::string::npos) << help;
+    EXPECT_NE(help.find("Exit status:"), std::string::npos);
+
+    ASSERT_EQ(run({"export-kml", "-h"}), ExitDone);
+    EXPECT_NE(m_Out.str().find("-n,--network"), std::string::npos) << m_Out.str();
+    ASSERT_EQ(run({"--version"}), ExitDone);
+    EXPECT_EQ(m_Out.str(), "velora " + GetProgramVersion() + "\n");
+}
+
+TEST_F(CliUsage, WrongUsageIsExitOneWithOneSentence)
+{
+    const std::string file = project();
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{}, "Usage: velora"},
+        {{"plan"}, "velora: unknown command \"plan\""},
+        {{"--colour"}, "velora: unknown option --colour"},
+        {{"inspect", file, file}, "velora inspect: give one project or results file\n"},
+        {{"simulate", file, "--on-weak", "maybe"},
+         "velora simulate: --on-weak takes continue or stop, not \"maybe\"\n"},
+        {{"simulate", file, "--on-weak=later"}, "--on-weak takes continue or stop, not \"later\"\n"},
+        {{"di", file, file, "--mode", "all"}, "velora di: --mode is routes or connections"},
+        {{"export-csv", file, "--output"}, "velora export-csv: --output needs a value\n"},
+        {{"export-csv", file, "-o", "a.csv", "--output", "b.csv"},
+         "velora export-csv: --output is given twice\n"},
+        {{"export-geojson", file, "--row=0", "-o", "x"}, "--row needs a result number from 1 on, not \"0\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.args), ExitUsage) << c.message;
+        EXPECT_NE(m_Err.str().find(c.message), std::string::npos) << m_Err.str();
+        EXPECT_TRUE(m_Out.str().empty()) << m_Out.str();
+    }
+}
+
+TEST_F(CliUsage, ShortFormsEqualsSignAndDoubleDash)
+{
+    const std::string file = project();
+    ASSERT_EQ(run({"export-coordinates", file, "-n", "Nord", "--output=" + path("c.csv")}), ExitDone)
+        << m_Err.str();
+    EXPECT_EQ(read("c.csv"), "0.00,0.00\n677.59,-1113.19\n");
+    // After "--" a name that looks like an option is a file.
+    EXPECT_EQ(run({"inspect", "--", "-p.rfp"}), ExitBadInput);
+    EXPECT_NE(m_Err.str().find("-p.rfp"), std::string::npos) << m_Err.str();
+    EXPECT_EQ(m_Err.str().find("unknown option"), std::string::npos) << m_Err.str();
+}
+
+TEST_F(CliUsage, DashWritesTheTextFormatsToStandardOutput)
+{
+    const std::string file = project();
+    for (const char* command :
+         {"export-csv", "export-geojson", "export-kml", "export-metadata", "export-coordinates"}) {
+        SCOPED_TRACE(command);
+        ASSERT_EQ(run({command, file, "-o", path("out")}), ExitDone) << m_Err.str();
+        ASSERT_EQ(run({command, file, "-o", "-"}), ExitDone) << m_Err.str();
+        EXPECT_EQ(m_Out.str(), read("out"));
+        EXPECT_FALSE(std::filesystem::exists("-"));
+    }
+}
+
+TEST_F(CliUsage, NamesFromTheTerminalReachTheModelInItsCodePage)
+{
+    const std::string name = "Netz \xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F \xE2\x82\xAC"; // "Netz äöüß €"
+    const std::string file = project(name);
+    EXPECT_NE(m_Out.str().find("into network \"" + name + "\""), std::string::npos) << m_Out.str();
+    CVeloraDoc doc;
+    OnOpenDocument(doc, file);
+    EXPECT_EQ(doc.GetCurrentNetwork()->m_strName, "Netz \xE4\xF6\xFC\xDF \x80");
+
+    EXPECT_EQ(run({"export-metadata", file, "--network", name, "-o", "-"}), ExitDone) << m_Err.str();
+    EXPECT_EQ(run({"export-coordinates", file, "-n", name, "-o", "-"}), ExitDone) << m_Err.str();
+    EXPECT_EQ(run({"simulate", file, "-n", name, "--json", "-q"}), ExitDone) << m_Err.str();
+    EXPECT_EQ(m_Out.str().rfind("{\"network\":\"" + name + "\"", 0), 0u) << m_Out.str();
+    EXPECT_EQ(run({"export-kml", file, "-n", "Netz \xC3\xA4", "-o", "-"}), ExitBadInput);
+    EXPECT_NE(m_Err.str().find("has no network \"Netz \xC3\xA4\""), std::string::npos) << m_Err.str();
+}
+
+TEST_F(CliUsage, JsonRunsReportFailuresAsJson)
+{
+    const std::string project = this->project();
+    write("bad.rfr", read("p.rfp"));
+    ASSERT_EQ(run({"inspect", path("bad.rfr"), "--json"}), ExitBadInput);
+    const auto failure = nlohmann::json::parse(m_Out.str());
+    EXPECT_EQ(failure["status"], ExitBadInput);
+    EXPECT_EQ(failure["file"], "bad.rfr");
+    EXPECT_EQ(failure["offset"], 27);
+    EXPECT_EQ(failure["field"], "results table");
+    EXPECT_EQ("velora inspect: " + failure["message"].get<std::string>() + "\n", m_Err.str());
+
+    ASSERT_EQ(run({"simulate", path("none.rfp"), "--json"}), ExitBadInput);
+    EXPECT_NE(nlohmann::json::parse(m_Out.str())["message"].get<std::string>().find("none.rfp"),
+              std::string::npos);
+    EXPECT_FALSE(nlohmann::json::parse(m_Out.str()).contains("offset"));
+    ASSERT_EQ(run({"di", project, project, "--json", "--mode", "all"}), ExitUsage);
+    EXPECT_EQ(nlohmann::json::parse(m_Out.str())["status"], ExitUsage);
+}
+
+TEST_F(CliUsage, RunningOutOfMemoryNamesTheFile)
+{
+    ASSERT_EQ(run({"test-out-of-memory", "huge.rfp"}), ExitBadInput);
+    EXPECT_EQ(m_Err.str(), "velora test-out-of-memory: not enough memory for huge.rfp\n");
+}
+
+TEST_F(CliUsage, ControlCharactersFromFilesShowVisibly)
+{
+    const std::string file = project("Nord");
+    CVeloraDoc doc;
+    OnOpenDocument(doc, file);
+    doc.GetCurrentNetwork()->m_strName = "N\x1b]0;x\x07\x9d";
+    doc.GetCurrentNetwork()->node(0)->m_strName = "A\x1b[2J";
+    OnSaveDocument(doc, file);
+
+    ASSERT_EQ(run({"inspect", file}), ExitDone) << m_Err.str();
+    EXPECT_NE(m_Out.str().find("network \"N\\x1b]0;x\\x07\\x9d\": 2 nodes"), std::string::npos)
+        << m_Out.str();
+    ASSERT_EQ(run({"simulate", file, "-q"}), ExitDone) << m_Err.str();
+    EXPECT_NE(m_Out.str().find("A\\x1b[2J"), std::string::npos) << m_Out.str();
+    for (const char control : {'\x1b', '\x07'})
+        EXPECT_EQ(m_Out.str().find(control), std::string::npos);
+}
+
+TEST_F(CliUsage, SimulatingANetworkWithoutNodesSaysSoInWords)
+{
+    CVeloraDoc doc;
+    OnSaveDocument(doc, path("empty.rfp"));
+    ASSERT_EQ(run({"simulate", path("empty.rfp")}), ExitSimulationFailed);
+    SetLanguage("eng");
+    const std::string text = LoadLocalizedString(IDS_NONODES);
+    ASSERT_NE(text, "IDS_NONODES");
+    EXPECT_NE(m_Err.str().find(text), std::string::npos) << m_Err.str();
+    EXPECT_EQ(m_Err.str().find("IDS_NONODES"), std::string::npos) << m_Err.str();
+}
