@@ -37,13 +37,20 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-// The file a chain of symbolic links ends at (which need not exist yet), so that saving through a
-// link updates the real file and leaves the link in place.
-fs::path followLinks(const std::string& path)
+// The file a chain of symbolic links ends at, so that saving through a link updates the real file and
+// leaves the link in place. For a file that does not exist yet the links are followed by hand: the
+// last one names the file to create.
+fs::path followLinks(const std::string& path, bool exists)
 {
+    std::error_code ec;
+    if (exists) {
+        fs::path real = fs::canonical(path, ec);
+        if (ec)
+            throw FileError("cannot follow the link \"" + path + "\": " + ec.message());
+        return real;
+    }
     fs::path file(path);
     for (int hops = 0; hops < 40; ++hops) {
-        std::error_code ec;
         if (!fs::is_symlink(fs::symlink_status(file, ec)))
             return file;
         const fs::path link = fs::read_symlink(file, ec);
@@ -89,9 +96,9 @@ int createTempFile(std::string& temp, const std::string& prefix, const fs::path&
 }
 
 // A FIFO, a device or the like: the bytes go straight into it.
-void writeDirectly(const std::string& target, const std::string& path, std::string_view bytes)
+void writeDirectly(const std::string& path, std::string_view bytes)
 {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         throw FileError(describeErrno("cannot open", path));
     const bool ok = writeAll(fd, bytes);
@@ -106,14 +113,15 @@ void writeDirectly(const std::string& target, const std::string& path, std::stri
 
 void writeFileSafely(const std::string& path, std::string_view bytes)
 {
-    const fs::path file = followLinks(path);
-    const std::string target = file.string();
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
+    const bool exists = ::stat(path.c_str(), &old) == 0;
+    // Opened by its own name, so that links the kernel resolves itself (/dev/stdout) work too.
     if (exists && !S_ISREG(old.st_mode)) {
-        writeDirectly(target, path, bytes);
+        writeDirectly(path, bytes);
         return;
     }
+    const fs::path file = followLinks(path, exists);
+    const std::string target = file.string();
     // Renaming would replace a write-protected file silently (the folder allows it); refuse instead.
     // A file without any write bit is protected even from root.
     if (exists && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))

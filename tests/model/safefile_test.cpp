@@ -173,6 +173,18 @@ TEST(SafeFile, FifoIsWrittenDirectly)
     EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0), "streamed");
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+
+    // A pipe reached through a link only the kernel resolves, as /dev/stdout is in a shell pipeline.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string link = "/proc/self/fd/" + std::to_string(ends[1]);
+    if (fs::exists(link)) {
+        writeFileSafely(link, "piped");
+        const ssize_t piped = ::read(ends[0], buffer, sizeof buffer);
+        EXPECT_EQ(std::string(buffer, piped > 0 ? static_cast<std::size_t>(piped) : 0), "piped");
+    }
+    ::close(ends[0]);
+    ::close(ends[1]);
 }
 
 TEST(SafeFile, StaleTemporaryFilesOfTheSameTargetAreCleared)
