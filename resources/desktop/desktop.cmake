@@ -29,6 +29,21 @@ endforeach()
 add_custom_target(velora_icons ALL DEPENDS ${velora_icon_pngs})
 install(DIRECTORY ${VELORA_HICOLOR_DIR} DESTINATION share/icons)
 
+# The metainfo's newest release must be this version ("1.02.0.0"): a new version needs its entry.
+file(STRINGS ${VELORA_DESKTOP_DIR}/velora-studio.metainfo.xml releases REGEX "<release version=")
+list(GET releases 0 newest_release)
+string(REGEX REPLACE "^.*version=\"([^\"]*)\".*$" "\\1" newest_release "${newest_release}")
+string(LENGTH "${PROJECT_VERSION_MINOR}" minor_digits)
+set(minor "${PROJECT_VERSION_MINOR}")
+if(minor_digits LESS 2)
+  set(minor "0${minor}")
+endif()
+set(program_version "${PROJECT_VERSION_MAJOR}.${minor}.${PROJECT_VERSION_PATCH}.${PROJECT_VERSION_TWEAK}")
+if(NOT newest_release STREQUAL program_version)
+  message(FATAL_ERROR "The newest release in velora-studio.metainfo.xml is ${newest_release}, the program "
+                      "is ${program_version}: add its release entry")
+endif()
+
 install(FILES ${VELORA_DESKTOP_DIR}/velora-studio.desktop DESTINATION share/applications)
 install(FILES ${VELORA_DESKTOP_DIR}/velora-studio.metainfo.xml
         DESTINATION share/metainfo RENAME de.norvane.VeloraStudio.metainfo.xml)
