@@ -1,7 +1,7 @@
 # Builds the Debian package of a build tree, installs it with dpkg into one temporary root and the
 # build with `cmake --install --strip` into another, and checks that the package holds what a desktop
 # install needs, depends on the libraries, is stripped, and that both trees are the same.
-#   cmake -DBUILD_DIR=build -DWORK_DIR=scratch -P CheckDebianPackage.cmake
+#   cmake -DBUILD_DIR=build -DWORK_DIR=scratch [-DAPPSTREAMCLI=appstreamcli] -P CheckDebianPackage.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/dpkg-root/var/lib/dpkg/info ${WORK_DIR}/dpkg-root/var/lib/dpkg/updates)
 file(TOUCH ${WORK_DIR}/dpkg-root/var/lib/dpkg/status)
@@ -89,6 +89,11 @@ foreach(file IN LISTS files)
     endif()
   endif()
 endforeach()
+
+# The installed metainfo with what it refers to (the launcher).
+if(APPSTREAMCLI)
+  run(${APPSTREAMCLI} validate-tree --no-net --strict ${WORK_DIR}/dpkg-root)
+endif()
 
 find_program(FILE_COMMAND file)
 if(FILE_COMMAND)
