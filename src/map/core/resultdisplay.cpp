@@ -111,9 +111,11 @@ CResultDisplay BuildResultDisplay(const ResultsTable& table, arma::uword row, co
         {static_cast<int>(row + 1), static_cast<int>(table.n_rows), static_cast<int>(minimalCutSize)}, lookup));
     display.summary.push_back(COutputEntry::text(cp1252ToUtf8(": " + aggregationNodesText(aggregation, network))));
     const std::vector<int> unreachable = nodesWithoutRoute(linkMetrics, aggregation);
-    if (!unreachable.empty())
+    if (!unreachable.empty()) {
+        display.summary.push_back(COutputEntry::text("\n"));
         display.summary.push_back(COutputEntry::message(
             IDS_UNREACHABLENODES, {cp1252ToUtf8(aggregationNodesText(unreachable, network))}, lookup));
+    }
     display.aggregationRequest = markingRequest(aggregation);
 
     display.highPacketCount = !HasUsableLinks(linkMetrics, linkFlows);

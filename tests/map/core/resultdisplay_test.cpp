@@ -101,11 +101,19 @@ TEST(ResultDisplay, NodesWithoutRouteAreHazardsAndNamed)
     // Node 2 hears nobody: the run gave it no route and no traffic.
     arma::mat& metrics = table(0, 1);
     metrics(0, 2) = metrics(2, 0) = metrics(1, 2) = metrics(2, 1) = kNoLink;
-    const CResultDisplay display = BuildResultDisplay(table, 0, network.get(), 0, [](unsigned id) {
+    const auto routeLookup = [](unsigned id) {
         return id == IDS_UNREACHABLENODES ? std::string("No route: %s") : lookup(id);
-    });
-    ASSERT_EQ(display.summary.size(), 3u);
-    EXPECT_EQ(display.summary[2].render([](unsigned) { return std::string("No route: %s"); }), "No route: N\xc3\xbc" "2");
+    };
+    const CResultDisplay display = BuildResultDisplay(table, 0, network.get(), 0, routeLookup);
+    // The report of the unrouted nodes starts a line of its own after the aggregation nodes.
+    COutputPages pages;
+    pages.addEntries(0, display.summary);
+    const std::string text = pages.render(0, routeLookup);
+    EXPECT_NE(text.find("Aggregation node(s): N\xc3\xbc"
+                        "1\nNo route: N\xc3\xbc"
+                        "2"),
+              std::string::npos)
+        << text;
     EXPECT_EQ(display.linkRequest->hazardNodes, std::vector<std::int32_t>{2});
     EXPECT_TRUE(display.aggregationRequest->hazardNodes.empty());
     EXPECT_TRUE(BuildResultDisplay(oneRow(), 0, network.get(), 0, lookup).linkRequest->hazardNodes.empty());
