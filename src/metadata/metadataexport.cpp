@@ -88,7 +88,8 @@ const char* metadataFileNameFallback(unsigned rejection)
 std::string confirmedSavePath(const std::string& fullPath, const std::string& extension, bool metadataMode)
 {
     std::string path = fullPath;
-    if (path.find("." + extension) == std::string::npos)
+    // Only the file name counts: a folder on the way may hold the extension in its name.
+    if (fileNameOf(path).find("." + extension) == std::string::npos)
         path += "." + extension;
     if (metadataMode) {
         const std::string name = fileNameOf(path);

@@ -35,8 +35,11 @@ QString CFileDialog::typedName() const
 
 void CFileDialog::accept()
 {
-    if (m_bMetadataMode) {
-        const unsigned rejection = checkMetadataFileName(toModel(typedName()));
+    // A typed folder is opened, as the dialog does it; the name rules are for file names.
+    const QStringList files = selectedFiles();
+    const bool folder = !files.isEmpty() && QFileInfo(files.front()).isDir();
+    if (m_bMetadataMode && !folder) {
+        const unsigned rejection = checkMetadataFileName(toModel(QFileInfo(typedName()).fileName()));
         if (rejection != 0) {
             // An identifier without a text in the database shows its own name.
             QString text = uiText(rejection);

@@ -71,5 +71,7 @@ TEST(MetadataExport, FileNameRules)
         }
     }
     EXPECT_EQ(confirmedSavePath("/md/plan", "rfp", false), "/md/plan.rfp");
+    // A folder whose name holds the extension does not stand for the file's.
+    EXPECT_EQ(confirmedSavePath("/d/old.txt.d/md_net", "txt", true), "/d/old.txt.d/MD_net.txt");
     EXPECT_STREQ(metadataFileNameFallback(IDS_EXTMUSTBETXT), "Extesnion must be txt");
 }

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +58,28 @@ private slots:
             QVERIFY(prompts::shownTexts().isEmpty());
             QCOMPARE(QFileInfo(dialog.confirmedPath()).fileName(), saved);
         }
+    }
+
+    void typedFoldersAreOpenedAndTheRulesAreForTheFileName()
+    {
+        QVERIFY(QDir(dir.path()).mkpath("a folder with a long name"));
+        CFileDialog dialog(nullptr, false, uiText(MY_IDS_SAVEFILECOPY), "Velora-Studio (*.txt)");
+        dialog.setDirectory(dir.path());
+        dialog.open();
+        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+        prompts::clearShownTexts();
+        name->setText("a folder with a long name");
+        dialog.accept();
+        QVERIFY(dialog.isVisible());
+        QVERIFY(prompts::shownTexts().isEmpty());
+        QCOMPARE(QDir(dialog.directory()).dirName(), QStringLiteral("a folder with a long name"));
+
+        dialog.setDirectory(dir.path());
+        name->setText("a folder with a long name/md_net");
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(prompts::shownTexts().isEmpty());
+        QCOMPARE(dialog.confirmedPath(), dir.filePath("a folder with a long name/MD_net.txt"));
     }
 
     void projectSavesAreNotSubjectToTheMetadataRules()
