@@ -55,10 +55,11 @@ CLookDialog::CLookDialog(QWidget* parent)
       m_pOutlook(new QCheckBox(this))
 {
     setWindowTitle(uiText(IDS_APP_LOOK).remove(QLatin1Char('&')));
-    m_pLook->addItems({QStringLiteral("Classic"), QStringLiteral("Plain"), QStringLiteral("Coloured")});
-    m_pVariant->addItems({QStringLiteral("Blue"), QStringLiteral("Graphite"), QStringLiteral("Silver"),
-                          QStringLiteral("Aqua")});
-    m_pOutlook->setText(QStringLiteral("Flat navigation buttons"));
+    for (unsigned id : {IDS_LOOK_CLASSIC, IDS_LOOK_PLAIN, IDS_LOOK_COLOURED})
+        m_pLook->addItem(uiText(id));
+    for (unsigned id : {IDS_LOOK_BLUE, IDS_LOOK_GRAPHITE, IDS_LOOK_SILVER, IDS_LOOK_AQUA})
+        m_pVariant->addItem(uiText(id));
+    m_pOutlook->setText(uiText(IDS_LOOK_FLATBUTTONS));
     CAppSettings settings;
     m_pLook->setCurrentIndex(qBound(0, settings.appLook(), 2));
     m_pVariant->setCurrentIndex(qBound(0, settings.style2007(), 3));
@@ -81,8 +82,8 @@ CLookDialog::CLookDialog(QWidget* parent)
             &CLookDialog::applyChoice);
 
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("Look"), m_pLook);
-    form->addRow(QStringLiteral("Colour"), m_pVariant);
+    form->addRow(uiText(IDS_LOOK_STYLE), m_pLook);
+    form->addRow(uiText(IDS_LOOK_COLOUR), m_pVariant);
     form->addRow(m_pOutlook);
     form->addRow(buttons);
 }
