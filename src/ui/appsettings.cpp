@@ -77,6 +77,16 @@ void CAppSettings::setOutlookAnimation(bool on)
     m_Settings.setValue(key(kFrame, "OutlookAnimation"), on ? 1 : 0);
 }
 
+int CAppSettings::lowerTabsHeight() const
+{
+    return qMax(0, m_Settings.value(key(kFrame, "LowerTabsHeight"), 0).toInt());
+}
+
+void CAppSettings::setLowerTabsHeight(int pixels)
+{
+    m_Settings.setValue(key(kFrame, "LowerTabsHeight"), pixels);
+}
+
 QStringList CAppSettings::recentFiles() const
 {
     QStringList files;

@@ -24,6 +24,9 @@ public:
     int outlookBar2003() const;
     void setLook(int appLook, int style2007, int outlookBar2003);
     void setOutlookAnimation(bool on);
+    // The height of the lower tabs that the planner chose with the splitter; 0 when none.
+    int lowerTabsHeight() const;
+    void setLowerTabsHeight(int pixels);
 
     QStringList recentFiles() const;
     // Puts a path at the front of the recent-file list (without duplicates, at most 10).

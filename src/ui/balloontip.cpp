@@ -23,6 +23,9 @@ CBalloonTip::CBalloonTip(QWidget* owner)
     QFont bold = m_pTitle->font();
     bold.setBold(true);
     m_pTitle->setFont(bold);
+    // The text may quote what was typed.
+    m_pTitle->setTextFormat(Qt::PlainText);
+    m_pText->setTextFormat(Qt::PlainText);
     m_pText->setWordWrap(true);
     m_pText->setMaximumWidth(300);
     layout->addWidget(m_pIcon, 0, 0);

@@ -48,7 +48,8 @@ void CDocumentCommands::setPath(const QString& path)
 
 void CDocumentCommands::updateWindowTitle()
 {
-    m_Frame.setWindowTitle(title() + QStringLiteral(" - Velora Studio"));
+    // "[*]" is where the window shows that the project has unsaved changes.
+    m_Frame.setWindowTitle(title() + QStringLiteral("[*] - Velora Studio"));
 }
 
 bool CDocumentCommands::SaveModified()

@@ -31,6 +31,8 @@ public:
     void NewUntitledDocument();
 
     QList<QAction*> recentActions() const { return m_RecentActions; }
+    // The window title from the file title, in the current language for an untitled project.
+    void updateWindowTitle();
 
 public slots:
     void OnFileNew();
@@ -49,7 +51,6 @@ signals:
 
 private:
     void setPath(const QString& path);
-    void updateWindowTitle();
     // True when the path names a results file: Save then asks for a project name.
     bool pathIsResults() const;
 

@@ -67,6 +67,11 @@ CGridView::CGridView(CVeloraDoc& doc, QWidget* parent)
     m_pTable->setContextMenuPolicy(Qt::CustomContextMenu);
     m_pTable->horizontalHeader()->setSectionsClickable(true);
     m_pTable->horizontalHeader()->setStretchLastSection(true);
+    // The title, the column titles and four rows, whatever height the lower tabs have.
+    m_pTitle->setTextFormat(Qt::PlainText);
+    m_pTable->setMinimumHeight(m_pTable->horizontalHeader()->sizeHint().height()
+                               + 4 * m_pTable->verticalHeader()->defaultSectionSize()
+                               + 2 * m_pTable->frameWidth());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pTitle);
     layout->addWidget(m_pTable, 1);
@@ -152,6 +157,9 @@ void CGridView::Relabel()
 {
     m_pTitle->setText(uiText(IDS_STATIC_TITLE));
     relabelHeaders();
+    // The titles of another language have other widths.
+    if (m_pTable->rowCount() > 0)
+        m_pTable->resizeColumnsToContents();
 }
 
 void CGridView::relabelHeaders()

@@ -9,7 +9,6 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QProgressBar>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -23,6 +22,7 @@
 #include "ui/edithistory.h"
 #include "ui/framemapshell.h"
 #include "ui/gridview.h"
+#include "ui/keystate.h"
 #include "ui/mapadapters.h"
 #include "ui/mappaneanimation.h"
 #include "ui/metadataview.h"
@@ -33,6 +33,7 @@
 #include "ui/tabview.h"
 #include "ui/uitext.h"
 #include "ui/veloraapp.h"
+#include "ui/viewsplitter.h"
 #include "ui/warningbar.h"
 #include "ui/warningtitle.h"
 
@@ -88,7 +89,7 @@ void CMainFrame::createViews()
             &CMainFrame::onCategoryChanged);
 
     // Right: the maps above, the output pane and the metadata views below.
-    m_pSplitter = new QSplitter(Qt::Vertical, this);
+    m_pSplitter = new CViewSplitter(this);
     m_pTopView = new CTabView(m_pSplitter);
     m_pBottomView = new CTabView(m_pSplitter);
     if (CVeloraApp* app = CVeloraApp::instance())
@@ -130,9 +131,6 @@ void CMainFrame::createViews()
         addCategoryPane(m_pNetworksBar, Category::Configuration, IDS_NETWORKBARTITLE, IDS_NETWORKBARTIP);
     }
     createPanes();
-    // The lower tabs may shrink below what their pages would like: the maps come first.
-    m_pBottomView->setMinimumHeight(60);
-    m_pSplitter->setChildrenCollapsible(false);
     setCentralWidget(m_pSplitter);
     connect(m_pTopView, &QTabWidget::currentChanged, this, &CMainFrame::onUpperTabChanged);
     connect(m_pBottomView, &QTabWidget::currentChanged, this, &CMainFrame::onLowerTabChanged);
@@ -205,19 +203,6 @@ bool CMainFrame::mapPagesLoading() const
     return false;
 }
 
-void CMainFrame::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    if (m_bSplitDone)
-        return;
-    // The maps get 80 % of the height, the lower tabs 20 %, once the window has its size.
-    m_bSplitDone = true;
-    QTimer::singleShot(0, this, [this] {
-        const int height = m_pSplitter->height();
-        m_pSplitter->setSizes({height * 80 / 100, height * 20 / 100});
-    });
-}
-
 void CMainFrame::createStatusBar()
 {
     QStatusBar* bar = statusBar();
@@ -230,10 +215,11 @@ void CMainFrame::createStatusBar()
     m_pMapPane->setMinimumWidth(90);
     bar->addPermanentWidget(m_pProgress);
     bar->addPermanentWidget(m_pMapPane);
-    for (const char* key : {"CAP", "NUM", "SCRL"}) {
-        auto* label = new QLabel(QString::fromLatin1(key), bar);
-        label->setEnabled(false);
-        bar->addPermanentWidget(label);
+    const char* const keys[3] = {"CAP", "NUM", "SCRL"};
+    for (int i = 0; i < 3; ++i) {
+        m_pKeyPanes[i] = new QLabel(QString::fromLatin1(keys[i]), bar);
+        m_pKeyPanes[i]->setEnabled(false);
+        bar->addPermanentWidget(m_pKeyPanes[i]);
     }
     m_MapPaneAnimation.setInterval(500);
     connect(&m_MapPaneAnimation, &QTimer::timeout, this, [this] {
@@ -241,6 +227,15 @@ void CMainFrame::createStatusBar()
         m_pMapPane->setPixmap(mapPaneFrame(m_nMapPaneFrame));
     });
     AnimateMapPane(true);
+}
+
+void CMainFrame::refreshKeyStates()
+{
+    // Where the window system does not tell the lock keys, the panes stay greyed out.
+    const std::optional<LockKeyStates> keys = readLockKeyStates();
+    const bool on[3] = {keys && keys->caps, keys && keys->num, keys && keys->scroll};
+    for (int i = 0; i < 3; ++i)
+        m_pKeyPanes[i]->setEnabled(on[i]);
 }
 
 void CMainFrame::AnimateMapPane(bool on)
@@ -345,6 +340,7 @@ void CMainFrame::relabel(bool full)
 {
     relabelMenus();
     m_pHistory->relabel();
+    m_pCommands->updateWindowTitle();
     if (!full)
         return;
     m_pNavigation->relabel();

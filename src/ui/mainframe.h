@@ -30,7 +30,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QProgressBar;
-class QSplitter;
+class CViewSplitter;
 
 // The main window: navigation pane with the work categories on the left, the maps above and the
 // output pane with the metadata views below, menus, toolbar and status bar. It decides which tabs
@@ -101,6 +101,9 @@ public:
     void relabel(bool full);
     // Availability of the commands (file commands, map reload, edit, language).
     void refreshCommandStates();
+    // The status bar's CAP, NUM and SCRL panes from the lock keys, where they can be read.
+    void refreshKeyStates();
+    QLabel* keyStatePane(int index) const { return m_pKeyPanes[index]; }
 
 signals:
     // The language changed: every pane and view relabels itself.
@@ -125,7 +128,6 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void createMenus();
@@ -149,7 +151,7 @@ private:
     CNavigationPane* m_pNavigation = nullptr;
     CTabView* m_pTopView = nullptr;
     CTabView* m_pBottomView = nullptr;
-    QSplitter* m_pSplitter = nullptr;
+    CViewSplitter* m_pSplitter = nullptr;
     CPreviewPane* m_pOutput = nullptr;
     CNetworksBar* m_pNetworksBar = nullptr;
     CMetaDataView* m_pMetaDataView = nullptr;
@@ -166,11 +168,11 @@ private:
     CRunController* m_pRuns = nullptr;
     QProgressBar* m_pProgress = nullptr;
     QLabel* m_pMapPane = nullptr;
+    QLabel* m_pKeyPanes[3] = {};
     QTimer m_MapPaneAnimation;
     QTimer m_CommandStates;
     int m_nMapPaneFrame = 0;
     int m_nPreviousCategory = PrevWarning;
     bool m_bMapPageLoaded = false;
-    bool m_bSplitDone = false;
     bool m_bClosingWait = false;
 };

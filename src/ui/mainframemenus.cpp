@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "engine/runstate.h"
+#include "model/veloradoc.h"
 #include "ui/appsettings.h"
 #include "ui/documentcommands.h"
 #include "ui/edithistory.h"
@@ -237,4 +238,6 @@ void CMainFrame::refreshCommandStates()
     action("DEUTSCH")->setChecked(german);
     action("ENGLISH")->setEnabled(german && !running);
     action("DEUTSCH")->setEnabled(!german && !running);
+    setWindowModified(m_Doc.IsModified());
+    refreshKeyStates();
 }

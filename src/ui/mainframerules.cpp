@@ -2,8 +2,11 @@
 #include "model/veloradoc.h"
 #include "strings/stringids.h"
 #include "ui/documentcommands.h"
+#include "ui/gridview.h"
 #include "ui/mainframe.h"
+#include "ui/metadataview.h"
 #include "ui/navigationpane.h"
+#include "ui/networksbar.h"
 #include "ui/previewpane.h"
 #include "ui/runcontroller.h"
 #include "ui/tabview.h"
@@ -56,7 +59,18 @@ void CMainFrame::onCategoryChanged(int index)
 
 void CMainFrame::onLowerTabChanged(int index)
 {
-    emit lowerTabShown(m_pBottomView->widget(index));
+    QWidget* page = m_pBottomView->widget(index);
+    if (page == m_pGridView) {
+        if (CNetwork* network = m_Doc.existingCurrentNetwork())
+            m_pGridView->ShowNetwork(network);
+    } else if (page == m_pMetaDataView) {
+        // The node form is for one selected node only; anything else leaves it disabled.
+        CNetworkNode* node = m_pNetworksBar->singleSelectedNode();
+        m_pMetaDataView->setEnabled(node != nullptr);
+        if (node)
+            m_pMetaDataView->ShowNode(node);
+    }
+    emit lowerTabShown(page);
 }
 
 void CMainFrame::onUpperTabChanged(int)

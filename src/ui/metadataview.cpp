@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QTableWidget>
 
 #include "metadata/metadatafields.h"
@@ -104,13 +105,29 @@ CMetaDataView::CMetaDataView(CVeloraDoc& doc, QWidget* parent)
     contacts->addWidget(m_pAdd, 3, 2);
     contacts->addWidget(m_pSave, 3, 3);
 
+    // Room for the column titles and three contacts.
+    m_pContacts->setMinimumHeight(m_pContacts->horizontalHeader()->sizeHint().height()
+                                  + 3 * m_pContacts->verticalHeader()->defaultSectionSize()
+                                  + 2 * m_pContacts->frameWidth());
+
+    // The form keeps the size its fields need and scrolls when the lower tabs are lower than it.
+    auto* body = new QWidget;
     auto* columns = new QHBoxLayout;
     columns->addLayout(form, 1);
     columns->addWidget(m_pContactGroup, 1);
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->addLayout(columns);
+    bodyLayout->addWidget(m_pOk, 0, Qt::AlignRight);
+    bodyLayout->addStretch(1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(body);
+    m_pTitle->setTextFormat(Qt::PlainText); // a node name, not markup
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pTitle);
-    layout->addLayout(columns);
-    layout->addWidget(m_pOk, 0, Qt::AlignRight);
+    layout->addWidget(scroll, 1);
 
     connect(m_pContacts, &QTableWidget::itemSelectionChanged, this, &CMetaDataView::onContactSelected);
     connect(m_pDescription, &QLineEdit::textChanged, this, &CMetaDataView::updateButtons);

@@ -80,6 +80,7 @@ CNetworksBar::~CNetworksBar()
 void CNetworksBar::buildLayout()
 {
     m_pTitle->setObjectName(QStringLiteral("title"));
+    m_pTitle->setTextFormat(Qt::PlainText); // a network or node name, not markup
     m_pBuildingType->setObjectName(QStringLiteral("buildingType"));
     m_pAggregation->setObjectName(QStringLiteral("aggregation"));
     m_pAggregation->setTristate(true);
@@ -241,6 +242,12 @@ CNetworksBar::Selection CNetworksBar::selectionKind() const
     if (items.size() == 1 && CNetworksTree::kind(items.front()) == CNetworksTree::NetworkItem)
         return Selection::OneNetwork;
     return Selection::Other;
+}
+
+CNetworkNode* CNetworksBar::singleSelectedNode() const
+{
+    return selectionKind() == Selection::OneNode ? CNetworksTree::nodeOf(m_pTree->selectedItems().front())
+                                                 : nullptr;
 }
 
 void CNetworksBar::onSelectionChanged(const QItemSelection& selected, const QItemSelection&)

@@ -60,6 +60,8 @@ public:
     void DeleteSelection();
 
     CNetwork* selectedNetwork() const { return m_pSelectedNetwork; }
+    // The node when the tree's selection is exactly one node item, else null.
+    CNetworkNode* singleSelectedNode() const;
     CNetworksTree* tree() const { return m_pTree; }
     QTreeWidgetItem* rootItem() const { return m_pRoot; }
     CBalloonTip* balloon() const { return m_pBalloon; }

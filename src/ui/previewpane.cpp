@@ -1,21 +1,32 @@
 #include "ui/previewpane.h"
 
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextLayout>
 
 #include "strings/localizedstring.h"
 
 namespace {
+constexpr int kMargin = 2;
+constexpr int kShownLines = 9;
+
 std::string lookup(unsigned id)
 {
     return LoadLocalizedString(id);
 }
 } // namespace
 
-CPreviewPane::CPreviewPane(QWidget* parent) : QWidget(parent)
+CPreviewPane::CPreviewPane(QWidget* parent) : QAbstractScrollArea(parent)
 {
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Base);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setBackgroundRole(QPalette::Base);
+}
+
+QSize CPreviewPane::minimumSizeHint() const
+{
+    return {100, kShownLines * fontMetrics().lineSpacing() + 2 * kMargin};
 }
 
 void CPreviewPane::clear(std::uint16_t key)
@@ -47,7 +58,8 @@ void CPreviewPane::render()
     const std::string text = m_Pages.render(key, lookup);
     m_strRendered = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     m_strRendered.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    repaint();
+    updateScrollRange();
+    viewport()->repaint();
 }
 
 void CPreviewPane::postClear(std::uint16_t key)
@@ -67,38 +79,52 @@ void CPreviewPane::postRender()
     QMetaObject::invokeMethod(this, [this] { render(); }, Qt::QueuedConnection);
 }
 
-void CPreviewPane::paintEvent(QPaintEvent*)
+int CPreviewPane::layoutText(const std::function<void(const QString&, int)>& line) const
 {
-    QPainter painter(this);
-    const QRect area = rect().adjusted(2, 2, -2, -2);
-    const QFontMetrics metrics(font());
-    const int lineHeight = metrics.lineSpacing();
-    int y = area.top();
-    // Paragraph by paragraph, word-wrapped; the last line that fits ends in an ellipsis when
-    // text is left over.
-    const QStringList paragraphs = m_strRendered.split(QLatin1Char('\n'));
-    for (int p = 0; p < paragraphs.size(); ++p) {
-        QTextLayout layout(paragraphs.at(p), font());
+    const int width = viewport()->width() - 2 * kMargin;
+    const int lineHeight = fontMetrics().lineSpacing();
+    int y = kMargin;
+    // Paragraph by paragraph, word-wrapped.
+    for (const QString& paragraph : m_strRendered.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font());
         QTextOption option;
         option.setWrapMode(QTextOption::WordWrap);
         layout.setTextOption(option);
         layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(area.width());
-            const bool lastFitting = y + 2 * lineHeight > area.bottom() + 1;
-            const bool moreText = line.textStart() + line.textLength() < paragraphs.at(p).size() ||
-                                  p + 1 < paragraphs.size();
-            if (lastFitting && moreText) {
-                const QString rest = paragraphs.at(p).mid(line.textStart()) + QStringLiteral(" ...");
-                painter.drawText(area.left(), y + metrics.ascent(),
-                                 metrics.elidedText(rest, Qt::ElideRight, area.width()));
-                layout.endLayout();
-                return;
-            }
-            painter.drawText(area.left(), y + metrics.ascent(),
-                             paragraphs.at(p).mid(line.textStart(), line.textLength()));
+        for (QTextLine wrapped = layout.createLine(); wrapped.isValid(); wrapped = layout.createLine()) {
+            wrapped.setLineWidth(qMax(1, width));
+            line(paragraph.mid(wrapped.textStart(), wrapped.textLength()), y);
             y += lineHeight;
         }
         layout.endLayout();
     }
+    return y + kMargin;
+}
+
+int CPreviewPane::textHeight() const
+{
+    return layoutText([](const QString&, int) {});
+}
+
+void CPreviewPane::updateScrollRange()
+{
+    const int height = viewport()->height();
+    verticalScrollBar()->setPageStep(height);
+    verticalScrollBar()->setSingleStep(fontMetrics().lineSpacing());
+    verticalScrollBar()->setRange(0, qMax(0, textHeight() - height));
+}
+
+void CPreviewPane::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+}
+
+void CPreviewPane::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    painter.setFont(font());
+    const int top = verticalScrollBar()->value();
+    const int ascent = fontMetrics().ascent();
+    layoutText([&](const QString& text, int y) { painter.drawText(kMargin, y - top + ascent, text); });
 }

@@ -1,13 +1,14 @@
 #pragma once
 #include <functional>
 
-#include <QWidget>
+#include <QAbstractScrollArea>
 
 #include "results/outputentry.h"
 
 // The output pane: a short text about the result on display, kept as localisable entries, one
-// page per map tab. The page shown is the one of the active map tab.
-class CPreviewPane : public QWidget {
+// page per map tab. The page shown is the one of the active map tab; a text longer than the pane
+// scrolls.
+class CPreviewPane : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit CPreviewPane(QWidget* parent = nullptr);
@@ -30,11 +31,22 @@ public:
     void postRender();
 
     QString renderedText() const { return m_strRendered; }
+    // The height the rendered text takes at the pane's width.
+    int textHeight() const;
+
+    // Room for the longest text the pane shows, the analysis pane's nine lines.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override { return minimumSizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Calls `line` with each wrapped line of the text and its top; returns the total height.
+    int layoutText(const std::function<void(const QString&, int)>& line) const;
+    void updateScrollRange();
+
     COutputPages m_Pages;
     QString m_strRendered;
     std::function<int()> m_ActiveTab;

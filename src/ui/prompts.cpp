@@ -34,6 +34,7 @@ QMessageBox::StandardButton askYesNoCancel(QWidget* parent, const QString& text)
     box.button(QMessageBox::No)->setText(uiText(IDS_BTN_NO));
     box.button(QMessageBox::Cancel)->setText(uiText(IDS_BTN_CANCEL));
     box.setDefaultButton(QMessageBox::Yes);
+    box.setTextFormat(Qt::PlainText); // the text may quote file and node names
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -43,6 +44,7 @@ void message(QWidget* parent, const QString& text, QMessageBox::Icon icon)
     if (g_quiet)
         return;
     QMessageBox box(icon, caption(), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

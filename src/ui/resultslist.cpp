@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 #include "results/resultstepping.h"
 #include "strings/stringids.h"
@@ -9,6 +11,25 @@
 #include "ui/panetooltip.h"
 #include "ui/uitext.h"
 #include "ui/veloraapp.h"
+
+namespace {
+// Grid lines between the cells, as the report list draws them. Drawn over the style's own item
+// painting, so the current row keeps the style's highlight and its text.
+class CGridLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Midlight));
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+} // namespace
 
 CResultsList::CResultsList(QWidget* parent) : QTreeWidget(parent)
 {
@@ -22,8 +43,12 @@ CResultsList::CResultsList(QWidget* parent) : QTreeWidget(parent)
     setColumnWidth(0, 30);
     setColumnWidth(1, 200);
     setColumnWidth(2, 150);
-    // Grid lines between the cells, as the report list draws them.
-    setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid palette(midlight); }"));
+    // The pane is narrower than the three columns: the rank keeps the width of its title and
+    // values, and the aggregation nodes take what is left, so no title is cut.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    setItemDelegate(new CGridLineDelegate(this));
     if (CVeloraApp* app = CVeloraApp::instance())
         setFont(app->regularFont());
     connect(this, &QTreeWidget::itemDoubleClicked, this,

@@ -20,6 +20,12 @@ namespace {
 const QRect kFrame(10, 10, 700, 440); // designed picture frame
 constexpr int kIndicatorDistance = 40; // designed distance between the outer page indicators
 constexpr int kArrowDistance = 140;    // designed distance between the two arrows
+// Designed sizes of the buttons, the check box and the step label; longer texts widen them.
+constexpr int kButtonWidth = 200;
+constexpr int kButtonHeight = 28;
+constexpr int kCheckWidth = 240;
+constexpr int kCheckHeight = 24;
+constexpr int kStepWidth = 140;
 
 // An arrow: a label that reports a click and shows the hand cursor.
 class CArrow : public QLabel {
@@ -146,16 +152,16 @@ CSplashScreen::CSplashScreen()
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(kDesignedWidth, kDesignedHeight);
     m_pPicture->setGeometry(kFrame);
-    m_pClose->resize(200, 28);
-    m_pLaunch->resize(200, 28);
+    m_pClose->resize(kButtonWidth, kButtonHeight);
+    m_pLaunch->resize(kButtonWidth, kButtonHeight);
     m_pDontShow->move(kFrame.left(), 0);
-    m_pDontShow->resize(240, 24);
+    m_pDontShow->resize(kCheckWidth, kCheckHeight);
     for (QRadioButton*& indicator : m_pIndicators) {
         indicator = new QRadioButton(this);
         indicator->setEnabled(false);
         indicator->resize(18, 18);
     }
-    m_pStep->resize(140, 24);
+    m_pStep->resize(kStepWidth, kCheckHeight);
     m_pStep->setAlignment(Qt::AlignCenter);
     QFont stepFont = m_pStep->font();
     stepFont.setWeight(QFont::Medium);
@@ -235,20 +241,31 @@ void CSplashScreen::layoutControls()
     const int c = frame.center().x();
     const int row = frame.bottom() + 1 + m;
     auto centreAt = [](QWidget* w, int x, int y) { w->move(x - w->width() / 2, y - w->height() / 2); };
-    m_pClose->move(m_pClose->x(), m_pClose->y());
-    if (!m_bGuideMode) {
-        m_pLaunch->move(frame.right() + 1 - m_pLaunch->width(), row - m_pLaunch->height() / 2);
-        centreAt(m_pClose, c, row);
-        m_pDontShow->move(m_pDontShow->x(), row - m_pDontShow->height() / 2);
-        return;
+    if (m_bGuideMode) {
+        const int top = frame.bottom() + 1 + m / 3;
+        centreAt(m_pIndicators[1], c, top);
+        centreAt(m_pIndicators[0], c - kIndicatorDistance / 2, top);
+        centreAt(m_pIndicators[2], c + kIndicatorDistance / 2, top);
+        centreAt(m_pLeft, c - kArrowDistance / 2, top);
+        centreAt(m_pRight, c + kArrowDistance / 2, top);
     }
-    const int top = frame.bottom() + 1 + m / 3;
-    centreAt(m_pIndicators[1], c, top);
-    centreAt(m_pIndicators[0], c - kIndicatorDistance / 2, top);
-    centreAt(m_pIndicators[2], c + kIndicatorDistance / 2, top);
-    centreAt(m_pLeft, c - kArrowDistance / 2, top);
-    centreAt(m_pRight, c + kArrowDistance / 2, top);
-    m_pStep->move(frame.right() + 1 - m_pStep->width(), row - m_pStep->height() / 2);
+    // The check box on the left, the close button in the middle and the launch button or the
+    // step label on the right. Texts longer than the designed widths (German, French) move the
+    // close button aside, and when the three do not fit in one row the check box takes the
+    // bottom of the strip.
+    QWidget* right = m_bGuideMode ? static_cast<QWidget*>(m_pStep) : m_pLaunch;
+    constexpr int gap = 8;
+    right->move(frame.right() + 1 - right->width(), row - right->height() / 2);
+    const bool oneRow = m_pDontShow->width() + m_pClose->width() + right->width() + 2 * gap <= frame.width();
+    // On the guide pages the arrows hold the top of the strip.
+    const int buttonRow = oneRow || m_bGuideMode ? row : frame.bottom() + 1 + 2 * m / 3;
+    if (!m_bGuideMode)
+        right->move(right->x(), buttonRow - right->height() / 2);
+    const int leftEnd = oneRow ? frame.left() + m_pDontShow->width() + gap : frame.left();
+    const int closeX = qBound(leftEnd, c - m_pClose->width() / 2, right->x() - gap - m_pClose->width());
+    m_pClose->move(closeX, buttonRow - m_pClose->height() / 2);
+    const int boxRow = oneRow ? row : height() - m_pDontShow->height() / 2 - gap / 2;
+    m_pDontShow->move(frame.left(), boxRow - m_pDontShow->height() / 2);
 }
 
 void CSplashScreen::showAgain()
@@ -265,6 +282,17 @@ void CSplashScreen::relabel()
     m_pLaunch->setText(uiText(IDS_SPLASH_GOTOHELP));
     m_pDontShow->setText(uiText(IDS_SPLASH_DONTSHOW));
     m_pStep->setText(stepText());
+    // Each control at least as large as its text in this language needs.
+    const auto fit = [this](QWidget* w, int designedWidth, int designedHeight) {
+        const QSize designed(static_cast<int>(designedWidth * m_fXScale),
+                             static_cast<int>(designedHeight * m_fYScale));
+        w->resize(w->sizeHint().expandedTo(designed));
+    };
+    fit(m_pClose, kButtonWidth, kButtonHeight);
+    fit(m_pLaunch, kButtonWidth, kButtonHeight);
+    fit(m_pDontShow, kCheckWidth, kCheckHeight);
+    fit(m_pStep, kStepWidth, kCheckHeight);
+    layoutControls();
     m_pPicture->update();
 }
 

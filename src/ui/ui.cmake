@@ -40,3 +40,11 @@ foreach(doc IN ITEMS "SB_Velora-Studio_EN002.pdf|userguide_en.html"
 endforeach()
 add_custom_target(velora_help_documents ALL DEPENDS ${VELORA_PDFS})
 install(FILES ${VELORA_PDFS} DESTINATION share/velora-studio)
+
+# The status bar reads the lock keys from the X server where there is one.
+find_package(X11)
+if(X11_FOUND AND X11_Xkb_FOUND)
+  target_compile_definitions(velora_ui PRIVATE VELORA_HAVE_X11)
+  target_include_directories(velora_ui PRIVATE ${X11_INCLUDE_DIR})
+  target_link_libraries(velora_ui PUBLIC ${X11_LIBRARIES})
+endif()

@@ -1,6 +1,8 @@
 #include "ui/uitext.h"
 
 #include "strings/localizedstring.h"
+#include "strings/xmldbase.h"
+#include "ui/prompts.h"
 
 namespace {
 QString toQt(const std::string& text)
@@ -29,4 +31,11 @@ QString menuText(const char* name)
     QString text = uiTextByName(name);
     const qsizetype tab = text.indexOf(QStringLiteral("\\t"));
     return tab < 0 ? text : text.left(tab);
+}
+
+void reportStringDatabaseError(QWidget* parent)
+{
+    const std::string error = stringDatabase().lastError();
+    if (!error.empty())
+        prompts::message(parent, toQt(error));
 }

@@ -91,6 +91,8 @@ void CVeloraApp::InitInstance(const QString& startupDocument, bool showGuide)
 void CVeloraApp::SetLanguage(const QString& code)
 {
     const LanguageSwitch result = ::SetLanguage(code.toStdString());
+    if (!result.loaded)
+        reportStringDatabaseError(m_pFrame.get());
     m_strLang = code;
     CAppSettings().setLang(code);
     if (m_pGuide)

@@ -16,6 +16,8 @@ public:
     void stopAnimation();
     bool isAnimating() const { return m_Timer.isActive(); }
     int characterHeight() const { return m_nHeight; }
+    // The font of the current swing, narrowed where the word is wider than the title.
+    QFont shownFont() const;
 
     // Height after `ms` milliseconds: 40 at the start, rising first, 60 after one second,
     // back to 40 after two.
