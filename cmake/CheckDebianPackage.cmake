@@ -1,7 +1,8 @@
 # Builds the Debian package of a build tree, installs it with dpkg into one temporary root and the
 # build with `cmake --install --strip` into another, and checks that the package holds what a desktop
 # install needs, depends on the libraries, is stripped, and that both trees are the same.
-#   cmake -DBUILD_DIR=build -DWORK_DIR=scratch [-DAPPSTREAMCLI=appstreamcli] -P CheckDebianPackage.cmake
+#   cmake -DBUILD_DIR=build -DWORK_DIR=scratch [-DAPPSTREAMCLI=appstreamcli] [-DMAN_PAGES=ON]
+#         -P CheckDebianPackage.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/dpkg-root/var/lib/dpkg/info ${WORK_DIR}/dpkg-root/var/lib/dpkg/updates)
 file(TOUCH ${WORK_DIR}/dpkg-root/var/lib/dpkg/status)
@@ -36,7 +37,10 @@ set(required bin/velora-studio bin/velora share/applications/velora-studio.deskt
     share/metainfo/de.norvane.VeloraStudio.metainfo.xml share/mime/packages/velora-studio.xml
     share/doc/velora-studio/copyright share/velora-studio/SB_Velora-Studio_EN002.pdf
     share/velora-studio/SB_Velora-Studio_DE002.pdf share/velora-studio/Licence-de-en-fr.pdf
-    share/velora-studio/examples/town.rfp)
+    share/velora-studio/examples/town.rfp share/bash-completion/completions/velora)
+if(MAN_PAGES)
+  list(APPEND required share/man/man1/velora.1 share/man/man1/velora-studio.1)
+endif()
 foreach(kind IN ITEMS apps/velora-studio mimetypes/application-x-velora-project
                       mimetypes/application-x-velora-results)
   list(APPEND required share/icons/hicolor/scalable/${kind}.svg)
