@@ -47,7 +47,7 @@ void fillMetadata(CNetwork& network)
         md.SetAt("157", street + " " + number + ";85354;Freising");
         md.SetAt("156", "Mobile:0171 55" + std::to_string(1000 + i) + ";Email:haus" + number +
                             "@example.org;");
-        md.SetAt("158", "HAR-" + std::to_string(i / 8 + 1));
+        md.SetAt("158", std::to_string(i / 8 + 1)); // station addresses are digits
         md.SetAt("159", i % 7 == 6 ? "0" : "1");
     }
 }

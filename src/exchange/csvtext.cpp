@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "model/codepage.h"
 
@@ -26,11 +27,14 @@ bool isValidUtf8(std::string_view text)
     return true;
 }
 
-// Text without a byte order mark that is not valid UTF-8 comes from a Windows spreadsheet.
-std::string toUtf8(std::string_view bytes)
+// Text with a UTF-16 byte order mark is decoded; text without a byte order mark that is not valid
+// UTF-8 comes from a Windows spreadsheet. Nothing when UTF-16 text is broken.
+std::optional<std::string> toUtf8(std::string_view bytes)
 {
     if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom)
         return std::string(bytes.substr(kUtf8Bom.size()));
+    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")
+        return utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE');
     if (isValidUtf8(bytes))
         return std::string(bytes);
     return cp1252ToUtf8(bytes);
@@ -181,17 +185,34 @@ private:
 
 } // namespace
 
-CsvTable readCsv(std::string_view bytes)
+TableText decodeTableFile(std::string_view bytes)
+{
+    if (bytes.size() > kCsvMaxBytes)
+        return {{},
+                CsvProblem{0, "file larger than " + std::to_string(kCsvMaxBytes / (1024 * 1024)) + " MiB"}};
+    std::optional<std::string> text = toUtf8(bytes);
+    if (!text)
+        return {{}, CsvProblem{0, "broken UTF-16 text (an odd number of bytes or half a surrogate pair)"}};
+    return {std::move(*text), std::nullopt};
+}
+
+CsvTable splitCsv(std::string_view utf8)
 {
     CsvTable table;
-    if (bytes.size() > kCsvMaxBytes) {
-        table.problems.push_back({0, "file larger than " + std::to_string(kCsvMaxBytes / (1024 * 1024)) + " MiB"});
+    table.delimiter = detectDelimiter(utf8);
+    Splitter(utf8, table).run();
+    return table;
+}
+
+CsvTable readCsv(std::string_view bytes)
+{
+    const TableText text = decodeTableFile(bytes);
+    if (text.problem) {
+        CsvTable table;
+        table.problems.push_back(*text.problem);
         return table;
     }
-    const std::string text = toUtf8(bytes);
-    table.delimiter = detectDelimiter(text);
-    Splitter(text, table).run();
-    return table;
+    return splitCsv(text.utf8);
 }
 
 std::string csvField(std::string_view utf8, char delimiter)

@@ -1,10 +1,12 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // Comma-separated text as spreadsheets write it: quoting as RFC 4180, the delimiter "," ";" or tab
-// (whichever the header line uses most), UTF-8 with or without byte order mark, or Windows-1252.
+// (whichever the header line uses most), UTF-8 with or without byte order mark, UTF-16 with byte
+// order mark (either byte order), or Windows-1252.
 
 inline constexpr size_t kCsvMaxBytes = 16u * 1024u * 1024u;
 inline constexpr size_t kCsvMaxRecords = 100000;
@@ -28,8 +30,19 @@ struct CsvTable {
     std::vector<CsvProblem> problems; // records that could not be split are not in `records`
 };
 
-// Splits the bytes of a file into records. Never throws for malformed input; oversized input and
-// broken quoting end up in `problems`.
+// The bytes of a table file as UTF-8 text, or the problem that keeps them from being read (too
+// large, broken UTF-16).
+struct TableText {
+    std::string utf8;
+    std::optional<CsvProblem> problem;
+};
+TableText decodeTableFile(std::string_view bytes);
+
+// Splits UTF-8 text into records. Never throws for malformed input; oversized input and broken
+// quoting end up in `problems`.
+CsvTable splitCsv(std::string_view utf8);
+
+// Both steps: the bytes of a file into records.
 CsvTable readCsv(std::string_view bytes);
 
 // One field for a line written with `delimiter`, quoted when it has to be.

@@ -33,6 +33,9 @@ struct ExportResult {
     double finalLongestQueue = 0.0;
 };
 
+// The layers of a GIS export: the nodes as points, the drawn links as lines.
+enum class GisLayer { Nodes, Links };
+
 // What a map shows of one network: its nodes, the drawn links, the nodes shown as aggregation
 // nodes and those marked as hazards, and the result behind the links, if any. The exports to GIS
 // formats write a scene, so the window and the command-line tool write the same thing.
@@ -47,6 +50,8 @@ struct ExportScene {
     // Whether node `index` is shown as an aggregation node / marked as a hazard.
     bool showsAggregation(int index) const;
     bool showsHazard(int index) const;
+    // Whether the scene has a layer of links: it shows a result or drawn links.
+    bool hasLinks() const { return result.has_value() || !links.empty(); }
 };
 
 // The nodes of a network alone, as the planning map shows them before any run.

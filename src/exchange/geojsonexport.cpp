@@ -1,10 +1,12 @@
 #include "exchange/geojsonexport.h"
 
+#include <filesystem>
 #include <sstream>
+#include <variant>
 
 #include "exchange/exportscene.h"
+#include "exchange/gisfields.h"
 #include "exchange/jsonwriter.h"
-#include "exchange/nodecolumns.h"
 #include "model/network.h"
 
 namespace {
@@ -21,7 +23,7 @@ void writeCollectionProperties(JsonWriter& json, const ExportScene& scene)
     if (scene.result) {
         const ExportResult& r = *scene.result;
         json.key("result").value(r.row + 1).key("results").value(r.rowCount);
-        json.key("rank").value(r.rank).key("finalLongestQueue").value(r.finalLongestQueue);
+        json.key("rank").real(r.rank).key("finalLongestQueue").real(r.finalLongestQueue);
     }
     json.key("aggregationNodes").beginArray();
     for (int i = 0; i < scene.network->nodeCount(); ++i)
@@ -38,20 +40,12 @@ void writeNode(JsonWriter& json, const ExportScene& scene, int index)
     json.key("geometry").beginObject().key("type").value("Point").key("coordinates");
     writePosition(json, node.m_dLatitude, node.m_dLongitude);
     json.endObject();
-    json.key("properties").beginObject().key("index").value(index);
-    for (int c = 0; c < kNodeColumnCount; ++c) {
-        const NodeColumn column = nodeColumnAt(c);
-        if (column == NodeColumn::Latitude || column == NodeColumn::Longitude)
-            continue; // the geometry holds them
-        json.key(nodeColumnKey(column));
-        switch (column) {
-        case NodeColumn::BuildingType: json.value(node.m_nBuildingType); break;
-        case NodeColumn::Aggregation: json.value(scene.showsAggregation(index)); break;
-        case NodeColumn::SerialNumber: json.value(node.m_nSerialNumber); break;
-        default: json.value(nodeColumnText(node, column)); break;
-        }
+    json.key("properties").beginObject().key("name").value(node.m_strName);
+    const std::vector<GisValue> values = nodeGisValues(scene, index);
+    for (size_t k = 0; k < values.size(); ++k) {
+        json.key(nodeGisFields()[k].name);
+        std::visit([&](const auto& value) { json.value(value); }, values[k]);
     }
-    json.key("hazard").value(scene.showsHazard(index));
     json.endObject().endObject();
 }
 
@@ -66,29 +60,62 @@ void writeLink(JsonWriter& json, const ExportLink& link)
     if (link.from >= 0)
         json.key("from").value(link.from).key("to").value(link.to);
     if (link.quality)
-        json.key("quality").value(*link.quality);
+        json.key("quality").real(*link.quality);
     json.key("colour").value(link.drawn.strokeColor);
     if (link.flow)
-        json.key("flow").value(*link.flow);
-    json.key("width").value(link.drawn.strokeWeight);
+        json.key("flow").real(*link.flow);
+    json.key("width").real(link.drawn.strokeWeight);
     json.endObject().endObject();
 }
 
 } // namespace
 
-std::string exportGeoJson(const ExportScene& scene)
+std::string exportGeoJson(const ExportScene& scene, GisLayer layer)
 {
     std::ostringstream out;
     JsonWriter json(out);
-    json.beginObject().key("type").value("FeatureCollection");
+    json.beginObject().key("type").value("FeatureCollection").key("name").value(gisLayerName(layer));
     writeCollectionProperties(json, scene);
     json.key("features").beginArray();
-    for (int i = 0; i < scene.network->nodeCount(); ++i)
-        if (scene.network->node(i))
-            writeNode(json, scene, i);
-    for (const ExportLink& link : scene.links)
-        writeLink(json, link);
+    if (layer == GisLayer::Nodes) {
+        for (int i = 0; i < scene.network->nodeCount(); ++i)
+            if (scene.network->node(i))
+                writeNode(json, scene, i);
+    } else {
+        for (const ExportLink& link : scene.links)
+            writeLink(json, link);
+    }
     json.endArray().endObject();
     out << '\n';
     return out.str();
+}
+
+const char* gisLayerName(GisLayer layer)
+{
+    return layer == GisLayer::Nodes ? "nodes" : "links";
+}
+
+std::optional<GisLayer> gisLayerFromName(std::string_view name)
+{
+    for (const GisLayer layer : {GisLayer::Nodes, GisLayer::Links})
+        if (name == gisLayerName(layer))
+            return layer;
+    return std::nullopt;
+}
+
+std::vector<GisFile> geoJsonFiles(const ExportScene& scene, const std::string& path,
+                                  std::optional<GisLayer> layer)
+{
+    if (layer == GisLayer::Links && !scene.hasLinks())
+        throw ExportError("the network shows no links; the links layer needs a result");
+    if (layer)
+        return {{path, exportGeoJson(scene, *layer)}};
+    std::vector<GisFile> files{{path, exportGeoJson(scene, GisLayer::Nodes)}};
+    if (scene.hasLinks()) {
+        const std::filesystem::path nodes(path);
+        const std::filesystem::path links =
+            nodes.parent_path() / (nodes.stem().string() + "_links" + nodes.extension().string());
+        files.push_back({links.string(), exportGeoJson(scene, GisLayer::Links)});
+    }
+    return files;
 }

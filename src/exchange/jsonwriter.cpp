@@ -1,5 +1,6 @@
 #include "exchange/jsonwriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ostream>
@@ -79,13 +80,29 @@ JsonWriter& JsonWriter::utf8Value(std::string_view utf8Text)
 
 JsonWriter& JsonWriter::value(double number)
 {
-    if (!std::isfinite(number))
-        return null();
+    writeDouble(number, false);
+    return *this;
+}
+
+JsonWriter& JsonWriter::real(double number)
+{
+    writeDouble(number, true);
+    return *this;
+}
+
+void JsonWriter::writeDouble(double number, bool withFraction)
+{
+    if (!std::isfinite(number)) {
+        null();
+        return;
+    }
     beforeValue();
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
     m_Out.write(buffer, result.ptr - buffer);
-    return *this;
+    if (withFraction
+        && std::find_if(buffer, result.ptr, [](char c) { return c == '.' || c == 'e'; }) == result.ptr)
+        m_Out << ".0";
 }
 
 JsonWriter& JsonWriter::value(int number)

@@ -22,6 +22,9 @@ public:
     // Text that is UTF-8 already (messages, file names).
     JsonWriter& utf8Value(std::string_view utf8Text);
     JsonWriter& value(double number);
+    // A double that shows a fraction also when it is whole ("50.0"), so that readers that type a
+    // field by its values (GDAL) see a real number in every feature.
+    JsonWriter& real(double number);
     JsonWriter& value(int number);
     JsonWriter& value(bool flag);
     JsonWriter& null();
@@ -29,6 +32,7 @@ public:
 private:
     void beforeValue();
     void writeString(std::string_view utf8Text);
+    void writeDouble(double number, bool withFraction);
 
     std::ostream& m_Out;
     // One entry per open object or array: whether it already holds an element.

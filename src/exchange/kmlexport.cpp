@@ -3,10 +3,14 @@
 #include <cctype>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 #include <pugixml.hpp>
 
 #include "exchange/exportscene.h"
+#include "exchange/gisfields.h"
 #include "exchange/nodecolumns.h"
 #include "model/codepage.h"
 #include "model/network.h"
@@ -33,9 +37,24 @@ std::string linkStyleId(const std::string& mapColour)
     return id;
 }
 
-void addText(pugi::xml_node parent, const char* name, const std::string& utf8)
+// Model text as XML 1.0 may hold it: UTF-8, with the control characters that XML forbids (all
+// below U+0020 but tab, line feed and carriage return) shown as U+FFFD, the replacement character.
+std::string xmlText(std::string_view cp1252)
 {
-    parent.append_child(name).text().set(utf8.c_str());
+    std::string utf8;
+    for (const char c : cp1252ToUtf8(cp1252)) {
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            utf8 += "\xEF\xBF\xBD";
+        else
+            utf8 += c;
+    }
+    return utf8;
+}
+
+// `text` is UTF-8 of this file's own making or from xmlText.
+void addText(pugi::xml_node parent, const char* name, const std::string& text)
+{
+    parent.append_child(name).text().set(text.c_str());
 }
 
 void addIconStyle(pugi::xml_node document, const char* id, const char* colour)
@@ -50,30 +69,74 @@ std::string lonLat(double latitude, double longitude)
     return formatCoordinate(longitude) + "," + formatCoordinate(latitude);
 }
 
-void addData(pugi::xml_node extended, const char* name, const std::string& utf8)
+void addData(pugi::xml_node extended, const char* name, const std::string& text)
 {
     pugi::xml_node data = extended.append_child("Data");
     data.append_attribute("name") = name;
-    addText(data, "value", utf8);
+    addText(data, "value", text);
 }
+
+// The typed fields of the link placemarks, in the order the placemarks hold them.
+struct LinkField {
+    const char* name;
+    const char* type;
+};
+
+constexpr LinkField kLinkFields[] = {{"from", "int"},      {"to", "int"},      {"quality", "double"},
+                                     {"colour", "string"}, {"flow", "double"}, {"width", "double"}};
+
+const char* kmlType(GisType type)
+{
+    return type == GisType::Int ? "int" : type == GisType::Bool ? "bool" : "string";
+}
+
+pugi::xml_node addSchema(pugi::xml_node document, const char* id)
+{
+    pugi::xml_node schema = document.append_child("Schema");
+    schema.append_attribute("name") = id;
+    schema.append_attribute("id") = id;
+    return schema;
+}
+
+void addSimpleField(pugi::xml_node schema, const char* name, const char* type)
+{
+    pugi::xml_node field = schema.append_child("SimpleField");
+    field.append_attribute("type") = type;
+    field.append_attribute("name") = name;
+}
+
+// SchemaData of a placemark; values are added in the order of the schema's fields.
+pugi::xml_node addSchemaData(pugi::xml_node placemark, const char* schemaId)
+{
+    pugi::xml_node data = placemark.append_child("ExtendedData").append_child("SchemaData");
+    data.append_attribute("schemaUrl") = (std::string("#") + schemaId).c_str();
+    return data;
+}
+
+void addSimpleData(pugi::xml_node schemaData, const char* name, const std::string& text)
+{
+    pugi::xml_node data = schemaData.append_child("SimpleData");
+    data.append_attribute("name") = name;
+    data.text().set(text.c_str());
+}
+
+// A value of nodeGisValues() as SimpleData holds it.
+struct SimpleDataText {
+    std::string operator()(int number) const { return std::to_string(number); }
+    std::string operator()(bool flag) const { return flag ? "1" : "0"; }
+    std::string operator()(const std::string& text) const { return xmlText(text); }
+};
 
 void addNode(pugi::xml_node folder, const ExportScene& scene, int index)
 {
     const CNetworkNode& node = *scene.network->node(index);
     pugi::xml_node placemark = folder.append_child("Placemark");
-    addText(placemark, "name", cp1252ToUtf8(node.m_strName));
+    addText(placemark, "name", xmlText(node.m_strName));
     addText(placemark, "styleUrl", std::string("#") + nodeStyleId(scene, index));
-    pugi::xml_node extended = placemark.append_child("ExtendedData");
-    addData(extended, "index", std::to_string(index));
-    for (int c = 0; c < kNodeColumnCount; ++c) {
-        const NodeColumn column = nodeColumnAt(c);
-        if (column == NodeColumn::Name || column == NodeColumn::Latitude || column == NodeColumn::Longitude)
-            continue;
-        const std::string text = column == NodeColumn::Aggregation ? (scene.showsAggregation(index) ? "1" : "0")
-                                                                   : cp1252ToUtf8(nodeColumnText(node, column));
-        addData(extended, nodeColumnKey(column), text);
-    }
-    addData(extended, "hazard", scene.showsHazard(index) ? "1" : "0");
+    pugi::xml_node data = addSchemaData(placemark, "node");
+    const std::vector<GisValue> values = nodeGisValues(scene, index);
+    for (size_t k = 0; k < values.size(); ++k)
+        addSimpleData(data, nodeGisFields()[k].name, std::visit(SimpleDataText(), values[k]));
     addText(placemark.append_child("Point"), "coordinates", lonLat(node.m_dLatitude, node.m_dLongitude));
 }
 
@@ -85,17 +148,17 @@ void addLink(pugi::xml_node folder, const ExportLink& link)
     pugi::xml_node line = placemark.append_child("Style").append_child("LineStyle");
     addText(line, "color", kmlColour(link.drawn.strokeColor));
     addText(line, "width", formatCoordinate(link.drawn.strokeWeight));
-    pugi::xml_node extended = placemark.append_child("ExtendedData");
+    pugi::xml_node data = addSchemaData(placemark, "link");
     if (link.from >= 0) {
-        addData(extended, "from", std::to_string(link.from));
-        addData(extended, "to", std::to_string(link.to));
+        addSimpleData(data, "from", std::to_string(link.from));
+        addSimpleData(data, "to", std::to_string(link.to));
     }
     if (link.quality)
-        addData(extended, "quality", formatCoordinate(*link.quality));
-    addData(extended, "colour", link.drawn.strokeColor);
+        addSimpleData(data, "quality", formatCoordinate(*link.quality));
+    addSimpleData(data, "colour", link.drawn.strokeColor);
     if (link.flow)
-        addData(extended, "flow", formatCoordinate(*link.flow));
-    addData(extended, "width", formatCoordinate(link.drawn.strokeWeight));
+        addSimpleData(data, "flow", formatCoordinate(*link.flow));
+    addSimpleData(data, "width", formatCoordinate(link.drawn.strokeWeight));
     pugi::xml_node geometry = placemark.append_child("LineString");
     addText(geometry, "tessellate", "1");
     addText(geometry, "coordinates", lonLat(link.drawn.lat1, link.drawn.lng1) + " " + lonLat(link.drawn.lat2, link.drawn.lng2));
@@ -113,7 +176,7 @@ void addResult(pugi::xml_node document, const ExportScene& scene)
     std::string names;
     for (int i = 0; i < scene.network->nodeCount(); ++i)
         if (scene.network->node(i) && scene.showsAggregation(i))
-            names += (names.empty() ? "" : ", ") + cp1252ToUtf8(scene.network->node(i)->m_strName);
+            names += (names.empty() ? "" : ", ") + xmlText(scene.network->node(i)->m_strName);
     addData(extended, "aggregationNodes", names);
 }
 
@@ -135,9 +198,9 @@ std::string exportKml(const ExportScene& scene)
     declaration.append_attribute("encoding") = "UTF-8";
     pugi::xml_node kml = xml.append_child("kml");
     kml.append_attribute("xmlns") = "http://www.opengis.net/kml/2.2";
+    // The order of KML 2.2: the document's name, styles, extended data, schemas, then its folders.
     pugi::xml_node document = kml.append_child("Document");
-    addText(document, "name", cp1252ToUtf8(scene.network->m_strName));
-    addResult(document, scene);
+    addText(document, "name", xmlText(scene.network->m_strName));
 
     addIconStyle(document, "node", kNodeColour);
     addIconStyle(document, "node-aggregation", kAggregationColour);
@@ -150,6 +213,15 @@ std::string exportKml(const ExportScene& scene)
         pugi::xml_node style = document.append_child("Style");
         style.append_attribute("id") = id.c_str();
         addText(style.append_child("LineStyle"), "color", kmlColour(link.drawn.strokeColor));
+    }
+    addResult(document, scene);
+    pugi::xml_node nodeSchema = addSchema(document, "node");
+    for (const GisField& field : nodeGisFields())
+        addSimpleField(nodeSchema, field.name, kmlType(field.type));
+    if (!scene.links.empty()) {
+        pugi::xml_node linkSchema = addSchema(document, "link");
+        for (const LinkField& field : kLinkFields)
+            addSimpleField(linkSchema, field.name, field.type);
     }
 
     pugi::xml_node nodes = document.append_child("Folder");

@@ -18,12 +18,13 @@ struct ColumnNames {
     std::vector<const char*> aliases; // further English and German names, UTF-8
 };
 
+// "x" and "y" are the columns GDAL writes for the points of a layer saved as CSV.
 const std::array<ColumnNames, kNodeColumnCount>& columnNames()
 {
     static const std::array<ColumnNames, kNodeColumnCount> names{{
         {NodeColumn::Name, "name", "name", {"node name", "node", "Knotenname", "Knoten"}},
-        {NodeColumn::Latitude, "latitude", "latitude", {"lat", "Breitengrad", "Breite"}},
-        {NodeColumn::Longitude, "longitude", "longitude", {"lon", "lng", "long", "Längengrad", "Laengengrad", "Länge", "Laenge"}},
+        {NodeColumn::Latitude, "latitude", "latitude", {"lat", "y", "Breitengrad", "Breite"}},
+        {NodeColumn::Longitude, "longitude", "longitude", {"lon", "lng", "long", "x", "Längengrad", "Laengengrad", "Länge", "Laenge"}},
         {NodeColumn::BuildingType, "building type", "buildingType", {"building", "Gebäudetyp", "Gebaeudetyp", "Gebäudeart", "Gebaeudeart"}},
         {NodeColumn::Aggregation, "aggregation", "aggregation", {"aggregation node", "Aggregationsknoten"}},
         {NodeColumn::SerialNumber, "serial number", "serialNumber", {"serial", "serial no", "Seriennummer", "Serien-Nr"}},

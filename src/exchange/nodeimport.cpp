@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "exchange/geojsonpoints.h"
 #include "exchange/nodecells.h"
 #include "exchange/nodecolumns.h"
 #include "metadata/metadatafields.h"
@@ -21,6 +22,16 @@ constexpr double kMaxLatitude = 85.05; // beyond it the map's projection is no l
 std::string quoted(std::string_view text)
 {
     return "\"" + std::string(text) + "\"";
+}
+
+// How a message names a control character of a cell; the character itself would be invisible.
+std::string controlCharacterName(char c)
+{
+    if (c == '\n' || c == '\r' || c == '\t')
+        return "a line break or tab";
+    char code[8];
+    std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+    return std::string("the control character U+") + code;
 }
 
 // Contacts are stored in the order of the table, as the node form writes its list: then the
@@ -201,8 +212,10 @@ private:
     {
         const std::string_view utf8 = cell(column);
         const char* what = nodeColumnHeader(column);
-        if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
-            problem(m_Line, std::string(what) + " holds a line break or tab");
+        if (const auto control = std::find_if(utf8.begin(), utf8.end(),
+                                              [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+            control != utf8.end()) {
+            problem(m_Line, std::string(what) + " holds " + controlCharacterName(*control));
             return std::nullopt;
         }
         const std::string model = utf8ToCp1252(utf8);
@@ -281,7 +294,16 @@ private:
 NodeImport readNodeTable(std::string_view bytes, const CNetwork& target, const BuildingTypeLabels& labels)
 {
     NodeImport result;
-    CsvTable table = readCsv(bytes);
+    const TableText text = decodeTableFile(bytes);
+    CsvTable table;
+    if (text.problem) {
+        table.problems.push_back(*text.problem);
+    } else if (looksLikeJson(text.utf8)) {
+        table = readGeoJsonPoints(text.utf8);
+        result.rowWord = "feature";
+    } else {
+        table = splitCsv(text.utf8);
+    }
     result.problems = std::move(table.problems);
     RowReader reader(target, labels, result);
     // A header line that could not be split is reported as such, not read from the line below it.
@@ -319,13 +341,14 @@ int applyNodeImport(CVeloraDoc& doc, CNetwork& network, NodeImport& import)
     return added;
 }
 
-std::string describeProblems(const std::string& fileName, const std::vector<CsvProblem>& problems)
+std::string describeProblems(const std::string& fileName, const std::vector<CsvProblem>& problems,
+                             const char* rowWord)
 {
     std::string text;
     for (const CsvProblem& p : problems) {
         text += fileName;
         if (p.line > 0)
-            text += " line " + std::to_string(p.line);
+            text += std::string(" ") + rowWord + " " + std::to_string(p.line);
         text += ": " + p.reason + "\n";
     }
     return text;

@@ -21,17 +21,20 @@ struct NodeImport {
     std::vector<std::unique_ptr<CNetworkNode>> nodes; // empty whenever problems were found
     std::vector<CsvProblem> problems;                 // in line order
     std::vector<std::string> ignoredColumns;          // headers that name no node field
+    const char* rowWord = "line";                     // what a problem's number counts: lines or features
 
     bool ok() const { return problems.empty(); }
 };
 
-// Reads a table whose first line names the columns (English or German). Nodes are numbered and
-// named as if they were placed, one after the other, at the end of `target`.
+// Reads a table whose first line names the columns (English or German), or a GeoJSON point layer
+// whose properties are named so. Nodes are numbered and named as if they were placed, one after
+// the other, at the end of `target`.
 NodeImport readNodeTable(std::string_view bytes, const CNetwork& target, const BuildingTypeLabels& labels);
 
 // Appends the nodes of a clean import to the network (as placed nodes, so the views hear of each)
 // and marks the project modified. Returns the number of nodes added.
 int applyNodeImport(CVeloraDoc& doc, CNetwork& network, NodeImport& import);
 
-// "NODES.csv line 4: missing latitude", one line per problem.
-std::string describeProblems(const std::string& fileName, const std::vector<CsvProblem>& problems);
+// "NODES.csv line 4: missing latitude", one line per problem; `rowWord` is the import's.
+std::string describeProblems(const std::string& fileName, const std::vector<CsvProblem>& problems,
+                             const char* rowWord = "line");

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,3 +9,6 @@ std::string cp1252ToUtf8(std::string_view text);
 std::string utf8ToCp1252(std::string_view text);
 // One Unicode code point to Windows-1252, '?' when it has no place there.
 char codePointToCp1252(char32_t codePoint);
+// UTF-16 text (without its byte order mark) as UTF-8; nothing when the bytes are not UTF-16: an
+// odd count, or a surrogate without its other half.
+std::optional<std::string> utf16ToUtf8(std::string_view bytes, bool bigEndian);

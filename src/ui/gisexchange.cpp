@@ -25,11 +25,11 @@ namespace {
 // The most rows a message box lists; the rest are counted.
 constexpr int kListedProblems = 20;
 
-QString problemList(const std::string& fileName, const std::vector<CsvProblem>& problems)
+QString problemList(const std::string& fileName, const std::vector<CsvProblem>& problems, const char* rowWord)
 {
     const std::vector<CsvProblem> listed(problems.begin(),
                                          problems.begin() + std::min<std::ptrdiff_t>(kListedProblems, problems.size()));
-    QString text = QString::fromStdString(describeProblems(fileName, listed));
+    QString text = QString::fromStdString(describeProblems(fileName, listed, rowWord));
     if (problems.size() > listed.size())
         text += uiTextByName("IDS_IMPORT_MOREPROBLEMS").arg(problems.size() - listed.size());
     return text;
@@ -104,8 +104,9 @@ void CShownMapLinks::clear()
 
 void importNodeTable(QWidget* parent, CVeloraDoc& doc, CMapMarkerCalls* map, CEditHistory* history)
 {
-    const QString path = prompts::openFileName(parent, uiTextByName("FILE_IMPORT_NODES").remove(QLatin1Char('&')),
-                                               QStringLiteral("CSV (*.csv *.txt)"));
+    const QString path =
+        prompts::openFileName(parent, uiTextByName("FILE_IMPORT_NODES").remove(QLatin1Char('&')),
+                              QStringLiteral("CSV, GeoJSON (*.csv *.txt *.geojson *.json)"));
     if (path.isEmpty())
         return;
     CNetwork* network = doc.GetCurrentNetwork();
@@ -117,7 +118,7 @@ void importNodeTable(QWidget* parent, CVeloraDoc& doc, CMapMarkerCalls* map, CEd
                                           buildingTypeLabels(stringDatabase()));
         if (!import.ok()) {
             prompts::message(parent, uiTextByName("IDS_IMPORT_REFUSED") + QLatin1String("\n\n")
-                                         + problemList(fileName, import.problems));
+                                         + problemList(fileName, import.problems, import.rowWord));
             return;
         }
         const int first = network->nodeCount();
@@ -163,9 +164,15 @@ void exportShownNetwork(QWidget* parent, CVeloraDoc& doc, const CShownMapLinks& 
                                   .value_or(sceneOfDrawnLinks(*network, shown.links(), shown.aggregationNodes(),
                                                               shown.hazardNodes()));
     try {
-        writeFileSafely(path.toStdString(), format == GisFormat::GeoJson ? exportGeoJson(scene)
-                                            : format == GisFormat::Kml   ? exportKml(scene)
-                                                                         : exportNodesCsv(*network));
+        // GeoJSON holds one layer a file: the links go beside the nodes.
+        const std::string target = path.toStdString();
+        std::vector<GisFile> files;
+        if (format == GisFormat::GeoJson)
+            files = geoJsonFiles(scene, target, std::nullopt);
+        else
+            files.push_back({target, format == GisFormat::Kml ? exportKml(scene) : exportNodesCsv(*network)});
+        for (const GisFile& file : files)
+            writeFileSafely(file.path, file.text);
     } catch (const FileError& e) {
         prompts::message(parent, QString::fromStdString(e.what()));
     }

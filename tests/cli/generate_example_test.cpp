@@ -2,6 +2,7 @@
 
 #include "analysis/difile.h"
 #include "engine/minimalcut.h"
+#include "exchange/csvexport.h"
 #include "engine/simulationinputs.h"
 #include "model/networksmap.h"
 #include "model/projectfile.h"
@@ -49,6 +50,27 @@ TEST_F(GenerateExample, MakesTheCommittedSampleProjectAndDiFile)
         }
     }
     EXPECT_EQ(roots, 3);
+}
+
+TEST_F(GenerateExample, SampleProjectSurvivesItsOwnCsvRoundTrip)
+{
+    const std::string sample = std::string(VELORA_SOURCE_DIR) + "/examples/town.rfp";
+    ASSERT_EQ(run({"export-csv", sample, "--output", path("town.csv")}), ExitDone) << m_Err.str();
+    ASSERT_EQ(run({"import-nodes", path("town.csv"), "--output", path("again.rfp")}), ExitDone) << m_Err.str();
+    EXPECT_EQ(m_Err.str(), "");
+
+    CVeloraDoc original;
+    CVeloraDoc imported;
+    OnOpenDocument(original, sample);
+    OnOpenDocument(imported, path("again.rfp"));
+    const CNetwork& a = *original.GetCurrentNetwork();
+    const CNetwork& b = *imported.GetCurrentNetwork();
+    ASSERT_EQ(b.nodeCount(), a.nodeCount());
+    EXPECT_EQ(exportNodesCsv(b), exportNodesCsv(a));
+    for (int i = 0; i < a.nodeCount(); ++i) {
+        EXPECT_EQ(b.node(i)->m_MetaData, a.node(i)->m_MetaData);
+        EXPECT_EQ(b.node(i)->m_dWorldX, a.node(i)->m_dWorldX);
+    }
 }
 
 TEST_F(GenerateExample, RejectsBadSettings)

@@ -6,9 +6,47 @@
 #include "exchange/exportscene.h"
 #include "exchange/geojsonexport.h"
 #include "exchange/kmlexport.h"
+#include "exchange/gisfields.h"
+#include "model/codepage.h"
 #include "model/veloradoc.h"
 
 namespace {
+
+// Whether a code point may stand in an XML 1.0 document.
+bool isXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Every code point of UTF-8 text (a malformed sequence counts as 0, which is no XML character).
+std::vector<char32_t> codePoints(std::string_view utf8)
+{
+    std::vector<char32_t> points;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k)
+            c = (c << 6) | (i + k < utf8.size() ? static_cast<unsigned char>(utf8[i + k]) & 0x3F : 0);
+        points.push_back(i + length <= utf8.size() ? c : 0);
+        i += length;
+    }
+    return points;
+}
+
+// Every character the parser hands out, in text and attributes, is one that XML 1.0 allows:
+// pugixml itself reads a character reference such as "&#01;" without complaint.
+void expectXml10Text(pugi::xml_node node)
+{
+    for (pugi::xml_attribute attribute : node.attributes())
+        for (char32_t c : codePoints(attribute.value()))
+            EXPECT_TRUE(isXmlChar(c)) << "U+" << std::hex << static_cast<unsigned>(c) << " in " << node.name();
+    for (char32_t c : codePoints(node.value()))
+        EXPECT_TRUE(isXmlChar(c)) << "U+" << std::hex << static_cast<unsigned>(c) << " in " << node.parent().name();
+    for (pugi::xml_node child : node.children())
+        expectXml10Text(child);
+}
 
 // Two nodes north of the equator and east of Greenwich, so that a swapped pair shows at once.
 class GisExport : public ::testing::Test {
@@ -45,8 +83,9 @@ protected:
 
 TEST_F(GisExport, GeoJsonPointsCarryTheNodeInLongitudeLatitudeOrder)
 {
-    const auto json = nlohmann::json::parse(exportGeoJson(m_Scene));
+    const auto json = nlohmann::json::parse(exportGeoJson(m_Scene, GisLayer::Nodes));
     EXPECT_EQ(json["type"], "FeatureCollection");
+    EXPECT_EQ(json["name"], "nodes");
     EXPECT_EQ(json["properties"]["network"], "Netzwerk_#1");
     EXPECT_FALSE(json["properties"].contains("rank"));
     ASSERT_EQ(json["features"].size(), 2u);
@@ -62,7 +101,8 @@ TEST_F(GisExport, GeoJsonPointsCarryTheNodeInLongitudeLatitudeOrder)
     EXPECT_EQ(p["hazard"], false);
     EXPECT_EQ(p["surname"], "M\xC3\xBCller");
     EXPECT_EQ(p["firstName"], "Anna");
-    EXPECT_EQ(p["active"], "");
+    EXPECT_EQ(p["active"], false);
+    EXPECT_EQ(p["stationAddress"], "");
     EXPECT_FALSE(p.contains("latitude"));
     EXPECT_EQ(json["properties"]["aggregationNodes"].size(), 1u);
 }
@@ -73,17 +113,21 @@ TEST_F(GisExport, GeoJsonLinksAndResultAsShown)
     m_Scene.aggregationNodes = {1}; // a result overrides the nodes' own flags
     m_Scene.hazardNodes = {0};
     m_Scene.result = ExportResult{2, 3, 1.0, 4.25};
-    const auto json = nlohmann::json::parse(exportGeoJson(m_Scene));
+    const auto json = nlohmann::json::parse(exportGeoJson(m_Scene, GisLayer::Nodes));
+    const auto links = nlohmann::json::parse(exportGeoJson(m_Scene, GisLayer::Links));
+    EXPECT_EQ(links["name"], "links");
+    EXPECT_EQ(links["properties"], json["properties"]);
     const auto& props = json["properties"];
     EXPECT_EQ(props["result"], 3);
     EXPECT_EQ(props["results"], 3);
     EXPECT_EQ(props["rank"], 1.0);
     EXPECT_EQ(props["finalLongestQueue"], 4.25);
     EXPECT_EQ(props["aggregationNodes"], nlohmann::json::parse(R"([{"index":1,"name":"Node_#0"}])"));
-    ASSERT_EQ(json["features"].size(), 3u);
+    ASSERT_EQ(json["features"].size(), 2u);
     EXPECT_EQ(json["features"][0]["properties"]["aggregation"], false);
     EXPECT_EQ(json["features"][0]["properties"]["hazard"], true);
-    const auto& line = json["features"][2];
+    ASSERT_EQ(links["features"].size(), 1u);
+    const auto& line = links["features"][0];
     EXPECT_EQ(line["geometry"]["type"], "LineString");
     EXPECT_EQ(line["geometry"]["coordinates"], nlohmann::json::parse("[[13.25,52.5],[11.5,48.125]]"));
     EXPECT_EQ(line["properties"], nlohmann::json::parse(
@@ -116,7 +160,8 @@ TEST_F(GisExport, KmlHasOneStylePerLinkColourAndNodeKind)
     EXPECT_STREQ(first.child_value("name"), "Z\xC3\xA4hler <1>");
     EXPECT_STREQ(first.child_value("styleUrl"), "#node-aggregation");
     EXPECT_STREQ(first.child("Point").child_value("coordinates"), "13.25,52.5");
-    EXPECT_STREQ(first.select_node("ExtendedData/Data[@name='serialNumber']/value").node().child_value(), "1");
+    EXPECT_STREQ(first.select_node("ExtendedData/SchemaData[@schemaUrl='#node']/SimpleData[@name='serialNumber']")
+                     .node().child_value(), "1");
     EXPECT_STREQ(nodes[1].node().child_value("styleUrl"), "#node-hazard");
 
     const pugi::xpath_node_set links = document.select_nodes("Folder[name='Links']/Placemark");
@@ -125,7 +170,8 @@ TEST_F(GisExport, KmlHasOneStylePerLinkColourAndNodeKind)
     EXPECT_STREQ(last.child_value("styleUrl"), "#link-40ff00");
     EXPECT_STREQ(last.child("Style").child("LineStyle").child_value("width"), "2");
     EXPECT_STREQ(last.child("LineString").child_value("coordinates"), "13.25,52.5 11.5,48.125");
-    EXPECT_STREQ(last.select_node("ExtendedData/Data[@name='flow']/value").node().child_value(), "100");
+    EXPECT_STREQ(last.select_node("ExtendedData/SchemaData[@schemaUrl='#link']/SimpleData[@name='flow']")
+                     .node().child_value(), "100");
 }
 
 TEST_F(GisExport, ResultLinksAreThoseTheMapDraws)
@@ -145,15 +191,15 @@ TEST_F(GisExport, ResultLinksAreThoseTheMapDraws)
     table(0, ColumnFinalLongestQueue) = arma::mat(1, 1, arma::fill::value(0.5));
 
     const ExportScene scene = sceneOfResult(table, arma::mat(1, 1, arma::fill::ones), 0, *m_Net);
-    const auto json = nlohmann::json::parse(exportGeoJson(scene));
-    ASSERT_EQ(json["features"].size(), 5u);
+    const auto json = nlohmann::json::parse(exportGeoJson(scene, GisLayer::Links));
+    ASSERT_EQ(json["features"].size(), 2u);
     // Pair (1, 0) carries traffic: scale colour of the better metric, width flow / data rate + 1.
-    EXPECT_EQ(json["features"][3]["properties"], nlohmann::json::parse(
+    EXPECT_EQ(json["features"][0]["properties"], nlohmann::json::parse(
         R"({"from":1,"to":0,"quality":1.0,"colour":"#00ff00","flow":75.0,"width":1.75})"));
-    EXPECT_EQ(json["features"][3]["geometry"]["coordinates"], nlohmann::json::parse("[[11.5,48.125],[13.25,52.5]]"));
+    EXPECT_EQ(json["features"][0]["geometry"]["coordinates"], nlohmann::json::parse("[[11.5,48.125],[13.25,52.5]]"));
     // Pair (2, 1) is a good link without traffic: grey; pair (2, 0) is neither and is not drawn.
-    EXPECT_EQ(json["features"][4]["properties"]["colour"], "#C0C0C0");
-    EXPECT_EQ(json["features"][4]["properties"]["width"], 1.0);
+    EXPECT_EQ(json["features"][1]["properties"]["colour"], "#C0C0C0");
+    EXPECT_EQ(json["features"][1]["properties"]["width"], 1.0);
     EXPECT_EQ(json["properties"]["aggregationNodes"], nlohmann::json::parse(R"([{"index":2,"name":"Node_#1"}])"));
 
     // No metric below 10: the map shows the markings only.
@@ -165,4 +211,100 @@ TEST_F(GisExport, ResultLinksAreThoseTheMapDraws)
     table(0, ColumnLinkFlows) = flows;
     table(0, ColumnApIndices) = arma::mat(1, 1, arma::fill::value(3.0));
     EXPECT_THROW(sceneOfResult(table, arma::mat(), 0, *m_Net), ExportError);
+}
+
+TEST_F(GisExport, GeoJsonWritesOneLayerAFile)
+{
+    const auto nameOf = [](const GisFile& file) { return nlohmann::json::parse(file.text)["name"]; };
+    // A network alone: its nodes, where asked.
+    std::vector<GisFile> files = geoJsonFiles(m_Scene, "out/plan.geojson", std::nullopt);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].path, "out/plan.geojson");
+    EXPECT_EQ(nameOf(files[0]), "nodes");
+    EXPECT_THROW(geoJsonFiles(m_Scene, "out/plan.geojson", GisLayer::Links), ExportError);
+
+    // A result (even one without usable links) or drawn links: the links beside the nodes.
+    m_Scene.result = ExportResult{0, 1, 1.0, 2.0};
+    files = geoJsonFiles(m_Scene, "out/run.geojson", std::nullopt);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[1].path, "out/run_links.geojson");
+    EXPECT_EQ(nameOf(files[1]), "links");
+    EXPECT_TRUE(nlohmann::json::parse(files[1].text)["features"].empty());
+    files = geoJsonFiles(m_Scene, "run.json", GisLayer::Links);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].path, "run.json");
+    EXPECT_EQ(nameOf(files[0]), "links");
+    EXPECT_EQ(gisLayerFromName("links"), GisLayer::Links);
+    EXPECT_EQ(gisLayerFromName("Nodes"), std::nullopt);
+}
+
+TEST_F(GisExport, KmlHasTypedSchemasInTheOrderOfKml22)
+{
+    addLink("#40ff00", 1.5, 1.5, 50.0);
+    pugi::xml_document xml;
+    ASSERT_TRUE(xml.load_string(exportKml(m_Scene).c_str()));
+    const pugi::xml_node document = xml.child("kml").child("Document");
+    std::vector<std::string> order;
+    for (pugi::xml_node child : document.children())
+        if (order.empty() || order.back() != child.name())
+            order.push_back(child.name());
+    EXPECT_EQ(order, (std::vector<std::string>{"name", "Style", "ExtendedData", "Schema", "Folder"}));
+
+    const pugi::xml_node schema = document.find_child_by_attribute("Schema", "id", "node");
+    std::vector<std::string> fields;
+    for (pugi::xml_node field : schema.children("SimpleField"))
+        fields.push_back(std::string(field.attribute("name").value()) + ":" + field.attribute("type").value());
+    EXPECT_EQ(fields, (std::vector<std::string>{
+        "index:int", "buildingType:int", "aggregation:bool", "serialNumber:int", "customerId:string", "surname:string",
+        "firstName:string", "street:string", "zipCode:string", "city:string", "contacts:string",
+        "stationAddress:string", "active:bool", "hazard:bool"}));
+    EXPECT_STREQ(document.find_child_by_attribute("Schema", "id", "link").find_child_by_attribute("SimpleField", "name", "flow")
+                     .attribute("type").value(), "double");
+
+    // A placemark: name, style, data in the schema's order, then the geometry.
+    const pugi::xml_node placemark = document.child("Folder").child("Placemark");
+    std::vector<std::string> parts;
+    for (pugi::xml_node child : placemark.children())
+        parts.push_back(child.name());
+    EXPECT_EQ(parts, (std::vector<std::string>{"name", "styleUrl", "ExtendedData", "Point"}));
+    std::vector<std::string> data;
+    for (pugi::xml_node value : placemark.child("ExtendedData").child("SchemaData").children("SimpleData"))
+        data.push_back(std::string(value.attribute("name").value()) + "=" + value.child_value());
+    ASSERT_EQ(data.size(), nodeGisFields().size());
+    EXPECT_EQ(data[2], "aggregation=1");
+    EXPECT_EQ(data[5], "surname=M\xC3\xBC" "ller");
+    EXPECT_EQ(data[12], "active=0");
+}
+
+TEST_F(GisExport, AnyStoredTextGivesValidJsonAndXml)
+{
+    std::string every;
+    for (int b = 0; b < 256; ++b)
+        every += static_cast<char>(b);
+    CNetworkNode& node = *m_Net->node(0);
+    node.m_strName = every;
+    node.m_MetaData.SetAt(kMetaKeyCustomerId, "\x1B[31mK-1\x07");
+    m_Net->m_strName = std::string("Netz\0\x01", 6);
+
+    // JSON: control characters escaped, nothing cut at a NUL.
+    const auto json = nlohmann::json::parse(exportGeoJson(m_Scene, GisLayer::Nodes));
+    EXPECT_EQ(json["features"][0]["properties"]["name"], cp1252ToUtf8(every));
+    EXPECT_EQ(json["features"][0]["properties"]["customerId"], "\x1B[31mK-1\x07");
+    EXPECT_EQ(json["properties"]["network"], std::string("Netz\0\x01", 6));
+
+    // XML: characters that XML 1.0 forbids are shown as U+FFFD, nothing cut at a NUL.
+    const std::string kml = exportKml(m_Scene);
+    EXPECT_EQ(kml.find("&#"), std::string::npos);
+    pugi::xml_document xml;
+    ASSERT_TRUE(xml.load_string(kml.c_str()));
+    expectXml10Text(xml);
+    std::string shown;
+    for (const char c : every) {
+        const bool allowed = static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n';
+        // A parser reads a carriage return as a line feed.
+        shown += c == '\r' ? "\n" : allowed ? cp1252ToUtf8(std::string(1, c)) : "\uFFFD";
+    }
+    const pugi::xml_node document = xml.child("kml").child("Document");
+    EXPECT_EQ(document.child("Folder").child("Placemark").child_value("name"), shown);
+    EXPECT_STREQ(document.child_value("name"), "Netz\uFFFD\uFFFD");
 }

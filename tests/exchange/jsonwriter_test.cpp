@@ -12,11 +12,11 @@ TEST(JsonWriter, NestingTextAndNumbers)
     JsonWriter json(out);
     json.beginObject()
         .key("name").value("Stra\xDF" "e \"1\"\t\x01")
-        .key("list").beginArray().value(1).value(0.1).value(true).endArray()
+        .key("list").beginArray().value(1).value(0.1).value(2.0).real(2.0).real(-0.5).real(1e300).real(100000.0).value(true).endArray()
         .key("empty").beginObject().endObject()
         .key("inf").value(std::numeric_limits<double>::infinity())
         .endObject();
-    EXPECT_EQ(out.str(), "{\"name\":\"Stra\u00DFe \\\"1\\\"\\t\\u0001\",\"list\":[1,0.1,true],"
+    EXPECT_EQ(out.str(), "{\"name\":\"Stra\u00DFe \\\"1\\\"\\t\\u0001\",\"list\":[1,0.1,2,2.0,-0.5,1e+300,1e+05,true],"
                          "\"empty\":{},\"inf\":null}");
 }
 

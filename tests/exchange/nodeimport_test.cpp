@@ -146,12 +146,129 @@ TEST(NodeImport, HeaderProblems)
     };
     for (const Case& c : {Case{"", "t line 1: no header line\n"},
                           Case{"name,lat,lon\n", "t line 1: no nodes below the header line\n"},
-                          Case{"name,x,y\n1,2,3\n", "t line 1: no column for the latitude\n"
+                          Case{"name,a,b\n1,2,3\n", "t line 1: no column for the latitude\n"
                                                     "t line 1: no column for the longitude\n"},
                           Case{"lat,lon,Breite\n", "t line 1: columns \"lat\" and \"Breite\" both give the latitude\n"
                                                    "t line 1: no column for the name\n"}}) {
         SCOPED_TRACE(c.text);
         CNetwork net;
         EXPECT_EQ(describeProblems("t", importInto(net, c.text).problems), c.reasons);
+    }
+}
+
+TEST(NodeImport, ControlCharactersAreNamedInTheReport)
+{
+    struct Case {
+        std::string cell;
+        const char* reason;
+    };
+    for (const Case& c : {Case{std::string("A\0B", 3), "name holds the control character U+0000"},
+                          Case{"A\x1B[31m", "name holds the control character U+001B"},
+                          Case{"A\x01", "name holds the control character U+0001"},
+                          Case{"\"A\tB\"", "name holds a line break or tab"}}) {
+        SCOPED_TRACE(c.reason);
+        CNetwork net;
+        const NodeImport result = importInto(net, "lat;lon;name\n47;8;" + c.cell + "\n");
+        ASSERT_EQ(result.problems.size(), 1u) << describeProblems("t.csv", result.problems);
+        EXPECT_EQ(result.problems[0].reason, c.reason);
+    }
+}
+
+TEST(NodeImport, ReadsPointsAsGisToolsWriteThem)
+{
+    // GDAL's CSV of a point layer (GEOMETRY=AS_XY): X is the longitude.
+    CNetwork net;
+    NodeImport xy = importInto(net, "X,Y,name,serialNumber\n13.25,52.5,A,7\n");
+    ASSERT_TRUE(xy.ok()) << describeProblems("t.csv", xy.problems);
+    EXPECT_EQ(xy.nodes[0]->m_dLongitude, 13.25);
+    EXPECT_EQ(xy.nodes[0]->m_dLatitude, 52.5);
+    EXPECT_EQ(xy.nodes[0]->m_nSerialNumber, 7);
+
+    // A GeoJSON point layer: typed properties under the export's names, any others left out.
+    NodeImport points = importInto(net, R"({"type":"FeatureCollection","name":"nodes","features":[
+        {"type":"Feature","geometry":{"type":"Point","coordinates":[13.25,52.5,34.0]},
+         "properties":{"name":"Z\u00e4hler","serialNumber":12,"buildingType":4,"aggregation":true,
+                       "active":false,"stationAddress":"17","zipCode":"01067","hazard":false,"index":0}},
+        {"type":"Feature","geometry":{"type":"Point","coordinates":[11.5,48.125]},"properties":null}]})");
+    ASSERT_TRUE(points.ok()) << describeProblems("t.geojson", points.problems, points.rowWord);
+    ASSERT_EQ(points.nodes.size(), 2u);
+    const CNetworkNode& a = *points.nodes[0];
+    EXPECT_EQ(a.m_strName, "Z\xE4hler");
+    EXPECT_EQ(a.m_dLongitude, 13.25);
+    EXPECT_EQ(a.m_dLatitude, 52.5);
+    EXPECT_EQ(a.m_nSerialNumber, 12);
+    EXPECT_EQ(a.m_nBuildingType, 4);
+    EXPECT_TRUE(a.m_bAggregation);
+    EXPECT_EQ(a.m_MetaData.value(kMetaKeyActive), "0");
+    EXPECT_EQ(a.m_MetaData.value(kMetaKeyStationAddress), "17");
+    EXPECT_EQ(a.m_MetaData.value(kMetaKeyAddress), ";01067;");
+    EXPECT_EQ(points.nodes[1]->m_strName, "Node_#0"); // no name: as a placed node
+    EXPECT_EQ(points.nodes[1]->m_nSerialNumber, 2);
+    EXPECT_EQ(points.ignoredColumns, (std::vector<std::string>{"hazard", "index"}));
+}
+
+TEST(NodeImport, TablesInUtf16WithByteOrderMark)
+{
+    const std::u16string table = u"name;lat;lon\nM\u00FCller \u20AC;52,5;13,25\n";
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big endian" : "little endian");
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t unit : table) {
+            const char high = static_cast<char>(unit >> 8);
+            const char low = static_cast<char>(unit & 0xFF);
+            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        CNetwork net;
+        NodeImport result = importInto(net, bytes);
+        ASSERT_TRUE(result.ok()) << describeProblems("t.csv", result.problems);
+        EXPECT_EQ(result.nodes.at(0)->m_strName, "M\xFCller \x80");
+        EXPECT_EQ(result.nodes.at(0)->m_dLatitude, 52.5);
+
+        // A lone high surrogate and an odd byte count are broken UTF-16.
+        for (const std::string& broken : {bytes + (bigEndian ? "\xD8\x00" : std::string("\x00\xD8", 2)), bytes + "x"}) {
+            const NodeImport refused = importInto(net, broken);
+            ASSERT_EQ(refused.problems.size(), 1u);
+            EXPECT_EQ(refused.problems[0].line, 0);
+            EXPECT_EQ(refused.problems[0].reason, "broken UTF-16 text (an odd number of bytes or half a surrogate pair)");
+        }
+    }
+}
+
+TEST(NodeImport, GeoJsonProblemsAreReportedByFeature)
+{
+    const std::string point = R"({"type":"Feature","geometry":{"type":"Point","coordinates":[8,47]},"properties":{}})";
+    struct Case {
+        std::string text;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"{\"type\":", "t.geojson: not valid JSON (byte 9)\n"},
+        {R"({"type":"Feature","features":[]})", "t.geojson: not a GeoJSON FeatureCollection\n"},
+        {R"({"type":"FeatureCollection","features":[]})", "t.geojson: no features\n"},
+        {R"({"type":"FeatureCollection","crs":{"type":"name","properties":{"name":"urn:ogc:def:crs:EPSG::25832"}},"features":[)"
+             + point + "]}",
+         "t.geojson: coordinates in \"urn:ogc:def:crs:EPSG::25832\"; only WGS 84 longitude and latitude can be read\n"},
+        {R"({"type":"FeatureCollection","features":[)" + std::string(40, '[') + std::string(40, ']') + "]}",
+         "t.geojson: JSON nested deeper than 16 levels\n"},
+        {R"({"type":"FeatureCollection","features":[)" + point + R"(,
+            {"type":"Feature","geometry":{"type":"LineString","coordinates":[[8,47],[9,48]]}},
+            {"type":"Feature","geometry":null},
+            {"type":"Feature","geometry":{"type":"Point","coordinates":["8","47"]}},
+            {"type":"Feature","geometry":{"type":"Point","coordinates":[8,47]},"properties":{"name":["A"]}},
+            {"type":"Feature","geometry":{"type":"Point","coordinates":[8,95]},"properties":{"name":"B"}},
+            [8,47]]})",
+         "t.geojson feature 2: geometry \"LineString\" is not a point\n"
+         "t.geojson feature 3: no geometry\n"
+         "t.geojson feature 4: no longitude and latitude\n"
+         "t.geojson feature 5: property \"name\" is neither text, a number nor a flag\n"
+         "t.geojson feature 6: latitude 95 is outside -85.05 to 85.05\n"
+         "t.geojson feature 7: not a Feature\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CNetwork net;
+        const NodeImport result = importInto(net, c.text);
+        EXPECT_EQ(describeProblems("t.geojson", result.problems, result.rowWord), c.report);
+        EXPECT_TRUE(result.nodes.empty());
     }
 }

@@ -27,6 +27,16 @@ public:
     double centreLatitude = 0.0;
 };
 
+namespace {
+
+QJsonObject readJson(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
+} // namespace
+
 class GisExchangeTest : public QObject {
     Q_OBJECT
 
@@ -96,13 +106,13 @@ private slots:
         const QString path = dir.filePath("shown.geojson");
         prompts::setNextFileName(path);
         exportShownNetwork(nullptr, doc, shown, GisFormat::GeoJson, nullptr);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
-        const QJsonArray features = json["features"].toArray();
-        QCOMPARE(features.size(), 3);
+        // One layer a file: the nodes where the user said, the links beside them.
+        const QJsonArray features = readJson(path)["features"].toArray();
+        QCOMPARE(features.size(), 2);
         QCOMPARE(features[1].toObject()["properties"].toObject()["aggregation"].toBool(), true);
-        const QJsonObject line = features[2].toObject();
+        const QJsonArray links = readJson(dir.filePath("shown_links.geojson"))["features"].toArray();
+        QCOMPARE(links.size(), 1);
+        const QJsonObject line = links[0].toObject();
         QCOMPARE(line["geometry"].toObject()["coordinates"].toArray()[0].toArray()[0].toDouble(), 13.25);
         QCOMPARE(line["properties"].toObject()["from"].toInt(), 0);
         QCOMPARE(line["properties"].toObject()["to"].toInt(), 1);
@@ -136,11 +146,10 @@ private slots:
         const QString path = dir.filePath("result.geojson");
         prompts::setNextFileName(path);
         exportShownNetwork(nullptr, doc, shown, GisFormat::GeoJson, &simulation);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
-        QCOMPARE(json["properties"].toObject()["finalLongestQueue"].toDouble(), 3.5);
-        const QJsonObject link = json["features"].toArray()[2].toObject()["properties"].toObject();
+        QCOMPARE(readJson(path)["properties"].toObject()["finalLongestQueue"].toDouble(), 3.5);
+        const QJsonObject links = readJson(dir.filePath("result_links.geojson"));
+        QCOMPARE(links["properties"].toObject()["finalLongestQueue"].toDouble(), 3.5);
+        const QJsonObject link = links["features"].toArray()[0].toObject()["properties"].toObject();
         QCOMPARE(link["quality"].toDouble(), 1.25);
         QCOMPARE(link["flow"].toDouble(), 100.0);
         QCOMPARE(link["width"].toDouble(), 2.0);
