@@ -67,7 +67,11 @@ TEST_F(ExportCommands, GeoJsonOfAResultRow)
     writeProjectAndResults();
     ASSERT_EQ(run({"export-geojson", path("run.rfr"), "--row", "2", "--output", path("run.geojson")}), ExitDone)
         << m_Err.str();
+    EXPECT_EQ(m_Out.str(), "wrote " + path("run.geojson") + "\nwrote " + path("run_links.geojson") + "\n");
     const auto json = nlohmann::json::parse(read("run.geojson"));
+    const auto links = nlohmann::json::parse(read("run_links.geojson"));
+    EXPECT_EQ(json["name"], "nodes");
+    EXPECT_EQ(links["properties"], json["properties"]);
     EXPECT_EQ(json["properties"]["result"], 2);
     EXPECT_EQ(json["properties"]["rank"], 2.0);
     EXPECT_EQ(json["properties"]["finalLongestQueue"], 3.0);
@@ -75,9 +79,19 @@ TEST_F(ExportCommands, GeoJsonOfAResultRow)
     EXPECT_EQ(json["features"][0]["geometry"]["coordinates"], nlohmann::json::array({13.25, 52.5}));
     EXPECT_EQ(json["features"][0]["properties"]["aggregation"], false);
     EXPECT_EQ(json["features"][2]["properties"]["aggregation"], true);
+    ASSERT_EQ(json["features"].size(), 3u);
     // Every pair is a good link without traffic: three grey lines.
-    ASSERT_EQ(json["features"].size(), 6u);
-    EXPECT_EQ(json["features"][5]["properties"]["colour"], "#C0C0C0");
+    EXPECT_EQ(links["name"], "links");
+    ASSERT_EQ(links["features"].size(), 3u);
+    EXPECT_EQ(links["features"][2]["properties"]["colour"], "#C0C0C0");
+
+    // One layer, where asked, or on standard output.
+    ASSERT_EQ(run({"export-geojson", path("run.rfr"), "--row=2", "--layer=links", "-o", path("lines.geojson")}),
+              ExitDone);
+    EXPECT_EQ(read("lines.geojson"), read("run_links.geojson"));
+    ASSERT_EQ(run({"export-geojson", path("run.rfr"), "-o", "-"}), ExitDone);
+    EXPECT_EQ(nlohmann::json::parse(m_Out.str())["name"], "nodes");
+    EXPECT_FALSE(std::filesystem::exists(path("-")));
 }
 
 TEST_F(ExportCommands, KmlOfAProjectNetwork)
@@ -117,6 +131,10 @@ TEST_F(ExportCommands, RequestsTheFileCannotAnswer)
         {{"export-geojson", path("nodes.csv"), "--output", out}, ExitBadInput,
          "nodes.csv is neither a project (.rfp) nor a results file (.rfr)"},
         {{"export-kml", write("short.rfr", "\x03"), "--output", out}, ExitBadInput, ""},
+        {{"export-geojson", path("run.rfr"), "--layer", "lines", "--output", out}, ExitUsage,
+         "--layer is nodes or links, not \"lines\""},
+        {{"export-geojson", path("plan.rfp"), "--layer", "links", "--output", out}, ExitBadInput,
+         "the network shows no links; the links layer needs a result"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
