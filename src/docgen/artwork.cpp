@@ -1,5 +1,6 @@
 #include "artwork.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
@@ -8,6 +9,12 @@ namespace {
 const QColor kRed(0x99, 0x00, 0x00);
 const QColor kSlate(0x8F, 0x99, 0xA2);
 const QColor kPale(0xE5, 0xE8, 0xEB);
+// The map's link colours: the best and the poorest end of the quality scale, and a link that
+// carries no traffic.
+const QColor kLinkGood(0x00, 0xFF, 0x00);
+const QColor kLinkMiddle(0xA0, 0xFF, 0x00);
+const QColor kLinkPoor(0xFF, 0xFF, 0x00);
+const QColor kLinkIdle(0xC0, 0xC0, 0xC0);
 
 // A street-map background: blocks, two main roads and a river.
 void drawMap(QPainter& p, const QRect& r)
@@ -28,21 +35,10 @@ void drawMap(QPainter& p, const QRect& r)
     p.drawPath(river);
 }
 
-void drawMarker(QPainter& p, QPointF at, bool aggregation, const QString& label = QString())
+void drawLabel(QPainter& p, QPointF at, const QString& label)
 {
-    QPainterPath pin;
-    pin.moveTo(at);
-    pin.cubicTo(at + QPointF(-12, -14), at + QPointF(-10, -30), at + QPointF(0, -30));
-    pin.cubicTo(at + QPointF(10, -30), at + QPointF(12, -14), at);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(aggregation ? kRed : QColor(0x2A, 0x6F, 0xDB));
-    p.drawPath(pin);
-    p.setBrush(Qt::white);
-    p.drawEllipse(at + QPointF(0, -20), 4, 4);
-    if (!label.isEmpty()) {
-        p.setPen(Qt::black);
-        p.drawText(at + QPointF(10, -24), label);
-    }
+    p.setPen(Qt::black);
+    p.drawText(at + QPointF(15, -8), label);
 }
 
 // A text panel with a title and numbered steps.
@@ -82,9 +78,58 @@ void drawLink(QPainter& p, QPointF a, QPointF b, const QColor& colour, int width
     p.drawLine(a, b);
 }
 
-const QPointF kNodes[] = {{70, 120}, {150, 90}, {230, 140}, {110, 210}, {200, 240},
+// The map's legend box, as the page draws it in its lower right corner.
+void drawLegend(QPainter& p, QPoint topLeft, bool german)
+{
+    const QRect box(topLeft, QSize(132, 104));
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(0x90, 0x90, 0x90));
+    p.drawRect(box);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(box.adjusted(8, 6, -4, 0), Qt::AlignLeft | Qt::AlignTop,
+               german ? QStringLiteral("Verbindungsqualität") : QStringLiteral("Connection quality"));
+    font.setBold(false);
+    p.setFont(font);
+    const QColor scale[] = {kLinkGood, kLinkMiddle, kLinkPoor, kLinkIdle};
+    const QString names[] = {german ? QStringLiteral("Sehr gut") : QStringLiteral("Very good"), QString(),
+                             german ? QStringLiteral("Schlecht") : QStringLiteral("Poor"),
+                             QStringLiteral("Alternative")};
+    for (int i = 0; i < 4; ++i) {
+        const int y = box.top() + 28 + i * 18;
+        p.fillRect(QRect(box.left() + 10, y, 10, 14), scale[i]);
+        p.drawText(QRect(box.left() + 28, y - 1, 100, 16), Qt::AlignVCenter, names[i]);
+    }
+}
+
+const QPointF kNodes[] = {{70, 120},  {150, 90}, {230, 140}, {110, 210}, {200, 240},
                           {290, 210}, {80, 320}, {170, 330}, {270, 310}, {330, 120}};
 } // namespace
+
+CMarkerIcons::CMarkerIcons(const QString& folder)
+{
+    const char* const files[4] = {"marker-grey.svg", "marker-blue.svg", "marker-grey-hazard.svg",
+                                  "marker-blue-hazard.svg"};
+    for (int i = 0; i < 4; ++i) {
+        // Drawn at twice the page's 26 pixels so that the scaled pictures stay sharp.
+        m_Icons[i] = renderSvg(QDir(folder).filePath(QString::fromLatin1(files[i])), 52);
+        if (m_Icons[i].isNull()) {
+            m_strError = QDir(folder).filePath(QString::fromLatin1(files[i]));
+            return;
+        }
+    }
+}
+
+void CMarkerIcons::draw(QPainter& p, QPointF at, bool aggregation, bool hazard) const
+{
+    const QImage& icon = image(aggregation, hazard);
+    // 26 pixels high, anchored at the bottom centre as the page places them.
+    const QSizeF size(icon.width() / 2.0, icon.height() / 2.0);
+    p.drawImage(QRectF(at - QPointF(size.width() / 2, size.height()), size), icon);
+}
 
 QImage renderSvg(const QString& file, int size)
 {
@@ -119,7 +164,7 @@ QImage drawLogo()
     return image;
 }
 
-QImage drawAboutPicture()
+QImage drawAboutPicture(const CMarkerIcons& icons)
 {
     QImage image(480, 260, QImage::Format_ARGB32);
     QPainter p(&image);
@@ -127,9 +172,9 @@ QImage drawAboutPicture()
     drawMap(p, image.rect());
     for (int i = 1; i < 10; ++i)
         drawLink(p, kNodes[i] + QPointF(60, -40), kNodes[(i * 3) % 10] + QPointF(60, -40),
-                 i % 3 ? QColor(0x3C, 0xB0, 0x3C) : QColor(0xE8, 0xC8, 0x20), 2 + i % 3);
+                 i % 3 ? kLinkGood : kLinkPoor, 2 + i % 3);
     for (int i = 0; i < 10; ++i)
-        drawMarker(p, kNodes[i] + QPointF(60, -40), i == 4);
+        icons.draw(p, kNodes[i] + QPointF(60, -27), i == 4, false);
     p.fillRect(0, 210, 480, 50, QColor(0x99, 0x00, 0x00, 220));
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(26);
@@ -140,7 +185,7 @@ QImage drawAboutPicture()
     return image;
 }
 
-QImage drawGuidePage(int page, bool german)
+QImage drawGuidePage(int page, bool german, const CMarkerIcons& icons)
 {
     QImage image(690, 430, QImage::Format_ARGB32);
     QPainter p(&image);
@@ -152,73 +197,101 @@ QImage drawGuidePage(int page, bool german)
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(12);
     p.setFont(font);
+    // The links join the markers' centres, 13 pixels above the point they stand on.
+    const auto centre = [](int i) { return kNodes[i] - QPointF(0, 13); };
     if (page == 0) {
-        for (int i = 0; i < 9; ++i)
-            drawMarker(p, kNodes[i], i == 4, QStringLiteral("Node_#%1").arg(i));
+        for (int i = 0; i < 9; ++i) {
+            icons.draw(p, kNodes[i], i == 4, false);
+            drawLabel(p, kNodes[i], QStringLiteral("Node_#%1").arg(i));
+        }
         // The double click that places the next node.
         p.setPen(QPen(kRed, 2, Qt::DashLine));
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(kNodes[9], 18, 18);
-        p.drawEllipse(kNodes[9], 26, 26);
+        p.drawEllipse(centre(9), 18, 18);
+        p.drawEllipse(centre(9), 26, 26);
         p.setPen(Qt::black);
-        p.drawText(kNodes[9] + QPointF(-40, 40), german ? QStringLiteral("Doppelklick") : QStringLiteral("double click"));
+        p.drawText(kNodes[9] + QPointF(-40, 40),
+                   german ? QStringLiteral("Doppelklick") : QStringLiteral("double click"));
         p.fillRect(QRect(10, 10, 250, 26), Qt::white);
         p.setPen(kSlate);
         p.drawRect(QRect(10, 10, 250, 26));
         p.drawText(QRect(16, 10, 240, 26), Qt::AlignVCenter,
                    german ? QStringLiteral("Adresse suchen ...") : QStringLiteral("Search address ..."));
-        drawSteps(p, panel, german ? QStringLiteral("Knoten platzieren") : QStringLiteral("Place the nodes"),
-                  german ? QStringList{QStringLiteral("Kategorie Netzwerkkonfiguration öffnen."),
-                                       QStringLiteral("Adresse ins Suchfeld eingeben oder doppelt auf die Karte klicken: ein Funkknoten entsteht."),
-                                       QStringLiteral("Marker ziehen, um den Knoten zu verschieben; Rechtsklick löscht ihn."),
-                                       QStringLiteral("Im Baum Name, Seriennummer und Einbauart eintragen."),
-                                       QStringLiteral("Mögliche Aggregationsknoten ankreuzen (roter Marker).")}
-                         : QStringList{QStringLiteral("Open the category Network Configuration."),
-                                       QStringLiteral("Type an address into the search box or double-click the map: a radio node appears."),
-                                       QStringLiteral("Drag a marker to move its node; right-click to delete it."),
-                                       QStringLiteral("In the tree, enter name, serial number and mounting type."),
-                                       QStringLiteral("Tick the nodes that may serve as aggregation nodes (red marker).")});
+        drawSteps(
+            p, panel, german ? QStringLiteral("Knoten platzieren") : QStringLiteral("Place the nodes"),
+            german
+                ? QStringList{QStringLiteral("Kategorie Netzwerkkonfiguration öffnen."),
+                              QStringLiteral("Adresse ins Suchfeld eingeben oder doppelt auf die Karte "
+                                             "klicken: ein grauer runder Marker zeigt den neuen Funkknoten."),
+                              QStringLiteral(
+                                  "Marker ziehen, um den Knoten zu verschieben; Rechtsklick löscht ihn."),
+                              QStringLiteral("Im Baum Name, Seriennummer und Gebäudetyp eintragen."),
+                              QStringLiteral("Mögliche Aggregationsknoten ankreuzen: ihr Marker wird blau.")}
+                : QStringList{
+                    QStringLiteral("Open the category Network Configuration."),
+                    QStringLiteral("Type an address into the search box or double-click the map: a round "
+                                   "grey marker shows the new radio node."),
+                    QStringLiteral("Drag a marker to move its node; right-click to delete it."),
+                    QStringLiteral("In the tree, enter name, serial number and building type."),
+                    QStringLiteral(
+                        "Tick the nodes that may serve as aggregation nodes: their marker turns blue.")});
     } else if (page == 1) {
         for (int i = 0; i < 10; ++i)
             for (int j = i + 1; j < 10; ++j)
-                if ((i + j) % 4 == 1)
-                    drawLink(p, kNodes[i], kNodes[j], (i + j) % 3 ? QColor(0x2E, 0xB8, 0x2E) : QColor(0xF0, 0xD0, 0x20),
-                             2 + (i * j) % 4);
+                if ((i + j) % 3 == 0)
+                    drawLink(p, centre(i), centre(j), kLinkIdle, 1);
         for (int i = 0; i < 10; ++i)
-            drawMarker(p, kNodes[i], i == 4 || i == 8);
-        p.fillRect(QRect(100, 390, 200, 20), Qt::white);
-        p.fillRect(QRect(100, 390, 130, 20), QColor(0x3C, 0x8D, 0xDB));
-        p.setPen(Qt::black);
-        p.drawRect(QRect(100, 390, 200, 20));
-        p.drawText(QRect(100, 390, 200, 20), Qt::AlignCenter, QStringLiteral("65 %"));
-        drawSteps(p, panel, german ? QStringLiteral("Simulieren") : QStringLiteral("Simulate"),
-                  german ? QStringList{QStringLiteral("Kategorie Simulation öffnen und „Simulation starten“ drücken."),
-                                       QStringLiteral("Ist das Netz nicht robust, erscheint eine Warnung: weiter oder zurück zur Planung."),
-                                       QStringLiteral("Das beste Ergebnis wird gezeichnet: grün = gute, gelb = schwache Verbindung, breiter = mehr Verkehr."),
-                                       QStringLiteral("Mit den Pfeilen durch die Ergebnisse blättern; speichern als .rfr-Datei.")}
-                         : QStringList{QStringLiteral("Open the category Simulation and press Start simulation."),
-                                       QStringLiteral("If the layout is not robust, a warning appears: go on or go back to planning."),
-                                       QStringLiteral("The best result is drawn: green = good link, yellow = poor link, wider = more traffic."),
-                                       QStringLiteral("Step through the results with the arrows; save them as an .rfr file.")});
+            for (int j = i + 1; j < 10; ++j)
+                if ((i + j) % 4 == 1)
+                    drawLink(p, centre(i), centre(j), (i + j) % 3 ? kLinkGood : kLinkPoor, 2 + (i * j) % 4);
+        for (int i = 0; i < 10; ++i)
+            icons.draw(p, kNodes[i], i == 4 || i == 8, false);
+        drawLegend(p, QPoint(262, 318), german);
+        drawSteps(
+            p, panel, german ? QStringLiteral("Simulieren") : QStringLiteral("Simulate"),
+            german
+                ? QStringList{QStringLiteral("Kategorie Simulation öffnen und „Simulation starten“ drücken."),
+                              QStringLiteral(
+                                  "Ist das Netz nicht robust, erscheint eine Warnung und schwache Knoten "
+                                  "bekommen einen orangen Ring: weiter oder zurück zur Planung."),
+                              QStringLiteral(
+                                  "Das beste Ergebnis wird gezeichnet: grün = gute, gelb = schwache "
+                                  "Verbindung, breiter = mehr Verkehr, grau = Alternative."),
+                              QStringLiteral(
+                                  "Mit den Pfeilen durch die Ergebnisse blättern; speichern als .rfr-Datei.")}
+                : QStringList{
+                    QStringLiteral("Open the category Simulation and press Start simulation."),
+                    QStringLiteral("If the layout is not robust, a warning appears and weak nodes get an "
+                                   "orange ring: go on or go back to planning."),
+                    QStringLiteral("The best result is drawn: green = good link, yellow = poor link, wider = "
+                                   "more traffic, grey = alternative."),
+                    QStringLiteral("Step through the results with the arrows; save them as an .rfr file.")});
     } else {
         for (int i = 1; i < 10; ++i)
-            drawLink(p, kNodes[i], kNodes[(i - 1) / 2 * 2 == i - 1 ? 4 : i - 1], QColor(0x1F, 0x5F, 0xBF), 3);
+            drawLink(p, centre(i), centre((i - 1) / 2 * 2 == i - 1 ? 4 : i - 1), kLinkMiddle, 3);
         for (int i = 0; i < 10; ++i)
-            drawMarker(p, kNodes[i], i == 4);
+            icons.draw(p, kNodes[i], i == 4, false);
         p.fillRect(QRect(10, 380, 230, 36), Qt::white);
         p.setPen(kSlate);
         p.drawRect(QRect(10, 380, 230, 36));
         p.setPen(Qt::black);
-        p.drawText(QRect(16, 380, 224, 36), Qt::AlignVCenter, QStringLiteral("DAG_2026-05-04.csv"));
-        drawSteps(p, panel, german ? QStringLiteral("Analysieren") : QStringLiteral("Analyse"),
-                  german ? QStringList{QStringLiteral("Kategorie Netzwerkanalyse öffnen."),
-                                       QStringLiteral("DI-Datei (.csv) des laufenden Netzes laden: Routen oder alle Verbindungen werden gezeigt."),
-                                       QStringLiteral("Die Geräte werden über die Seriennummer den geplanten Knoten zugeordnet."),
-                                       QStringLiteral("Gespeicherte Ergebnisse (.rfr) laden und auf der Analysekarte ansehen.")}
-                         : QStringList{QStringLiteral("Open the category Network analysis."),
-                                       QStringLiteral("Load the DI-file (.csv) of the running network: its routes or all its connections are shown."),
-                                       QStringLiteral("Devices are matched to the planned nodes by serial number."),
-                                       QStringLiteral("Load stored results (.rfr) and examine them on the analysis map.")});
+        p.drawText(QRect(16, 380, 224, 36), Qt::AlignVCenter, QStringLiteral("town_DAG.csv"));
+        drawSteps(
+            p, panel, german ? QStringLiteral("Analysieren") : QStringLiteral("Analyse"),
+            german
+                ? QStringList{QStringLiteral("Kategorie Netzwerkanalyse öffnen."),
+                              QStringLiteral("DI-Datei (.csv) des laufenden Netzes laden: Routen oder alle "
+                                             "Verbindungen werden gezeigt."),
+                              QStringLiteral(
+                                  "Die Geräte werden über die Seriennummer den geplanten Knoten zugeordnet."),
+                              QStringLiteral(
+                                  "Gespeicherte Ergebnisse (.rfr) laden und auf der Analysekarte ansehen.")}
+                : QStringList{
+                    QStringLiteral("Open the category Network analysis."),
+                    QStringLiteral("Load the DI-file (.csv) of the running network: its routes or all its "
+                                   "connections are shown."),
+                    QStringLiteral("Devices are matched to the planned nodes by serial number."),
+                    QStringLiteral("Load stored results (.rfr) and examine them on the analysis map.")});
     }
     return image;
 }

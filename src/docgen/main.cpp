@@ -1,20 +1,16 @@
 // velora-docgen: draws the program's pictures and turns the help sources into PDF documents.
-//   velora-docgen artwork OUTDIR
-//   velora-docgen pdf OUT.pdf SOURCE.html [SOURCE.html ...]   (one source per chapter/language)
+//   velora-docgen artwork OUTDIR MARKERDIR      (MARKERDIR: the map page's marker icons)
+//   velora-docgen pdf OUT.pdf [--images DIR] [--velora PROGRAM] [--page-word WORD] SOURCE.html...
+//                                               (each source starts on a new page)
 //   velora-docgen icon SOURCE.svg SIZE OUT.png [SIZE OUT.png ...]   (the icon at each size)
 #include <cstdio>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QAbstractTextDocumentLayout>
-#include <QTextDocument>
 
 #include "artwork.h"
+#include "pdfbook.h"
 
 namespace {
 
@@ -26,17 +22,28 @@ bool save(const QImage& image, const QDir& dir, const QString& name)
     return false;
 }
 
-int artwork(const QString& folder)
+int artwork(const QString& folder, const QString& markerFolder)
 {
     QDir dir(folder);
     if (!dir.mkpath(QStringLiteral(".")))
         return 2;
-    bool ok = save(drawIcon(256), dir, QStringLiteral("velora-studio.png")) &&
-              save(drawAboutPicture(), dir, QStringLiteral("about.png")) &&
-              save(drawLogo(), dir, QStringLiteral("logo.png"));
+    const CMarkerIcons icons(markerFolder);
+    if (!icons.error().isEmpty()) {
+        std::fprintf(stderr, "velora-docgen: cannot read %s\n", qPrintable(icons.error()));
+        return 2;
+    }
+    bool ok = save(drawIcon(256), dir, QStringLiteral("velora-studio.png"))
+              && save(drawAboutPicture(icons), dir, QStringLiteral("about.png"))
+              && save(drawLogo(), dir, QStringLiteral("logo.png"));
+    for (const bool hazard : {false, true})
+        ok = ok
+             && save(icons.image(false, hazard), dir,
+                     hazard ? QStringLiteral("marker-grey-hazard.png") : QStringLiteral("marker-grey.png"))
+             && save(icons.image(true, hazard), dir,
+                     hazard ? QStringLiteral("marker-blue-hazard.png") : QStringLiteral("marker-blue.png"));
     for (int page = 0; page < 3 && ok; ++page)
-        ok = save(drawGuidePage(page, true), dir, QStringLiteral("page_de_%1.png").arg(page + 1)) &&
-             save(drawGuidePage(page, false), dir, QStringLiteral("page_en_%1.png").arg(page + 1));
+        ok = save(drawGuidePage(page, true, icons), dir, QStringLiteral("page_de_%1.png").arg(page + 1))
+             && save(drawGuidePage(page, false, icons), dir, QStringLiteral("page_en_%1.png").arg(page + 1));
     return ok ? 0 : 2;
 }
 
@@ -57,42 +64,32 @@ int icon(const QString& source, const QStringList& sizesAndFiles)
     return 0;
 }
 
-int pdf(const QString& output, const QStringList& sources)
+int pdf(const QString& output, QStringList args)
 {
-    QPdfWriter writer(output);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(150);
-    writer.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
-    writer.setTitle(QStringLiteral("Velora Studio"));
-    writer.setCreator(QStringLiteral("velora-docgen"));
-    QPainter painter(&writer);
-    if (!painter.isActive()) {
-        std::fprintf(stderr, "velora-docgen: cannot write %s\n", qPrintable(output));
-        return 2;
+    BookSources sources;
+    sources.pageWord = QStringLiteral("Page");
+    const std::pair<const char*, QString*> options[] = {{"--images", &sources.imageFolder},
+                                                        {"--velora", &sources.veloraProgram},
+                                                        {"--page-word", &sources.pageWord}};
+    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+        const auto it = std::find_if(std::begin(options), std::end(options),
+                                     [&](const auto& o) { return args.first() == QLatin1String(o.first); });
+        if (it == std::end(options) || args.size() < 2) {
+            std::fprintf(stderr, "velora-docgen: unknown option or missing value: %s\n",
+                         qPrintable(args.first()));
+            return 1;
+        }
+        *it->second = args.at(1);
+        args.remove(0, 2);
     }
-    const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
-    for (int s = 0; s < sources.size(); ++s) {
-        QFile file(sources.at(s));
-        if (!file.open(QIODevice::ReadOnly) || file.size() > (1 << 22)) {
-            std::fprintf(stderr, "velora-docgen: cannot read %s\n", qPrintable(sources.at(s)));
-            return 2;
-        }
-        QTextDocument doc;
-        doc.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
-        doc.setHtml(QString::fromUtf8(file.readAll()));
-        doc.setPageSize(QSizeF(page.width(), page.height()));
-        // Lay the document out page by page at the writer's resolution.
-        doc.documentLayout()->setPaintDevice(&writer);
-        doc.setPageSize(QSizeF(page.width(), page.height()));
-        const int pages = doc.pageCount();
-        for (int i = 0; i < pages; ++i) {
-            if (s > 0 || i > 0)
-                writer.newPage();
-            painter.save();
-            painter.translate(0, -i * page.height());
-            doc.drawContents(&painter, QRectF(0, i * page.height(), page.width(), page.height()));
-            painter.restore();
-        }
+    sources.chapters = args;
+    if (sources.chapters.isEmpty()) {
+        std::fprintf(stderr, "velora-docgen: no source for %s\n", qPrintable(output));
+        return 1;
+    }
+    if (const QString error = writeBook(output, sources); !error.isEmpty()) {
+        std::fprintf(stderr, "velora-docgen: %s\n", qPrintable(error));
+        return 2;
     }
     return 0;
 }
@@ -103,13 +100,13 @@ int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 3 && args.at(1) == QLatin1String("artwork"))
-        return artwork(args.at(2));
+    if (args.size() == 4 && args.at(1) == QLatin1String("artwork"))
+        return artwork(args.at(2), args.at(3));
     if (args.size() >= 5 && args.size() % 2 == 1 && args.at(1) == QLatin1String("icon"))
         return icon(args.at(2), args.mid(3));
     if (args.size() >= 4 && args.at(1) == QLatin1String("pdf"))
         return pdf(args.at(2), args.mid(3));
-    std::fprintf(stderr, "usage: velora-docgen artwork OUTDIR | pdf OUT.pdf SOURCE.html...\n"
-                         "                     | icon SOURCE.svg SIZE OUT.png...\n");
+    std::fprintf(stderr,
+                 "usage: velora-docgen artwork OUTDIR MARKERDIR | pdf OUT.pdf [OPTIONS] SOURCE.html...\n");
     return 1;
 }

@@ -62,6 +62,35 @@ private slots:
         QCOMPARE(guide->pageImage(1), english);
     }
 
+    // The pages teach the markers the map draws: the round grey node and the round blue
+    // aggregation node (the fill colours of the page's icons), and no pin of another colour.
+    void pagesShowTheMapMarkers()
+    {
+        CSplashScreen* guide = m_pApp->guide()->window();
+        for (const QString& lang : {QStringLiteral("eng"), QStringLiteral("deu")}) {
+            m_pApp->SetLanguage(lang);
+            for (int page = 0; page < 3; ++page) {
+                const QImage image = guide->pageImage(page).convertToFormat(QImage::Format_RGB32);
+                int grey = 0, blue = 0, pin = 0;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x) {
+                        const QRgb c = image.pixel(x, y) & 0xFFFFFF;
+                        grey += c == 0xD9D9D9;
+                        blue += c == 0x7FB2E5;
+                        pin += c == 0x2A6FDB;
+                    }
+                QVERIFY2(grey > 500 && blue > 100 && pin == 0,
+                         qPrintable(QStringLiteral("%1 page %2: %3 grey, %4 blue, %5 pin pixels")
+                                        .arg(lang)
+                                        .arg(page)
+                                        .arg(grey)
+                                        .arg(blue)
+                                        .arg(pin)));
+            }
+        }
+        m_pApp->SetLanguage(QStringLiteral("eng"));
+    }
+
     void checkBoxAndHelpCommandWriteShowSplash()
     {
         CSplashScreen* guide = m_pApp->guide()->window();

@@ -1,0 +1,360 @@
+#include "pdfbook.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+#include <QUrl>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kDpi = 300;
+constexpr double kMarginMm = 20.0; // body margin on every side; the tests of the PDFs know it
+constexpr double kBandMm = 10.0;   // distance of the head and foot lines from the paper's edge
+constexpr qint64 kMaxSourceBytes = 1 << 22;
+
+const char* const kStyleSheet = R"(
+body { font-family: 'DejaVu Sans'; font-size: 10pt; }
+h1 { font-size: 18pt; color: #990000; margin-top: 0pt; margin-bottom: 10pt; }
+h2 { font-size: 13pt; color: #990000; margin-top: 14pt; margin-bottom: 6pt; }
+h3 { font-size: 11pt; margin-top: 10pt; margin-bottom: 4pt; }
+p { margin-top: 0pt; margin-bottom: 6pt; }
+li { margin-bottom: 3pt; }
+pre { font-family: 'DejaVu Sans Mono'; font-size: 8pt; background-color: #f2f2f2; margin-top: 2pt; margin-bottom: 8pt; }
+tt, code { font-family: 'DejaVu Sans Mono'; font-size: 9pt; }
+table { margin-top: 2pt; margin-bottom: 8pt; border-color: #8f99a2; }
+th { background-color: #e5e8eb; text-align: left; }
+p.caption { font-size: 8.5pt; color: #555555; margin-bottom: 10pt; }
+p.note { background-color: #fff4d6; }
+td.page { text-align: right; }
+)";
+
+double mmToPixels(double mm)
+{
+    return mm / 25.4 * kDpi;
+}
+
+QString readSource(const QString& path, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSourceBytes) {
+        error = QStringLiteral("cannot read %1").arg(path);
+        return {};
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+// The help text of the command-line tool, or of one of its commands.
+QString helpText(const QString& program, const QString& command, QString& error)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    const QStringList args = command.isEmpty() ? QStringList{QStringLiteral("--help")}
+                                               : QStringList{command, QStringLiteral("--help")};
+    process.start(program, args);
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        error = QStringLiteral("%1 %2 failed").arg(program, args.join(QLatin1Char(' ')));
+        return {};
+    }
+    return QString::fromUtf8(process.readAll());
+}
+
+// <!-- velora-help [COMMAND] --> becomes that help text, as the program prints it.
+QString expandHelp(QString html, const QString& program, QString& error)
+{
+    static const QRegularExpression marker(
+        QStringLiteral("<!--\\s*velora-help(?:\\s+([a-z][a-z-]*))?\\s*-->"));
+    QRegularExpressionMatch match;
+    while (error.isEmpty() && (match = marker.match(html)).hasMatch()) {
+        if (program.isEmpty()) {
+            error = QStringLiteral("the help of the command-line tool is asked for, but no tool is given");
+            break;
+        }
+        const QString text = helpText(program, match.captured(1), error);
+        html.replace(match.capturedStart(), match.capturedLength(),
+                     QStringLiteral("<pre>%1</pre>").arg(text.trimmed().toHtmlEscaped()));
+    }
+    return html;
+}
+
+struct Heading {
+    int level = 0;
+    QString text;
+    int position = 0; // in the document
+    int page = 0;     // 0-based page of the document
+};
+
+// The table of contents: the chapters (bold) and their sections, with the page numbers as printed.
+QString contentsTable(const std::vector<Heading>& headings, int contentsEnd, int firstPrintedPage)
+{
+    QString rows;
+    for (const Heading& h : headings) {
+        if (h.level > 2 || h.position < contentsEnd)
+            continue;
+        const QString title = h.text.toHtmlEscaped();
+        rows += QStringLiteral("<tr><td width=\"92%\">%1</td><td class=\"page\">%2</td></tr>")
+                    .arg(h.level == 1 ? QStringLiteral("<b>%1</b>").arg(title)
+                                      : QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;%1").arg(title))
+                    .arg(h.page + firstPrintedPage);
+    }
+    return QStringLiteral("<table width=\"100%\" cellpadding=\"2\" cellspacing=\"0\">%1</table>").arg(rows);
+}
+
+// A chapter source laid out on pages of the body's size.
+class CPagedDocument {
+public:
+    CPagedDocument(QPdfWriter& writer, QSizeF body, const QString& imageFolder)
+        : m_Writer(writer), m_Body(body), m_ImageFolder(imageFolder)
+    {
+    }
+
+    // Lays the HTML out; the paragraph "[contents]" becomes the contents with the headings and
+    // page numbers of the previous layout.
+    QString load(const QString& html, int firstPrintedPage)
+    {
+        const std::vector<Heading> previous = m_pDoc ? headings() : std::vector<Heading>{};
+        const int previousContentsEnd = m_nContentsEnd;
+        // Each block that would part at a page break is moved to the next page, one at a time
+        // from the top, since every move shifts what follows. The layout is built afresh each
+        // time: a layout changed in place leaves later blocks unplaced.
+        std::vector<int> breaks;
+        for (;;) {
+            m_pDoc = std::make_unique<QTextDocument>();
+            m_pDoc->setDefaultStyleSheet(QString::fromLatin1(kStyleSheet));
+            m_pDoc->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+            m_pDoc->setDocumentMargin(0);
+            m_pDoc->documentLayout()->setPaintDevice(&m_Writer);
+            if (QString missing = addPictures(html); !missing.isEmpty())
+                return QStringLiteral("picture %1 not found in %2").arg(missing, m_ImageFolder);
+            m_pDoc->setHtml(html);
+            if (QTextCursor at = m_pDoc->find(QStringLiteral("[contents]")); !at.isNull()) {
+                at.removeSelectedText();
+                at.insertHtml(contentsTable(previous, previousContentsEnd, firstPrintedPage));
+                m_nContentsEnd = at.position();
+            }
+            for (const int number : breaks) {
+                const QTextBlock b = m_pDoc->findBlockByNumber(number);
+                if (auto* table = qobject_cast<QTextTable*>(m_pDoc->frameAt(b.position()))) {
+                    QTextTableFormat format = table->format();
+                    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                    table->setFormat(format);
+                } else {
+                    QTextBlockFormat format = b.blockFormat();
+                    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                    QTextCursor(b).setBlockFormat(format);
+                }
+            }
+            m_pDoc->setPageSize(m_Body);
+            const int next = blockToMove(breaks.empty() ? 0 : breaks.back() + 1);
+            if (next < 0)
+                return {};
+            breaks.push_back(next);
+        }
+    }
+
+    int pageCount() const { return m_pDoc->pageCount(); }
+    std::vector<Heading> headings() const
+    {
+        std::vector<Heading> result;
+        for (QTextBlock b = m_pDoc->begin(); b.isValid(); b = b.next())
+            if (const int level = b.blockFormat().headingLevel(); level > 0 && !b.text().trimmed().isEmpty())
+                result.push_back({level, b.text().trimmed(), b.position(), pageOfTop(span(b).first)});
+        return result;
+    }
+
+    void drawPage(QPainter& painter, int page, QPointF bodyTopLeft) const
+    {
+        painter.save();
+        painter.translate(bodyTopLeft.x(), bodyTopLeft.y() - page * m_Body.height());
+        // A hair short of the next page, so that the block starting it is not also drawn here.
+        m_pDoc->drawContents(&painter,
+                             QRectF(0, page * m_Body.height(), m_Body.width(), m_Body.height() - 0.5));
+        painter.restore();
+    }
+
+private:
+    // Hands the document the pictures its HTML names, each read from the picture folder once;
+    // returns the name of one that cannot be read.
+    QString addPictures(const QString& html)
+    {
+        static const QRegularExpression source(QStringLiteral("<img[^>]*\\ssrc=\"([^\"]+)\""));
+        for (auto it = source.globalMatch(html); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            auto known = m_Pictures.find(name);
+            if (known == m_Pictures.end())
+                known = m_Pictures.insert(name, QImage(QDir(m_ImageFolder).filePath(name)));
+            if (known->isNull())
+                return name;
+            m_pDoc->addResource(QTextDocument::ImageResource, QUrl(name), *known);
+        }
+        return {};
+    }
+
+    // Layout positions are rounded: a line that starts a hair above a page's top belongs to it.
+    int pageOfTop(qreal top) const { return static_cast<int>(std::floor((top + 1.0) / m_Body.height())); }
+    int pageOfBottom(qreal bottom) const
+    {
+        return static_cast<int>(std::floor((bottom - 1.0) / m_Body.height()));
+    }
+    bool atPageTop(qreal y) const { return y - pageOfTop(y) * m_Body.height() < 1.0; }
+
+    // Top of the block's first line and bottom of its last, in document coordinates.
+    std::pair<qreal, qreal> span(const QTextBlock& b) const
+    {
+        const QRectF box = m_pDoc->documentLayout()->blockBoundingRect(b);
+        const QTextLayout* layout = b.layout();
+        if (!layout || layout->lineCount() == 0)
+            return {box.top(), box.top()};
+        const qreal origin = box.top() - layout->boundingRect().top();
+        const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+        return {origin + layout->lineAt(0).y(), origin + last.y() + last.height()};
+    }
+
+    // A block to move to the next page takes the heading above it along.
+    int withHeading(const QTextBlock& b) const
+    {
+        const QTextBlock above = b.previous();
+        const bool heading = above.isValid() && above.blockFormat().headingLevel() > 0
+                             && m_pDoc->frameAt(above.position()) == m_pDoc->rootFrame();
+        return heading && !atPageTop(span(above).first) ? above.blockNumber() : b.blockNumber();
+    }
+
+    // The first block from `first` on that has to start the next page: a paragraph or list item
+    // that would part at a page break, a heading that would end a page, or the first cell of a
+    // table shorter than a page that would part; -1 when there is none. The rows of a longer
+    // table are moved by the layout itself.
+    int blockToMove(int first) const
+    {
+        for (QTextBlock b = m_pDoc->findBlockByNumber(first); b.isValid(); b = b.next()) {
+            QTextFrame* frame = m_pDoc->frameAt(b.position());
+            if (auto* table = qobject_cast<QTextTable*>(frame);
+                table && table->parentFrame() == m_pDoc->rootFrame()) {
+                const QRectF box = m_pDoc->documentLayout()->frameBoundingRect(table);
+                if (b.position() == table->firstPosition() && box.height() < m_Body.height()
+                    && !atPageTop(box.top()) && pageOfTop(box.top()) != pageOfBottom(box.bottom()))
+                    return withHeading(b);
+                continue;
+            }
+            if (frame != m_pDoc->rootFrame())
+                continue;
+            const auto [top, bottom] = span(b);
+            if (atPageTop(top))
+                continue;
+            if (pageOfTop(top) != pageOfBottom(bottom))
+                return withHeading(b);
+            if (b.blockFormat().headingLevel() > 0 && b.next().isValid()
+                && pageOfTop(span(b.next()).first) != pageOfTop(top))
+                return b.blockNumber();
+        }
+        return -1;
+    }
+
+    QPdfWriter& m_Writer;
+    QSizeF m_Body;
+    QString m_ImageFolder;
+    std::unique_ptr<QTextDocument> m_pDoc;
+    QHash<QString, QImage> m_Pictures;
+    int m_nContentsEnd = 0;
+};
+
+} // namespace
+
+QString writeBook(const QString& output, const BookSources& sources)
+{
+    // Written beside the target and renamed at the end, so a failed run leaves no half document.
+    QSaveFile file(output);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("cannot write %1").arg(output);
+    QPdfWriter writer(&file);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(kDpi);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setTitle(QStringLiteral("Velora Studio"));
+    writer.setCreator(QStringLiteral("velora-docgen"));
+    const QRectF paper = writer.pageLayout().fullRectPixels(kDpi);
+    const double margin = mmToPixels(kMarginMm);
+    const QRectF body = paper.adjusted(margin, margin, -margin, -margin);
+
+    // Every chapter is laid out first, so that the contents know the pages of the chapters after
+    // it; the page numbers of the contents settle after a pass or two.
+    std::vector<std::unique_ptr<CPagedDocument>> chapters;
+    std::vector<QString> htmls;
+    QString error;
+    for (const QString& path : sources.chapters) {
+        htmls.push_back(expandHelp(readSource(path, error), sources.veloraProgram, error));
+        if (!error.isEmpty())
+            return error;
+        chapters.push_back(std::make_unique<CPagedDocument>(writer, body.size(), sources.imageFolder));
+    }
+    std::vector<std::vector<int>> pages(chapters.size());
+    bool changed = true;
+    for (int pass = 0; changed && pass < 5; ++pass) {
+        changed = false;
+        int firstPage = 1;
+        for (size_t i = 0; i < chapters.size(); ++i) {
+            if (error = chapters[i]->load(htmls[i], firstPage); !error.isEmpty())
+                return error;
+            std::vector<int> now;
+            for (const Heading& h : chapters[i]->headings())
+                now.push_back(h.page);
+            changed = changed || now != pages[i];
+            pages[i] = now;
+            firstPage += chapters[i]->pageCount();
+        }
+    }
+
+    QPainter painter(&writer);
+    if (!painter.isActive())
+        return QStringLiteral("cannot write %1").arg(output);
+    QFont small(QStringLiteral("DejaVu Sans"));
+    small.setPointSizeF(8);
+    const double band = mmToPixels(kBandMm);
+    int printed = 0;
+    for (auto& chapter : chapters) {
+        const auto headings = chapter->headings();
+        for (int page = 0; page < chapter->pageCount(); ++page) {
+            if (printed > 0)
+                writer.newPage();
+            ++printed;
+            chapter->drawPage(painter, page, body.topLeft());
+            // The head names the chapter the page belongs to; the foot the page number.
+            QString title;
+            for (const Heading& h : headings)
+                if (h.level == 1 && h.page <= page)
+                    title = h.text;
+            painter.setFont(small);
+            painter.setPen(QColor(0x55, 0x55, 0x55));
+            const QRectF head(body.left(), band - mmToPixels(3), body.width(), mmToPixels(5));
+            const QRectF foot(body.left(), paper.bottom() - band - mmToPixels(2), body.width(),
+                              mmToPixels(5));
+            if (page > 0) {
+                painter.drawText(head, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Velora Studio"));
+                painter.drawText(head, Qt::AlignRight | Qt::AlignVCenter, title);
+                painter.setPen(QPen(QColor(0x99, 0x00, 0x00), mmToPixels(0.3)));
+                painter.drawLine(QPointF(body.left(), head.bottom()), QPointF(body.right(), head.bottom()));
+                painter.setPen(QColor(0x55, 0x55, 0x55));
+            }
+            painter.drawText(foot, Qt::AlignRight | Qt::AlignVCenter,
+                             QStringLiteral("%1 %2").arg(sources.pageWord).arg(printed));
+        }
+    }
+    painter.end();
+    return file.commit() ? QString() : QStringLiteral("cannot write %1").arg(output);
+}

@@ -1,0 +1,267 @@
+// velora-screenshots: the pictures of the user guide, taken of the real program.
+//   velora-screenshots OUTDIR LANGUAGE EXAMPLEDIR      (LANGUAGE: eng or deu)
+// The main window is started with the sample project of EXAMPLEDIR and led through a planner's
+// session: planning map, a node's metadata, the grid, a simulation, a DI-file, a layout that is
+// not robust, and the quick start guide. Each state is saved as OUTDIR/shot_LANGUAGE_NAME.png.
+// Settings and data live in a temporary home; the map service points to an address that
+// answers nothing, so the build never talks to a server and the map shows its plain background.
+#include <cstdio>
+#include <functional>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWebEnginePage>
+
+#include <unistd.h>
+
+#include "analysis/dilinks.h"
+#include "map/mapview.h"
+#include "model/buildingtype.h"
+#include "model/projectfile.h"
+#include "model/veloradoc.h"
+#include "model/worldposition.h"
+#include "ui/appsettings.h"
+#include "ui/documentcommands.h"
+#include "ui/gridview.h"
+#include "ui/guidecontroller.h"
+#include "ui/mainframe.h"
+#include "ui/metadataview.h"
+#include "ui/navigationpane.h"
+#include "ui/networksbar.h"
+#include "ui/previewpane.h"
+#include "ui/prompts.h"
+#include "ui/resultsbar.h"
+#include "ui/runcontroller.h"
+#include "ui/splashscreen.h"
+#include "ui/tabview.h"
+#include "ui/veloraapp.h"
+
+namespace {
+
+// How long one step of the session may take before the tool gives up.
+constexpr int kStepMilliseconds = 60000;
+// Time for the page to paint what it was just told.
+constexpr int kSettleMilliseconds = 1200;
+
+void pump(int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+bool waitFor(const char* step, const std::function<bool()>& done)
+{
+    const QDeadlineTimer deadline(kStepMilliseconds);
+    while (!done()) {
+        if (deadline.hasExpired()) {
+            std::fprintf(stderr, "velora-screenshots: gave up waiting for %s\n", step);
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    pump(kSettleMilliseconds);
+    return true;
+}
+
+// The number of markers the page shows, read back from the page itself.
+int pageMarkers(CIEView* view)
+{
+    int count = -1;
+    bool answered = false;
+    view->page()->runJavaScript(QStringLiteral("typeof markers === 'undefined' ? -1 : markers.length"),
+                                [&](const QVariant& value) {
+                                    count = value.toInt();
+                                    answered = true;
+                                });
+    const QDeadlineTimer deadline(5000);
+    while (!answered && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return count;
+}
+
+// Brings the lower tab forward that holds `view`.
+void showLowerTab(CMainFrame* frame, QWidget* view)
+{
+    CTabView* tabs = frame->bottomView();
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i) == view || tabs->widget(i)->isAncestorOf(view))
+            tabs->setCurrentIndex(i);
+}
+
+// The sample project with two more houses east of the town, their devices in cellars: they reach
+// too few neighbours, so the run stops at the robustness warning.
+QString writeWeakProject(const QString& sample, const QDir& home)
+{
+    CVeloraDoc doc;
+    OnOpenDocument(doc, QFile::encodeName(sample).toStdString());
+    CNetwork* network = doc.GetCurrentNetwork();
+    if (!network || network->nodeCount() == 0)
+        return {};
+    double east = network->node(0)->m_dLongitude;
+    double latitude = 0;
+    int serial = 0;
+    for (const auto& node : network->m_Nodes) {
+        east = std::max(east, node->m_dLongitude);
+        latitude += node->m_dLatitude / network->nodeCount();
+        serial = std::max(serial, node->m_nSerialNumber);
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto node = std::make_unique<CNetworkNode>();
+        node->m_pNetwork = network;
+        node->m_strName = network->MakeUniqueNodeName();
+        node->m_dLatitude = latitude + 0.0005 * i;
+        node->m_dLongitude = east + 0.0012 + 0.0006 * i;
+        node->m_nBuildingType = BuildingUndergroundCellar;
+        const WorldPosition world = worldPositionOf(node->m_dLatitude, node->m_dLongitude);
+        node->m_dWorldX = world.x;
+        node->m_dWorldY = world.y;
+        node->m_nSerialNumber = ++serial;
+        network->m_Nodes.push_back(std::move(node));
+    }
+    const QString path = home.filePath(QStringLiteral("outskirts.rfp"));
+    OnSaveDocument(doc, QFile::encodeName(path).toStdString());
+    return path;
+}
+
+class CSession {
+public:
+    CSession(const QString& out, const QString& lang, const QString& examples)
+        : m_Out(out), m_Lang(lang), m_Examples(examples)
+    {
+    }
+
+    bool run(CVeloraApp& velora, const QDir& home)
+    {
+        CMainFrame* frame = velora.mainFrame();
+        CVeloraDoc& doc = velora.document();
+        const auto networkShown = [&](int nodes) {
+            return [&, nodes] {
+                return velora.pendingDocument().isEmpty() && doc.GetCurrentNetwork()
+                       && doc.GetCurrentNetwork()->nodeCount() == nodes && !frame->mapPagesLoading()
+                       && pageMarkers(frame->planningMap()) >= nodes;
+            };
+        };
+        if (!waitFor("the sample project on the planning map", networkShown(24)))
+            return false;
+        bool ok =
+            save("planning", frame->grab())
+            && save("offline", frame->planningMap()->grab(QRect(0, 0, frame->planningMap()->width(), 110)));
+
+        // A node chosen in the tree: its fields and its metadata form.
+        CNetwork* network = doc.GetCurrentNetwork();
+        frame->networksBar()->SelectNodeItem(*network->node(5));
+        showLowerTab(frame, frame->metaDataView());
+        ok = ok && waitFor("the node form", [] { return true; }) && save("node", frame->grab())
+             && save("nodeform", frame->bottomView()->grab());
+        showLowerTab(frame, frame->gridView());
+        ok = ok && waitFor("the metadata grid", [] { return true; })
+             && save("grid", frame->bottomView()->grab());
+
+        // A simulation of the sample and its best result.
+        frame->activateCategory(CMainFrame::Category::Simulation);
+        ok = ok && frame->runController().startSimulation(network) && waitFor("the simulation results", [&] {
+                 return !frame->runController().isBusy() && !frame->outputPane()->renderedText().isEmpty();
+             });
+        showLowerTab(frame, frame->outputPane());
+        ok = ok && waitFor("the output pane", [] { return true; }) && save("simulation", frame->grab())
+             && save("results", frame->navigationPane()->grab());
+
+        // The DI-file the sample network reports, shown as its routes.
+        frame->activateCategory(CMainFrame::Category::Analysis);
+        prompts::setNextFileName(QDir(m_Examples).filePath(QStringLiteral("town_DAG.csv")));
+        frame->resultsBar()->OnDIFile(DIMode::Routes);
+        ok = ok && waitFor("the DI-file's routes", [&] { return !frame->mapPagesLoading(); })
+             && save("analysis", frame->grab());
+
+        // Two houses out of reach: the run waits at the robustness warning.
+        const QString weak = writeWeakProject(QDir(m_Examples).filePath(QStringLiteral("town.rfp")), home);
+        frame->activateCategory(CMainFrame::Category::Configuration);
+        prompts::setNextFileName(weak);
+        frame->documentCommands().OnFileOpen();
+        ok = ok && !weak.isEmpty() && waitFor("the project with the outskirts", networkShown(26));
+        frame->activateCategory(CMainFrame::Category::Simulation);
+        ok = ok && frame->runController().startSimulation(doc.GetCurrentNetwork())
+             && waitFor("the robustness warning",
+                        [&] { return frame->activeCategory() == CMainFrame::Category::Warning; })
+             && save("warning", frame->grab());
+        frame->runController().warningAnswer(0);
+        ok = ok && waitFor("the way back to planning", [&] { return !frame->runController().isBusy(); });
+
+        // The quick start guide at its first step.
+        velora.showGuideFromHelp();
+        ok = ok && waitFor("the quick start guide", [&] {
+                 return velora.guide()->window() && velora.guide()->window()->isVisible();
+             });
+        if (ok) {
+            velora.guide()->window()->launch();
+            ok = waitFor("the guide's first page", [] { return true; })
+                 && save("guide", velora.guide()->window()->grab());
+        }
+        doc.SetModifiedFlag(false);
+        return ok;
+    }
+
+private:
+    bool save(const char* name, const QPixmap& picture) const
+    {
+        const QString path =
+            QDir(m_Out).filePath(QStringLiteral("shot_%1_%2.png").arg(m_Lang, QLatin1String(name)));
+        if (!picture.isNull() && picture.save(path, "PNG"))
+            return true;
+        std::fprintf(stderr, "velora-screenshots: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+
+    QString m_Out;
+    QString m_Lang;
+    QString m_Examples;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: velora-screenshots OUTDIR eng|deu EXAMPLEDIR\n");
+        return 1;
+    }
+    QTemporaryDir home;
+    if (!home.isValid() || !QDir().mkpath(QString::fromLocal8Bit(argv[1])))
+        return 2;
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, QDir(home.path()).filePath(QString::fromLatin1(name)).toLocal8Bit());
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No screen to draw on with the GPU at build time; as root the browser needs its sandbox off.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --disable-gpu");
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The browser's start-up report and the platform's notes would only clutter the build's output.
+    if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+        qputenv("QT_LOGGING_RULES", "qt.webenginecontext.info=false;qt.qpa.*=false");
+    QApplication app(argc, argv);
+    const QString lang = QString::fromLatin1(argv[2]);
+    if (lang != QLatin1String("eng") && lang != QLatin1String("deu"))
+        return 1;
+    prompts::setQuiet(true);
+    {
+        CAppSettings settings;
+        settings.setLang(lang);
+        settings.setShowSplash(false);
+        QSettings map(QStringLiteral("Norvane AG"), QStringLiteral("Velora-Studio"));
+        map.setValue(QStringLiteral("Map/TileUrl"), QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png"));
+        map.setValue(QStringLiteral("Map/GeocoderUrl"), QStringLiteral("http://127.0.0.1:9/"));
+    }
+    const QString examples = QString::fromLocal8Bit(argv[3]);
+    CVeloraApp velora;
+    velora.InitInstance(QDir(examples).filePath(QStringLiteral("town.rfp")), false);
+    CSession session(QString::fromLocal8Bit(argv[1]), lang, examples);
+    return session.run(velora, QDir(home.path())) ? 0 : 2;
+}
