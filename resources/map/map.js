@@ -85,6 +85,22 @@ function sizeCanvas() {
     document.body.style.overflowX = fitsWide ? 'hidden' : 'auto';
     if (map)
         map.invalidateSize();
+    keepBottomControlsInView();
+}
+
+// A view lower than the canvas scrolls the page; the legend and the attribution at the canvas's
+// bottom corners are moved up to the bottom of what is in view, so they are never cut.
+function keepBottomControlsInView() {
+    var canvas = document.getElementById('map_canvas');
+    var hidden = Math.max(0, Math.round(canvas.getBoundingClientRect().bottom - window.innerHeight));
+    document.querySelectorAll('.leaflet-bottom').forEach(function (corner) {
+        corner.style.bottom = hidden + 'px';
+    });
+    // The offline notice sits above the bottom edge by its own distance.
+    var notice = document.getElementById('noticeArea');
+    if (notice.dataset.bottom === undefined)
+        notice.dataset.bottom = parseInt(window.getComputedStyle(notice).bottom, 10) || 0;
+    notice.style.bottom = (Number(notice.dataset.bottom) + hidden) + 'px';
 }
 
 function escapeText(text) {
@@ -223,6 +239,7 @@ function initialize() {
             sizeCanvas();
             window.scrollTo(0, 0);
         });
+        window.addEventListener('scroll', keepBottomControlsInView);
         attachAddressSearch();
         setupProgressBar();
         if (bAllowUserInteraction)

@@ -58,6 +58,31 @@ private slots:
                      QString::fromStdString(LoadLocalizedString(IDS_NOINTERNET)));
     }
 
+    // A view lower than the canvas's minimum scrolls; the legend stays whole in view.
+    void legendStaysInViewOfALowView()
+    {
+        const QSize before = m_pView->size();
+        for (const int height : {330, 700}) {
+            m_pView->resize(760, height);
+            QTRY_COMPARE(js("window.innerHeight").toInt(), height);
+            for (const int scroll : {0, 100}) {
+                js(QStringLiteral("window.scrollTo(0, %1); 0").arg(scroll));
+                letPageRun(100);
+                // The offline notice of these settings as well.
+                for (const char* id : {"legend", "noticeArea"}) {
+                    const QVariantList box =
+                        js(QStringLiteral("var r = document.getElementById('%1').getBoundingClientRect(); [r.top, r.bottom]")
+                               .arg(QLatin1String(id)))
+                            .toList();
+                    QVERIFY2(box.size() == 2 && box[0].toDouble() >= 0 && box[1].toDouble() <= height,
+                             qPrintable(QStringLiteral("%1: %2 high, scrolled %3").arg(id).arg(height).arg(scroll)));
+                }
+            }
+        }
+        js("window.scrollTo(0, 0); 0");
+        m_pView->resize(before);
+    }
+
     void placingTheFirstMarkerCreatesNodeZero()
     {
         startOver();
