@@ -23,6 +23,8 @@ CFileDialog::CFileDialog(QWidget* parent, bool open, const QString& title, const
     if (pattern.hasMatch())
         m_strExtension = pattern.captured(1);
     m_bMetadataMode = !open && m_strExtension.compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0;
+    // Wide enough for the date and size columns of the file list.
+    resize(sizeHint().expandedTo(QSize(860, 500)));
 }
 
 QString CFileDialog::typedName() const

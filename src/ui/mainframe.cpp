@@ -115,8 +115,11 @@ void CMainFrame::createViews()
     m_pNetworksBar->setEditHistory(m_pHistory.get());
     m_pGridView->setEditHistory(m_pHistory.get());
     m_pMetaDataView->setEditHistory(m_pHistory.get());
-    connect(m_pNetworksBar, &CNetworksBar::metadataTabRequested, m_pBottomView,
-            [this](QWidget* view) { m_pBottomView->setCurrentWidget(view); });
+    connect(m_pNetworksBar, &CNetworksBar::metadataTabRequested, m_pBottomView, [this](QWidget* view) {
+        // Only while planning: the analysis keeps its output in front when it brings a network in.
+        if (activeCategory() == Category::Configuration)
+            m_pBottomView->setCurrentWidget(view);
+    });
     connect(this, &CMainFrame::languageChanged, m_pNetworksBar, &CNetworksBar::ApplyLanguage);
     connect(this, &CMainFrame::languageChanged, m_pGridView, &CGridView::Relabel);
     connect(this, &CMainFrame::languageChanged, m_pMetaDataView, &CMetaDataView::Relabel);

@@ -319,6 +319,13 @@ private slots:
         QCOMPARE(form->shownNode(), firstNode());
         frame()->bottomView()->setCurrentWidget(frame()->gridView());
         QCOMPARE(frame()->gridView()->shownNetwork(), m_pApp->document().GetCurrentNetwork());
+        // Outside planning a selection in the tree (results bringing their network in) leaves
+        // the output in front.
+        frame()->activateCategory(Category::Analysis);
+        QCOMPARE(frame()->bottomView()->currentWidget(), static_cast<QWidget*>(frame()->outputPane()));
+        bar->SelectNetworkItem(*m_pApp->document().GetCurrentNetwork());
+        QCOMPARE(frame()->bottomView()->currentWidget(), static_cast<QWidget*>(frame()->outputPane()));
+        frame()->activateCategory(Category::Configuration);
     }
 
     void noTextIsCutInAnyLanguage()
