@@ -19,7 +19,7 @@ class CMapEdits {
 public:
     virtual ~CMapEdits() = default;
 
-    // A new marker at `index` (the end of the marker list): its node.
+    // A new marker at `index` (the end of the marker list): its node, or null when refused.
     virtual CNetworkNode* PlaceNode(CVeloraDoc& doc, CNetwork& network, int index, const MarkerPosition& at);
     // A dragged marker: its node takes the new place.
     virtual void MoveNode(CVeloraDoc& doc, CNetworkNode& node, CNetwork& network, const MarkerPosition& at);

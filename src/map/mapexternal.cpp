@@ -71,10 +71,19 @@ void CMapExternal::setpoints(const QVariant& points)
         const double worldY = marker.value("y").toDouble();
         const MarkerPosition at{latitude, longitude, worldX, worldY};
         CNetworkNode* node = k < network->nodeCount() ? network->node(k) : nullptr;
-        if (node)
+        // Only a marker that moved moves its node: the page derives the world coordinates anew
+        // in its own arithmetic, which may differ from the stored ones in the last digits.
+        const bool moved = node
+                           && (node->m_dLatitude != latitude || node->m_dLongitude != longitude
+                               || node->m_pNetwork != network);
+        if (moved)
             m_View.edits().MoveNode(*document, *node, *network, at);
-        else // a new marker: its node takes the marker's place and serial number k + 1
+        else if (!node) // a new marker: its node takes the marker's place and serial number k + 1
             node = m_View.edits().PlaceNode(*document, *network, k, at);
+        if (!node) {
+            m_View.RestoreMarkers();
+            return;
+        }
         if (tree && !node->m_hTreeItem)
             tree->AddNodeItem(*node);
     }

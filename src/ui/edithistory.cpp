@@ -72,6 +72,11 @@ void CEditHistory::step(const std::function<void()>& change)
 
 void CEditHistory::push(QUndoCommand* command)
 {
+    // Nothing changes while a run reads the network: the edit is dropped unapplied.
+    if (m_bBlocked) {
+        delete command;
+        return;
+    }
     step([&] { m_Stack.push(command); });
 }
 
@@ -136,6 +141,8 @@ void CEditHistory::networkRemoving(CNetwork&)
 
 CNetworkNode* CEditHistory::PlaceNode(CVeloraDoc&, CNetwork& network, int index, const MarkerPosition& at)
 {
+    if (m_bBlocked)
+        return nullptr;
     auto* command = new CPlaceNodeCommand(m_Target, network, index, at);
     push(command);
     return command->node();

@@ -22,7 +22,7 @@ public:
     EditTarget target() const { return m_Target; }
     const QUndoStack& stack() const { return m_Stack; }
 
-    // Applies the edit and keeps it as the newest step.
+    // Applies the edit and keeps it as the newest step; while blocked the edit is dropped.
     void push(QUndoCommand* command);
     void undo();
     void redo();
@@ -31,8 +31,9 @@ public:
     QAction* redoAction() const { return m_pRedo; }
     // The entries' texts in the current language, naming the step they take back or repeat.
     void relabel();
-    // No undo or redo while a simulation runs.
+    // No edit, undo or redo while a simulation runs or the planning page is busy.
     void setBlocked(bool blocked);
+    bool blocked() const { return m_bBlocked; }
 
     // CDocumentObserver
     void modifiedChanged(bool modified) override;

@@ -12,15 +12,16 @@
 #include <tuple>
 
 #include "engine/runstate.h"
+#include "map/mapview.h"
 #include "model/veloradoc.h"
 #include "ui/appsettings.h"
 #include "ui/documentcommands.h"
 #include "ui/edithistory.h"
 #include "ui/gisexchange.h"
-#include "map/mapview.h"
-#include "ui/networksbar.h"
 #include "ui/mainframe.h"
 #include "ui/metadataexportcommand.h"
+#include "ui/networksbar.h"
+#include "ui/runcontroller.h"
 #include "ui/uitext.h"
 #include "ui/veloraapp.h"
 
@@ -217,7 +218,8 @@ void CMainFrame::relabelMenus()
 
 void CMainFrame::refreshCommandStates()
 {
-    const bool running = g_bSimulationRunning.load();
+    // A run counts from its start, before its thread has raised the running flag.
+    const bool running = g_bSimulationRunning.load() || m_pRuns->isBusy();
     const bool fileCommands = m_bMapPageLoaded && !running;
     for (const char* name : {"FILE_NEW", "FILE_OPEN", "FILE_SAVE", "FILE_SAVE_AS"})
         action(name)->setEnabled(fileCommands);
@@ -229,7 +231,10 @@ void CMainFrame::refreshCommandStates()
     for (const char* name : {"FILE_EXPORT", "FILE_EXPORT_GEOJSON", "FILE_EXPORT_KML", "FILE_EXPORT_CSV"})
         action(name)->setEnabled(canExportNetwork(m_Doc));
     action("MYID_WEB_REFRESH")->setEnabled(!running);
-    m_pHistory->setBlocked(running);
+    // No pane edits the network while a run reads it or the planning page is busy.
+    const bool editsBlocked = running || m_pPlanningMap->mapBusy();
+    m_pHistory->setBlocked(editsBlocked);
+    m_pNetworksBar->setEnabled(!editsBlocked);
     const bool editing = isEditControl(QApplication::focusWidget());
     for (const char* name : {"EDIT_CUT", "EDIT_COPY", "EDIT_PASTE"})
         action(name)->setEnabled(editing);

@@ -1,0 +1,281 @@
+// A planner's session in the real window with the real planning page: the sample project opened
+// from the command line and from the menu, a marker clicked, dragged and placed, undo and redo,
+// a save, a simulation with its results stepped and saved, the results loaded in the analysis
+// pane, a DI-file, a language switch, F5 and New. After every step the page's own markers are
+// read back and compared with the document's nodes: marker k must be node k, by title and place.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <mutex>
+
+#include "../map/maptestsupport.h"
+#include "analysis/dilinks.h"
+#include "engine/runstate.h"
+#include "map/mapexternal.h"
+#include "model/projectfile.h"
+#include "strings/stringids.h"
+#include "ui/documentcommands.h"
+#include "ui/edithistory.h"
+#include "ui/mainframe.h"
+#include "ui/networksbar.h"
+#include "ui/networkstree.h"
+#include "ui/resultsbar.h"
+#include "ui/resultslist.h"
+#include "ui/runcontroller.h"
+#include "ui/simulationbar.h"
+#include "ui/uitext.h"
+#include "ui/veloraapp.h"
+#include "uitestenv.h"
+
+namespace {
+
+const QString kProject = QStringLiteral(VELORA_SOURCE_DIR "/examples/town.rfp");
+const QString kDIFile = QStringLiteral(VELORA_SOURCE_DIR "/examples/town_DAG.csv");
+
+// The page's markers against the network's nodes: the first difference, or nothing.
+QString misalignment(CIEView& view, const CNetwork* network)
+{
+    const QString script = QStringLiteral("JSON.stringify(markers.map(function (m) { return "
+                                          "[m.options.title, m.getLatLng().lat, m.getLatLng().lng]; }))");
+    const QJsonArray markers = QJsonDocument::fromJson(runJs(view, script).toString().toUtf8()).array();
+    const int nodes = network ? network->nodeCount() : 0;
+    if (markers.size() != nodes)
+        return QStringLiteral("%1 markers for %2 nodes").arg(markers.size()).arg(nodes);
+    for (int k = 0; k < nodes; ++k) {
+        const CNetworkNode* node = network->node(k);
+        const QJsonArray m = markers[k].toArray();
+        if (m[0].toString() != QString::fromStdString(node->m_strName) || m[1].toDouble() != node->m_dLatitude
+            || m[2].toDouble() != node->m_dLongitude)
+            return QStringLiteral("marker %1 is %2, node %1 is %3 at %4 %5")
+                .arg(k)
+                .arg(QString::fromUtf8(QJsonDocument(m).toJson(QJsonDocument::Compact)),
+                     QString::fromStdString(node->m_strName))
+                .arg(node->m_dLatitude, 0, 'g', 17)
+                .arg(node->m_dLongitude, 0, 'g', 17);
+    }
+    return {};
+}
+
+// The markers settle once the window has handled what the step set off.
+QString settledMisalignment(CIEView& view, const CNetwork* network)
+{
+    QString problem;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        problem = misalignment(view, network);
+        if (problem.isEmpty())
+            break;
+        letPageRun(50);
+    }
+    return problem;
+}
+
+} // namespace
+
+class AcceptanceTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_Dir;
+    CVeloraApp* m_pApp = nullptr;
+
+    CMainFrame& frame() const { return *m_pApp->mainFrame(); }
+    CVeloraDoc& doc() const { return m_pApp->document(); }
+    CIEView& planning() const { return *frame().planningMap(); }
+    CNetwork* shown() const { return doc().existingCurrentNetwork(); }
+    QVariant js(const QString& script) const { return runJs(planning(), script); }
+
+    void expectAligned(const char* step)
+    {
+        const QString problem = settledMisalignment(planning(), shown());
+        QVERIFY2(problem.isEmpty(),
+                 qPrintable(QStringLiteral("after %1: %2").arg(QLatin1String(step), problem)));
+    }
+    bool waitForNodes(int count)
+    {
+        return waitUntil([&] { return shown() && shown()->nodeCount() == count; }, 10000);
+    }
+    // The nodes of the saved project, read back by the core.
+    int savedNodeCount(const QString& path)
+    {
+        CVeloraDoc saved;
+        OnOpenDocument(saved, path.toStdString());
+        return saved.existingCurrentNetwork() ? saved.existingCurrentNetwork()->nodeCount() : -1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        useOfflineMapSettings(m_Dir);
+        prompts::setQuiet(true);
+        m_pApp = new CVeloraApp;
+        m_pApp->InitInstance(kProject, false); // opened once the planning page has loaded
+        frame().resize(1280, 860);
+    }
+
+    void cleanupTestCase() { delete m_pApp; }
+
+    void plannersSession()
+    {
+        // Opened from the command line: one marker per node, and nothing changed yet.
+        QVERIFY(waitForNodes(24));
+        QVERIFY(waitForPage(planning()));
+        expectAligned("the command-line open");
+        QVERIFY(!doc().IsModified());
+
+        prompts::setNextFileName(kProject);
+        frame().action("FILE_OPEN")->trigger();
+        QVERIFY(waitForNodes(24));
+        expectAligned("File > Open");
+        QVERIFY(!doc().IsModified());
+        CNetwork* network = shown();
+
+        // A click on marker 3 selects node 3, and its info window names it.
+        const QString third = QString::fromStdString(network->node(3)->m_strName);
+        js("markers[3].fire('click'); 0");
+        auto* nodeName = frame().networksBar()->findChild<QLineEdit*>("nodeName");
+        QTRY_COMPARE(nodeName->text(), third);
+        QCOMPARE(CNetworksTree::nodeOf(frame().networksBar()->tree()->currentItem()), network->node(3));
+        QTRY_COMPARE(
+            js("var d = document.querySelector('.info-window div'); d ? d.textContent : ''").toString(),
+            "Name:" + third);
+
+        // A drag moves that node alone, as one step.
+        const double lat5 = network->node(5)->m_dLatitude;
+        const double lng5 = network->node(5)->m_dLongitude;
+        js(QStringLiteral(
+               "var m = markers[5]; m.fire('dragstart'); m.setLatLng([%1, %2]); m.fire('dragend'); 0")
+               .arg(lat5 + 0.0004, 0, 'g', 17)
+               .arg(lng5, 0, 'g', 17));
+        QVERIFY(waitUntil([&] { return network->node(5)->m_dLatitude != lat5; }, 5000));
+        expectAligned("a drag");
+        QCOMPARE(network->nodeCount(), 24);
+        QCOMPARE(frame().editHistory().stack().count(), 1);
+
+        // A double click amid the others places node 24.
+        double lat = 0.0;
+        double lng = 0.0;
+        for (const auto& node : network->m_Nodes) {
+            lat += node->m_dLatitude / 24;
+            lng += node->m_dLongitude / 24;
+        }
+        js(QStringLiteral("map.fire('dblclick', { latlng: L.latLng(%1, %2) }); 0")
+               .arg(lat, 0, 'g', 17)
+               .arg(lng, 0, 'g', 17));
+        QVERIFY(waitForNodes(25));
+        expectAligned("a placement");
+
+        QAction* undo = frame().editHistory().undoAction();
+        QAction* redo = frame().editHistory().redoAction();
+        undo->trigger();
+        QCOMPARE(network->nodeCount(), 24);
+        expectAligned("undo of the placement");
+        undo->trigger();
+        QCOMPARE(network->node(5)->m_dLatitude, lat5);
+        expectAligned("undo of the drag");
+        redo->trigger();
+        redo->trigger();
+        QCOMPARE(network->nodeCount(), 25);
+        expectAligned("redo");
+
+        const QString project = m_Dir.filePath("session.rfp");
+        prompts::setNextFileName(project);
+        frame().action("FILE_SAVE_AS")->trigger();
+        QCOMPARE(savedNodeCount(project), 25);
+
+        // A run: while it goes, neither the page nor the panes change the network. It is held at
+        // its run lock meanwhile, so that it is still going whatever the speed of the engine.
+        frame().activateCategory(CMainFrame::Category::Simulation);
+        {
+            std::unique_lock hold(g_csSimulation);
+            frame().simulationBar()->OnStart();
+            QVERIFY(waitUntil([] { return g_bSimulationRunning.load(); }, 5000));
+            QVERIFY(!frame().networksBar()->isEnabled());
+            QVariantList points = js("worldPoints()").toList();
+            points << points.last();
+            planning().external()->setpoints(points);
+            js("map.fire('dblclick', { latlng: L.latLng(markers[0].getLatLng().lat + 0.001,"
+               " markers[0].getLatLng().lng) }); 0");
+            expectAligned("edits during the run");
+            QCOMPARE(network->nodeCount(), 25);
+        }
+        QVERIFY(waitUntil([&] { return !frame().runController().isBusy(); }, 30000));
+        QVERIFY(frame().activeCategory() != CMainFrame::Category::Warning);
+        QTRY_VERIFY(frame().simulationBar()->list()->topLevelItemCount() > 0);
+        QCOMPARE(network->nodeCount(), 25);
+        expectAligned("the run");
+        QVERIFY(frame().networksBar()->isEnabled());
+
+        frame().simulationBar()->OnNext();
+        expectAligned("the next result");
+        frame().simulationBar()->OnNext();
+        expectAligned("another result");
+        const QString results = m_Dir.filePath("session.rfr");
+        prompts::setNextFileName(results);
+        frame().simulationBar()->OnSaveResults();
+        frame().activateCategory(CMainFrame::Category::Configuration);
+        expectAligned("back to planning");
+
+        // The results in the analysis pane: both maps show the network they bring.
+        frame().activateCategory(CMainFrame::Category::Analysis);
+        prompts::setNextAnswer(QMessageBox::No);
+        prompts::setNextFileName(results);
+        frame().resultsBar()->LoadResults();
+        QVERIFY(frame().analysisMap());
+        QVERIFY(waitForPage(*frame().analysisMap()));
+        QVERIFY(shown() != network);
+        network = shown();
+        QCOMPARE(network->nodeCount(), 25);
+        expectAligned("results loaded in the analysis pane");
+        const QString analysis =
+            settledMisalignment(*frame().analysisMap(), frame().analysisMap()->attachedNetwork().get());
+        QVERIFY2(analysis.isEmpty(), qPrintable(analysis));
+        QVERIFY(frame().resultsBar()->list()->topLevelItemCount() > 0);
+
+        prompts::setNextFileName(kDIFile);
+        frame().resultsBar()->OnDIFile(DIMode::Routes);
+        expectAligned("a DI-file");
+
+        // A page loaded afresh shows the markers once: after a language switch and after F5.
+        CVeloraApp::instance()->SetLanguage(QStringLiteral("deu"));
+        QVERIFY(waitUntil([&] { return !planning().pageLoaded(); }, 5000) || planning().pageLoaded());
+        QVERIFY(waitForPage(planning()));
+        expectAligned("the switch to German");
+        frame().activateCategory(CMainFrame::Category::Configuration);
+        frame().action("MYID_WEB_REFRESH")->trigger();
+        QVERIFY(waitUntil([&] { return !planning().pageLoaded(); }, 5000));
+        QVERIFY(waitForPage(planning()));
+        expectAligned("F5");
+        CVeloraApp::instance()->SetLanguage(QStringLiteral("eng"));
+        QVERIFY(waitForPage(planning()));
+        letPageRun(200);
+        QVERIFY(waitForPage(planning()));
+
+        // New: no markers, and nothing of the old project in the pane.
+        prompts::setNextAnswer(QMessageBox::No);
+        frame().action("FILE_NEW")->trigger();
+        expectAligned("New");
+        QCOMPARE(settledMisalignment(planning(), nullptr), QString());
+        QCOMPARE(frame().networksBar()->findChild<QLabel*>("title")->text(), uiText(IDS_STATIC_NETWORK));
+        QCOMPARE(nodeName->text(), QString());
+        QCOMPARE(frame().networksBar()->findChild<QLineEdit*>("networkName")->text(), QString());
+
+        // A results file opened through File > Open is the file's content, not an edit.
+        prompts::setNextFileName(results);
+        frame().action("FILE_OPEN")->trigger();
+        QVERIFY(waitForNodes(25));
+        expectAligned("File > Open of the results");
+        QVERIFY(!doc().IsModified());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    initUiTestEnvironment();
+    QApplication app(argc, argv);
+    AcceptanceTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "acceptance_test.moc"
