@@ -86,11 +86,12 @@ class AcceptanceTest : public QObject {
     CNetwork* shown() const { return doc().existingCurrentNetwork(); }
     QVariant js(const QString& script) const { return runJs(planning(), script); }
 
-    void expectAligned(const char* step)
+    // The page's markers against the shown network's nodes once they settled, named by `step`.
+    QString alignment(const char* step)
     {
         const QString problem = settledMisalignment(planning(), shown());
-        QVERIFY2(problem.isEmpty(),
-                 qPrintable(QStringLiteral("after %1: %2").arg(QLatin1String(step), problem)));
+        return problem.isEmpty() ? QString()
+                                 : QStringLiteral("after %1: %2").arg(QLatin1String(step), problem);
     }
     bool waitForNodes(int count)
     {
@@ -121,13 +122,13 @@ private slots:
         // Opened from the command line: one marker per node, and nothing changed yet.
         QVERIFY(waitForNodes(24));
         QVERIFY(waitForPage(planning()));
-        expectAligned("the command-line open");
+        QCOMPARE(alignment("the command-line open"), QString());
         QVERIFY(!doc().IsModified());
 
         prompts::setNextFileName(kProject);
         frame().action("FILE_OPEN")->trigger();
         QVERIFY(waitForNodes(24));
-        expectAligned("File > Open");
+        QCOMPARE(alignment("File > Open"), QString());
         QVERIFY(!doc().IsModified());
         CNetwork* network = shown();
 
@@ -149,7 +150,7 @@ private slots:
                .arg(lat5 + 0.0004, 0, 'g', 17)
                .arg(lng5, 0, 'g', 17));
         QVERIFY(waitUntil([&] { return network->node(5)->m_dLatitude != lat5; }, 5000));
-        expectAligned("a drag");
+        QCOMPARE(alignment("a drag"), QString());
         QCOMPARE(network->nodeCount(), 24);
         QCOMPARE(frame().editHistory().stack().count(), 1);
 
@@ -164,20 +165,20 @@ private slots:
                .arg(lat, 0, 'g', 17)
                .arg(lng, 0, 'g', 17));
         QVERIFY(waitForNodes(25));
-        expectAligned("a placement");
+        QCOMPARE(alignment("a placement"), QString());
 
         QAction* undo = frame().editHistory().undoAction();
         QAction* redo = frame().editHistory().redoAction();
         undo->trigger();
         QCOMPARE(network->nodeCount(), 24);
-        expectAligned("undo of the placement");
+        QCOMPARE(alignment("undo of the placement"), QString());
         undo->trigger();
         QCOMPARE(network->node(5)->m_dLatitude, lat5);
-        expectAligned("undo of the drag");
+        QCOMPARE(alignment("undo of the drag"), QString());
         redo->trigger();
         redo->trigger();
         QCOMPARE(network->nodeCount(), 25);
-        expectAligned("redo");
+        QCOMPARE(alignment("redo"), QString());
 
         const QString project = m_Dir.filePath("session.rfp");
         prompts::setNextFileName(project);
@@ -197,25 +198,25 @@ private slots:
             planning().external()->setpoints(points);
             js("map.fire('dblclick', { latlng: L.latLng(markers[0].getLatLng().lat + 0.001,"
                " markers[0].getLatLng().lng) }); 0");
-            expectAligned("edits during the run");
+            QCOMPARE(alignment("edits during the run"), QString());
             QCOMPARE(network->nodeCount(), 25);
         }
         QVERIFY(waitUntil([&] { return !frame().runController().isBusy(); }, 30000));
         QVERIFY(frame().activeCategory() != CMainFrame::Category::Warning);
         QTRY_VERIFY(frame().simulationBar()->list()->topLevelItemCount() > 0);
         QCOMPARE(network->nodeCount(), 25);
-        expectAligned("the run");
+        QCOMPARE(alignment("the run"), QString());
         QVERIFY(frame().networksBar()->isEnabled());
 
         frame().simulationBar()->OnNext();
-        expectAligned("the next result");
+        QCOMPARE(alignment("the next result"), QString());
         frame().simulationBar()->OnNext();
-        expectAligned("another result");
+        QCOMPARE(alignment("another result"), QString());
         const QString results = m_Dir.filePath("session.rfr");
         prompts::setNextFileName(results);
         frame().simulationBar()->OnSaveResults();
         frame().activateCategory(CMainFrame::Category::Configuration);
-        expectAligned("back to planning");
+        QCOMPARE(alignment("back to planning"), QString());
 
         // The results in the analysis pane: both maps show the network they bring.
         frame().activateCategory(CMainFrame::Category::Analysis);
@@ -227,7 +228,7 @@ private slots:
         QVERIFY(shown() != network);
         network = shown();
         QCOMPARE(network->nodeCount(), 25);
-        expectAligned("results loaded in the analysis pane");
+        QCOMPARE(alignment("results loaded in the analysis pane"), QString());
         const QString analysis =
             settledMisalignment(*frame().analysisMap(), frame().analysisMap()->attachedNetwork().get());
         QVERIFY2(analysis.isEmpty(), qPrintable(analysis));
@@ -235,18 +236,18 @@ private slots:
 
         prompts::setNextFileName(kDIFile);
         frame().resultsBar()->OnDIFile(DIMode::Routes);
-        expectAligned("a DI-file");
+        QCOMPARE(alignment("a DI-file"), QString());
 
         // A page loaded afresh shows the markers once: after a language switch and after F5.
         CVeloraApp::instance()->SetLanguage(QStringLiteral("deu"));
         QVERIFY(waitUntil([&] { return !planning().pageLoaded(); }, 5000) || planning().pageLoaded());
         QVERIFY(waitForPage(planning()));
-        expectAligned("the switch to German");
+        QCOMPARE(alignment("the switch to German"), QString());
         frame().activateCategory(CMainFrame::Category::Configuration);
         frame().action("MYID_WEB_REFRESH")->trigger();
         QVERIFY(waitUntil([&] { return !planning().pageLoaded(); }, 5000));
         QVERIFY(waitForPage(planning()));
-        expectAligned("F5");
+        QCOMPARE(alignment("F5"), QString());
         CVeloraApp::instance()->SetLanguage(QStringLiteral("eng"));
         QVERIFY(waitForPage(planning()));
         letPageRun(200);
@@ -255,7 +256,7 @@ private slots:
         // New: no markers, and nothing of the old project in the pane.
         prompts::setNextAnswer(QMessageBox::No);
         frame().action("FILE_NEW")->trigger();
-        expectAligned("New");
+        QCOMPARE(alignment("New"), QString());
         QCOMPARE(settledMisalignment(planning(), nullptr), QString());
         QCOMPARE(frame().networksBar()->findChild<QLabel*>("title")->text(), uiText(IDS_STATIC_NETWORK));
         QCOMPARE(nodeName->text(), QString());
@@ -265,7 +266,7 @@ private slots:
         prompts::setNextFileName(results);
         frame().action("FILE_OPEN")->trigger();
         QVERIFY(waitForNodes(25));
-        expectAligned("File > Open of the results");
+        QCOMPARE(alignment("File > Open of the results"), QString());
         QVERIFY(!doc().IsModified());
     }
 };
