@@ -76,15 +76,17 @@ bool wantsJson(const CLI::App& app)
 // Runs a parsed command; every failure ends here, reported once as text and, with --json, as JSON.
 int runAction(const DefinedCommand& defined, std::ostream& out, std::ostream& err)
 {
-    CliFailureReport failure{ExitBadInput, {}, {}};
+    CliFailureReport failure{ExitBadInput, {}, {}, {}, {}};
     try {
         return defined.action(out, err);
     } catch (const CliFailure& e) {
-        failure = {e.status(), e.what(), {}};
+        failure.status = e.status();
+        failure.message = e.what();
     } catch (const ArchiveError& e) {
-        failure = {ExitBadInput, e.what(), CliFailureReport::Place{e.fileName(), e.offset(), e.field()}};
+        failure = {ExitBadInput, e.what(), e.fileName(), e.offset(), e.field()};
     } catch (const FileError& e) {
         failure.message = e.what();
+        failure.file = e.path();
     } catch (const std::bad_alloc&) {
         failure.message = "not enough memory for " + inputFiles(*defined.app);
     } catch (const std::exception& e) {
@@ -150,7 +152,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     } catch (const CLI::ParseError& e) {
         const DefinedCommand* c = chosen();
         reportFailure(c ? c->command->name : nullptr,
-                      {ExitUsage, usageProblem(e, c ? c->command : nullptr), {}}, c && wantsJson(*c->app),
+                      {ExitUsage, usageProblem(e, c ? c->command : nullptr), {}, {}, {}}, c && wantsJson(*c->app),
                       out, err);
         return ExitUsage;
     }
@@ -162,7 +164,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return ExitUsage;
     }
     if (const std::optional<std::string> problem = leftOverProblem(*c->app, c->command)) {
-        reportFailure(c->command->name, {ExitUsage, *problem, {}}, wantsJson(*c->app), out, err);
+        reportFailure(c->command->name, {ExitUsage, *problem, {}, {}, {}}, wantsJson(*c->app), out, err);
         return ExitUsage;
     }
     return runAction(*c, out, err);

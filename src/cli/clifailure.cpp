@@ -16,10 +16,11 @@ void reportFailure(const char* command, const CliFailureReport& failure, bool js
     writer.beginObject();
     writer.key("status").value(failure.status);
     writer.key("message").utf8Value(failure.message);
-    if (failure.place) {
-        writer.key("file").utf8Value(failure.place->file);
-        writer.key("offset").value(static_cast<double>(failure.place->offset));
-        writer.key("field").utf8Value(failure.place->field);
+    if (!failure.file.empty())
+        writer.key("file").utf8Value(failure.file);
+    if (failure.offset) {
+        writer.key("offset").value(static_cast<double>(*failure.offset));
+        writer.key("field").utf8Value(failure.field);
     }
     writer.endObject();
     out << '\n';

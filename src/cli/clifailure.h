@@ -4,17 +4,14 @@
 #include <optional>
 #include <string>
 
-// A failed command as it is reported: the exit status, one sentence (UTF-8) and, for a file that
-// does not hold what it should, the place in it.
+// A failed command as it is reported: the exit status, one sentence (UTF-8) and, for a file error,
+// the file as the message names it and, for a file that does not hold what it should, the place in it.
 struct CliFailureReport {
-    struct Place {
-        std::string file;
-        std::size_t offset;
-        std::string field;
-    };
     int status;
     std::string message;
-    std::optional<Place> place;
+    std::string file;
+    std::optional<std::size_t> offset;
+    std::string field;
 };
 
 // "velora COMMAND: message" on `err` (control characters shown visibly) and, for a command run with

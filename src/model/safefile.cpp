@@ -46,7 +46,7 @@ fs::path followLinks(const std::string& path, bool exists)
     if (exists) {
         fs::path real = fs::canonical(path, ec);
         if (ec)
-            throw FileError("cannot follow the link \"" + path + "\": " + ec.message());
+            throw FileError("cannot follow the link \"" + path + "\": " + ec.message(), path);
         return real;
     }
     fs::path file(path);
@@ -55,10 +55,10 @@ fs::path followLinks(const std::string& path, bool exists)
             return file;
         const fs::path link = fs::read_symlink(file, ec);
         if (ec)
-            throw FileError("cannot follow the link \"" + path + "\": " + ec.message());
+            throw FileError("cannot follow the link \"" + path + "\": " + ec.message(), path);
         file = link.is_absolute() ? link : file.parent_path() / link;
     }
-    throw FileError("cannot follow the link \"" + path + "\": too many levels of symbolic links");
+    throw FileError("cannot follow the link \"" + path + "\": too many levels of symbolic links", path);
 }
 
 bool isTempNameOf(const std::string& name, const std::string& prefix)
@@ -100,12 +100,12 @@ void writeDirectly(const std::string& path, std::string_view bytes)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
-        throw FileError(describeErrno("cannot open", path));
+        throw FileError(describeErrno("cannot open", path), path);
     const bool ok = writeAll(fd, bytes);
     const int savedErrno = errno;
     if (::close(fd) != 0 || !ok) {
         errno = ok ? errno : savedErrno;
-        throw FileError(describeErrno("cannot write", path));
+        throw FileError(describeErrno("cannot write", path), path);
     }
 }
 
@@ -125,7 +125,7 @@ void writeFileSafely(const std::string& path, std::string_view bytes)
     // Renaming would replace a write-protected file silently (the folder allows it); refuse instead.
     // A file without any write bit is protected even from root.
     if (exists && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
-        throw FileError("cannot write \"" + path + "\": the file is read-only");
+        throw FileError("cannot write \"" + path + "\": the file is read-only", path);
 
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     const std::string prefix = "." + file.filename().string() + std::string(kTempMarker);
@@ -133,7 +133,7 @@ void writeFileSafely(const std::string& path, std::string_view bytes)
     std::string temp;
     const int fd = createTempFile(temp, prefix, folder, 0666);
     if (fd < 0)
-        throw FileError(describeErrno("cannot create a file beside", path));
+        throw FileError(describeErrno("cannot create a file beside", path), path);
     // A replaced file keeps its permissions, set before any of its (customer) data is written.
     const bool ok =
         (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
@@ -143,12 +143,12 @@ void writeFileSafely(const std::string& path, std::string_view bytes)
         errno = ok ? errno : savedErrno;
         std::string message = describeErrno("cannot write", path);
         ::unlink(temp.c_str());
-        throw FileError(message);
+        throw FileError(message, path);
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         std::string message = describeErrno("cannot replace", path);
         ::unlink(temp.c_str());
-        throw FileError(message);
+        throw FileError(message, path);
     }
     // Make the rename itself durable; a folder that cannot be synced does not undo the save.
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -162,21 +162,21 @@ std::string readFileBytes(const std::string& path, std::size_t maxBytes)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
-        throw FileError(describeErrno("cannot open", path));
+        throw FileError(describeErrno("cannot open", path), path);
     std::string bytes;
     char buffer[65536];
     std::size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         if (bytes.size() + got > maxBytes) {
             std::fclose(file);
-            throw FileError("\"" + path + "\" is larger than " + std::to_string(maxBytes) + " bytes");
+            throw FileError("\"" + path + "\" is larger than " + std::to_string(maxBytes) + " bytes", path);
         }
         bytes.append(buffer, got);
     }
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed)
-        throw FileError("cannot read \"" + path + "\"");
+        throw FileError("cannot read \"" + path + "\"", path);
     return bytes;
 }
 

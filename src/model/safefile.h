@@ -3,11 +3,20 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // A file that cannot be opened, read, created or written; the message names the file and the cause.
 class FileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    FileError(const std::string& message, std::string path) : std::runtime_error(message), m_strPath(std::move(path))
+    {
+    }
+    // The file as it was given, when the thrower knows it.
+    const std::string& path() const { return m_strPath; }
+
+private:
+    std::string m_strPath;
 };
 
 // Writes `bytes` to `path` through a temporary file in the same folder: every byte is written and
