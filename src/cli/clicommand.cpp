@@ -196,6 +196,16 @@ CLI::Option* addChoiceOption(CLI::App& command, const std::string& names, std::s
     return command.add_option(names, value, description)->check(check)->type_name(list);
 }
 
+const CLI::Validator& binaryFileName()
+{
+    static const CLI::Validator check(
+        [](std::string& name) {
+            return name == "-" ? "--output writes a binary file and needs a file name, not \"-\"" : std::string();
+        },
+        "");
+    return check;
+}
+
 void writeTextOutput(const std::string& path, std::string_view bytes, std::ostream& out,
                      const std::string& report)
 {

@@ -55,6 +55,10 @@ CLI::Option* addChoiceOption(CLI::App& command, const std::string& names, std::s
                              std::vector<std::string> choices, const std::string& problem,
                              const std::string& description);
 
+// Refuses "-" for an option that writes a binary file (a project or results file), which does not
+// belong on standard output.
+const CLI::Validator& binaryFileName();
+
 // Writes the text output of a command: to standard output when `path` is "-", otherwise safely
 // into the file and then `report` (a line such as "wrote FILE") on `out`.
 void writeTextOutput(const std::string& path, std::string_view bytes, std::ostream& out,

@@ -244,7 +244,9 @@ CliAction defineSimulate(CLI::App& command)
     command.add_option("PROJECT", o->project, "The project (.rfp)")->required();
     addModelTextOption(command, "-n,--network", o->network,
                        "The network to simulate (the current one by default)");
-    command.add_option("-o,--output", o->output, "Save the ranked results (.rfr)")->type_name("RESULTS.rfr");
+    command.add_option("-o,--output", o->output, "Save the ranked results (.rfr)")
+        ->check(binaryFileName())
+        ->type_name("RESULTS.rfr");
     command.add_flag("--json", o->json, "Write the report as JSON");
     addChoiceOption(command, "--on-weak", o->onWeak, {"continue", "stop"},
                     "--on-weak takes continue or stop, not",
