@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <new>
 #include <optional>
 #include <ostream>
 
@@ -215,6 +216,10 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err)
     run.setEngine({true, o.threads});
     run.Run();
     progress.finish();
+    // The run reports every failure as text; running out of memory is told by the library's own text
+    // and reported as such, naming the project.
+    if (error == std::bad_alloc().what())
+        throw std::bad_alloc();
     if (error || !run.delivered())
         throw CliFailure(ExitSimulationFailed, o.project + ": the simulation of network \""
                                                    + cp1252ToUtf8(network->m_strName)
