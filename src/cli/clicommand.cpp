@@ -152,8 +152,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     } catch (const CLI::ParseError& e) {
         const DefinedCommand* c = chosen();
         reportFailure(c ? c->command->name : nullptr,
-                      {ExitUsage, usageProblem(e, c ? c->command : nullptr), {}, {}, {}}, c && wantsJson(*c->app),
-                      out, err);
+                      {ExitUsage, usageProblem(e, c ? c->command : nullptr), {}, {}, {}},
+                      c && wantsJson(*c->app), out, err);
         return ExitUsage;
     }
     const DefinedCommand* c = chosen();
@@ -200,7 +200,8 @@ const CLI::Validator& binaryFileName()
 {
     static const CLI::Validator check(
         [](std::string& name) {
-            return name == "-" ? "--output writes a binary file and needs a file name, not \"-\"" : std::string();
+            return name == "-" ? "--output writes a binary file and needs a file name, not \"-\""
+                               : std::string();
         },
         "");
     return check;

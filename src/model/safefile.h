@@ -9,7 +9,8 @@
 class FileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-    FileError(const std::string& message, std::string path) : std::runtime_error(message), m_strPath(std::move(path))
+    FileError(const std::string& message, std::string path)
+        : std::runtime_error(message), m_strPath(std::move(path))
     {
     }
     // The file as it was given, when the thrower knows it.

@@ -77,7 +77,8 @@ TEST_F(CliUsage, WrongUsageIsExitOneWithOneSentence)
         {{"export-csv", file, "-o", "a.csv", "--output", "b.csv"},
          "velora export-csv: --output is given twice\n"},
         {{"export-geojson", file, "--row=0", "-o", "x"}, "--row needs a result number from 1 on, not \"0\""},
-        {{"simulate", file, "-o", "-"}, "velora simulate: --output writes a binary file and needs a file name"},
+        {{"simulate", file, "-o", "-"},
+         "velora simulate: --output writes a binary file and needs a file name"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run(c.args), ExitUsage) << c.message;
