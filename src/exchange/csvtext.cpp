@@ -10,23 +10,6 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-bool isValidUtf8(std::string_view text)
-{
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                      : (lead & 0xF8) == 0xF0   ? 4 : 0;
-        if (length == 0 || (length == 2 && lead < 0xC2) || i + length > text.size())
-            return false;
-        for (size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += length;
-    }
-    return true;
-}
-
 // Text with a UTF-16 byte order mark is decoded; text without a byte order mark that is not valid
 // UTF-8 comes from a Windows spreadsheet. Nothing when UTF-16 text is broken.
 std::optional<std::string> toUtf8(std::string_view bytes)

@@ -74,7 +74,7 @@ JsonWriter& JsonWriter::value(std::string_view cp1252Text)
 JsonWriter& JsonWriter::utf8Value(std::string_view utf8Text)
 {
     beforeValue();
-    writeString(utf8Text);
+    writeString(validUtf8(utf8Text)); // a file name from the terminal may be any bytes
     return *this;
 }
 

@@ -19,7 +19,7 @@ public:
 
     JsonWriter& value(std::string_view cp1252Text);
     JsonWriter& value(const char* cp1252Text) { return value(std::string_view(cp1252Text)); }
-    // Text that is UTF-8 already (messages, file names).
+    // Text that is UTF-8 already (messages, file names); bytes that are not are written as U+FFFD.
     JsonWriter& utf8Value(std::string_view utf8Text);
     JsonWriter& value(double number);
     // A double that shows a fraction also when it is whole ("50.0"), so that readers that type a

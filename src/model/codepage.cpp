@@ -27,7 +27,53 @@ void appendUtf8(std::string& out, char32_t cp)
     }
 }
 
+// The length of the well-formed UTF-8 sequence that `text` starts with; 0 when it starts with none
+// (a stray byte, a cut or overlong sequence, a surrogate, beyond U+10FFFF).
+size_t utf8SequenceLength(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80)
+        return 1;
+    const size_t length = (lead & 0xE0) == 0xC0   ? 2
+                          : (lead & 0xF0) == 0xE0 ? 3
+                          : (lead & 0xF8) == 0xF0 ? 4
+                                                  : 0;
+    if (length == 0 || text.size() < length)
+        return 0;
+    char32_t cp = lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[k]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return length;
+}
+
 } // namespace
+
+bool isValidUtf8(std::string_view text)
+{
+    for (size_t i = 0, n = 0; i < text.size(); i += n)
+        if ((n = utf8SequenceLength(text.substr(i))) == 0)
+            return false;
+    return true;
+}
+
+std::string validUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = utf8SequenceLength(text.substr(i));
+        out += n == 0 ? std::string_view("\xEF\xBF\xBD") : text.substr(i, n);
+        i += n == 0 ? 1 : n;
+    }
+    return out;
+}
 
 char codePointToCp1252(char32_t cp)
 {

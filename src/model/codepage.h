@@ -7,6 +7,10 @@
 std::string cp1252ToUtf8(std::string_view text);
 // Characters that Windows-1252 cannot hold (and malformed UTF-8 bytes) become '?'.
 std::string utf8ToCp1252(std::string_view text);
+// Whether text is well-formed UTF-8; the text with each byte that is not part of a well-formed
+// sequence replaced by U+FFFD.
+bool isValidUtf8(std::string_view text);
+std::string validUtf8(std::string_view text);
 // One Unicode code point to Windows-1252, '?' when it has no place there.
 char codePointToCp1252(char32_t codePoint);
 // UTF-16 text (without its byte order mark) as UTF-8; nothing when the bytes are not UTF-16: an

@@ -4,7 +4,10 @@
 #include <limits>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "exchange/jsonwriter.h"
+#include "model/codepage.h"
 
 TEST(JsonWriter, NestingTextAndNumbers)
 {
@@ -30,4 +33,19 @@ TEST(JsonWriter, DoublesReadBackExactly)
         std::from_chars(text.data(), text.data() + text.size(), back);
         EXPECT_EQ(back, d) << text;
     }
+}
+
+TEST(JsonWriter, AnyBytesGiveValidJson)
+{
+    // Model text: every byte, NUL and controls included. Terminal text: malformed UTF-8 (a stray
+    // byte, a cut sequence, an overlong NUL, a surrogate, beyond U+10FFFF).
+    std::string every;
+    for (int b = 0; b < 256; ++b)
+        every += static_cast<char>(b);
+    const std::string malformed = "a\xFF" "b\xE2\x82" "c\xC0\x80" "d\xED\xA0\x80" "e\xF4\x90\x80\x80" "\xE2\x82\xAC";
+    std::ostringstream out;
+    JsonWriter(out).beginArray().value(every).utf8Value(malformed).endArray();
+    const auto json = nlohmann::json::parse(out.str());
+    EXPECT_EQ(json[0], cp1252ToUtf8(every));
+    EXPECT_EQ(json[1], "a\uFFFD" "b\uFFFD\uFFFD" "c\uFFFD\uFFFD" "d\uFFFD\uFFFD\uFFFD" "e\uFFFD\uFFFD\uFFFD\uFFFD" "\u20AC");
 }
