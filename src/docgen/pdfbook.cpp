@@ -36,7 +36,8 @@ h2 { font-size: 13pt; color: #990000; margin-top: 14pt; margin-bottom: 6pt; }
 h3 { font-size: 11pt; margin-top: 10pt; margin-bottom: 4pt; }
 p { margin-top: 0pt; margin-bottom: 6pt; }
 li { margin-bottom: 3pt; }
-pre { font-family: 'DejaVu Sans Mono'; font-size: 8pt; background-color: #f2f2f2; margin-top: 2pt; margin-bottom: 8pt; }
+pre { font-family: 'DejaVu Sans Mono'; font-size: 8pt; background-color: #f2f2f2; margin-top: 2pt; margin-bottom: 8pt; white-space: pre-wrap; }
+pre.help { font-size: 7.5pt; }
 tt, code { font-family: 'DejaVu Sans Mono'; font-size: 9pt; }
 table { margin-top: 2pt; margin-bottom: 8pt; border-color: #8f99a2; }
 th { background-color: #e5e8eb; text-align: left; }
@@ -76,22 +77,38 @@ QString helpText(const QString& program, const QString& command, QString& error)
     return QString::fromUtf8(process.readAll());
 }
 
-// <!-- velora-help [COMMAND] --> becomes that help text, as the program prints it.
+// One help text as the program prints it, under the call that prints it.
+QString helpSection(const QString& program, const QString& command, QString& text, QString& error)
+{
+    text = helpText(program, command, error);
+    const QString call =
+        command.isEmpty() ? QStringLiteral("velora --help") : QStringLiteral("velora %1 --help").arg(command);
+    return QStringLiteral("<h3>%1</h3><pre class=\"help\">%2</pre>")
+        .arg(call, text.trimmed().toHtmlEscaped());
+}
+
+// <!-- velora-help --> becomes the help of the command-line tool followed by the help of every
+// command it lists, as the program prints them.
 QString expandHelp(QString html, const QString& program, QString& error)
 {
-    static const QRegularExpression marker(
-        QStringLiteral("<!--\\s*velora-help(?:\\s+([a-z][a-z-]*))?\\s*-->"));
-    QRegularExpressionMatch match;
-    while (error.isEmpty() && (match = marker.match(html)).hasMatch()) {
-        if (program.isEmpty()) {
-            error = QStringLiteral("the help of the command-line tool is asked for, but no tool is given");
-            break;
-        }
-        const QString text = helpText(program, match.captured(1), error);
-        html.replace(match.capturedStart(), match.capturedLength(),
-                     QStringLiteral("<pre>%1</pre>").arg(text.trimmed().toHtmlEscaped()));
+    const QString marker = QStringLiteral("<!-- velora-help -->");
+    const qsizetype at = html.indexOf(marker);
+    if (at < 0)
+        return html;
+    if (program.isEmpty()) {
+        error = QStringLiteral("the help of the command-line tool is asked for, but no tool is given");
+        return {};
     }
-    return html;
+    QString text;
+    QString sections = helpSection(program, QString(), text, error);
+    static const QRegularExpression command(QStringLiteral("^  ([a-z][a-z-]*)\\s"),
+                                            QRegularExpression::MultilineOption);
+    const QString commands = text.mid(text.indexOf(QLatin1String("Subcommands:")));
+    for (auto it = command.globalMatch(commands); error.isEmpty() && it.hasNext();) {
+        QString unused;
+        sections += helpSection(program, it.next().captured(1), unused, error);
+    }
+    return html.replace(at, marker.size(), sections);
 }
 
 struct Heading {

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWebEnginePage>
@@ -95,6 +96,13 @@ void showLowerTab(CMainFrame* frame, QWidget* view)
             tabs->setCurrentIndex(i);
 }
 
+// The whole node form, also the part below the rows its scroll area shows.
+QWidget* wholeForm(QWidget* view)
+{
+    const auto* scroll = view->findChild<QScrollArea*>();
+    return scroll && scroll->widget() ? scroll->widget() : view;
+}
+
 // The sample project with two more houses east of the town, their devices in cellars: they reach
 // too few neighbours, so the run stops at the robustness warning.
 QString writeWeakProject(const QString& sample, const QDir& home)
@@ -159,7 +167,7 @@ public:
         frame->networksBar()->SelectNodeItem(*network->node(5));
         showLowerTab(frame, frame->metaDataView());
         ok = ok && waitFor("the node form", [] { return true; }) && save("node", frame->grab())
-             && save("nodeform", frame->bottomView()->grab());
+             && save("nodeform", wholeForm(frame->metaDataView())->grab());
         showLowerTab(frame, frame->gridView());
         ok = ok && waitFor("the metadata grid", [] { return true; })
              && save("grid", frame->bottomView()->grab());

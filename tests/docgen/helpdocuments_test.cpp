@@ -120,8 +120,8 @@ private slots:
             QTest::newRow(file) << QString::fromLatin1(file);
     }
 
-    // A line drawn across the top or bottom edge of the body is cut there, and one drawn beyond it
-    // is hidden; only the head and foot lines lie in the margins.
+    // A line drawn across an edge of the body is cut there, and one drawn beyond it is hidden; only
+    // the head and foot lines lie in the margins.
     void noLineIsCutAtAPageEdge()
     {
         requireTools();
@@ -133,6 +133,7 @@ private slots:
         int page = 0;
         int words = 0;
         double height = 0;
+        double width = 0;
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
@@ -140,17 +141,24 @@ private slots:
             if (xml.name() == QLatin1String("page")) {
                 ++page;
                 height = attributes.value(QLatin1String("height")).toDouble();
+                width = attributes.value(QLatin1String("width")).toDouble();
             } else if (xml.name() == QLatin1String("word")) {
                 ++words;
                 const double top = attributes.value(QLatin1String("yMin")).toDouble();
                 const double bottom = attributes.value(QLatin1String("yMax")).toDouble();
-                const bool inBody = top >= kMargin - 0.5 && bottom <= height - kMargin + 0.5;
+                const double left = attributes.value(QLatin1String("xMin")).toDouble();
+                const double right = attributes.value(QLatin1String("xMax")).toDouble();
+                const bool inBody = top >= kMargin - 0.5 && bottom <= height - kMargin + 0.5
+                                    && left >= kMargin - 0.5 && right <= width - kMargin + 0.5;
                 const bool inHeadOrFoot = bottom <= kBand || top >= height - kBand;
-                QVERIFY2(inBody || inHeadOrFoot, qPrintable(QStringLiteral("page %1: \"%2\" at %3 to %4 pt")
-                                                                .arg(page)
-                                                                .arg(xml.readElementText())
-                                                                .arg(top)
-                                                                .arg(bottom)));
+                QVERIFY2(inBody || inHeadOrFoot,
+                         qPrintable(QStringLiteral("page %1: \"%2\" at (%3, %4) to (%5, %6) pt")
+                                        .arg(page)
+                                        .arg(xml.readElementText())
+                                        .arg(left)
+                                        .arg(top)
+                                        .arg(right)
+                                        .arg(bottom)));
             }
         }
         QVERIFY(!xml.hasError());
