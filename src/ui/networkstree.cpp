@@ -7,6 +7,7 @@
 
 #include "strings/stringids.h"
 #include "ui/modeltext.h"
+#include "ui/rowdelegate.h"
 #include "ui/uitext.h"
 
 namespace {
@@ -21,6 +22,7 @@ CNetworksTree::CNetworksTree(QWidget* parent) : QTreeWidget(parent)
     setRootIsDecorated(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setMouseTracking(true); // hot tracking
+    setItemDelegate(new CRowDelegate(this, false));
 }
 
 CNetworksTree::ItemKind CNetworksTree::kind(const QTreeWidgetItem* item)

@@ -2,40 +2,14 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QStyledItemDelegate>
 
 #include "results/resultstepping.h"
 #include "strings/stringids.h"
 #include "ui/modeltext.h"
 #include "ui/panetooltip.h"
+#include "ui/rowdelegate.h"
 #include "ui/uitext.h"
 #include "ui/veloraapp.h"
-
-namespace {
-// Grid lines between the cells, as the report list draws them. Drawn over the style's own item
-// painting, so the current row keeps the style's highlight and its text.
-class CGridLineDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        painter->save();
-        painter->setPen(option.palette.color(QPalette::Midlight));
-        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-        painter->restore();
-    }
-
-    // Two pixels more for the line under the row, so it never covers an underscore.
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 2);
-    }
-};
-} // namespace
 
 CResultsList::CResultsList(QWidget* parent) : QTreeWidget(parent)
 {
@@ -54,7 +28,7 @@ CResultsList::CResultsList(QWidget* parent) : QTreeWidget(parent)
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(1, QHeaderView::Stretch);
     header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
-    setItemDelegate(new CGridLineDelegate(this));
+    setItemDelegate(new CRowDelegate(this, true));
     if (CVeloraApp* app = CVeloraApp::instance())
         setFont(app->regularFont());
     connect(this, &QTreeWidget::itemDoubleClicked, this,
