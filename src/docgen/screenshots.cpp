@@ -16,8 +16,6 @@
 #include <QThread>
 #include <QWebEnginePage>
 
-#include <unistd.h>
-
 #include "analysis/dilinks.h"
 #include "map/mapview.h"
 #include "model/buildingtype.h"
@@ -56,6 +54,13 @@ void pump(int milliseconds)
     }
 }
 
+// Lets the window and the page paint what they were just told.
+bool settle()
+{
+    pump(kSettleMilliseconds);
+    return true;
+}
+
 bool waitFor(const char* step, const std::function<bool()>& done)
 {
     const QDeadlineTimer deadline(kStepMilliseconds);
@@ -67,24 +72,46 @@ bool waitFor(const char* step, const std::function<bool()>& done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
-    pump(kSettleMilliseconds);
-    return true;
+    return settle();
+}
+
+// What a script gives back in the page of `view`, or an invalid value when it does not answer.
+QVariant evaluate(CIEView* view, const QString& script)
+{
+    QVariant result;
+    bool answered = false;
+    view->page()->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        answered = true;
+    });
+    const QDeadlineTimer deadline(5000);
+    while (!answered && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return result;
 }
 
 // The number of markers the page shows, read back from the page itself.
 int pageMarkers(CIEView* view)
 {
-    int count = -1;
-    bool answered = false;
-    view->page()->runJavaScript(QStringLiteral("typeof markers === 'undefined' ? -1 : markers.length"),
-                                [&](const QVariant& value) {
-                                    count = value.toInt();
-                                    answered = true;
-                                });
-    const QDeadlineTimer deadline(5000);
-    while (!answered && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return count;
+    const QVariant count =
+        evaluate(view, QStringLiteral("typeof markers === 'undefined' ? -1 : markers.length"));
+    return count.isValid() ? count.toInt() : -1;
+}
+
+// The band of the map that holds the page's notice of a missing map service, wherever the page
+// puts it; the whole map when the notice is not shown.
+QRect noticeBand(CIEView* view)
+{
+    const QVariantList box =
+        evaluate(view, QStringLiteral("(function () { var n = document.getElementById('noticeArea');"
+                                      " if (!n || n.style.display === 'none') return [];"
+                                      " var r = n.getBoundingClientRect(); return [r.top, r.bottom]; })()"))
+            .toList();
+    if (box.size() != 2)
+        return view->rect();
+    const int top = std::max(0, int(box.at(0).toDouble()) - 12);
+    const int bottom = std::min(view->height(), int(box.at(1).toDouble()) + 12);
+    return QRect(0, top, view->width(), bottom - top);
 }
 
 // Brings the lower tab forward that holds `view`.
@@ -108,7 +135,12 @@ QWidget* wholeForm(QWidget* view)
 QString writeWeakProject(const QString& sample, const QDir& home)
 {
     CVeloraDoc doc;
-    OnOpenDocument(doc, QFile::encodeName(sample).toStdString());
+    try {
+        OnOpenDocument(doc, QFile::encodeName(sample).toStdString());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "velora-screenshots: %s\n", error.what());
+        return {};
+    }
     CNetwork* network = doc.GetCurrentNetwork();
     if (!network || network->nodeCount() == 0)
         return {};
@@ -134,7 +166,12 @@ QString writeWeakProject(const QString& sample, const QDir& home)
         network->m_Nodes.push_back(std::move(node));
     }
     const QString path = home.filePath(QStringLiteral("outskirts.rfp"));
-    OnSaveDocument(doc, QFile::encodeName(path).toStdString());
+    try {
+        OnSaveDocument(doc, QFile::encodeName(path).toStdString());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "velora-screenshots: %s\n", error.what());
+        return {};
+    }
     return path;
 }
 
@@ -158,19 +195,17 @@ public:
         };
         if (!waitFor("the sample project on the planning map", networkShown(24)))
             return false;
-        bool ok =
-            save("planning", frame->grab())
-            && save("offline", frame->planningMap()->grab(QRect(0, 0, frame->planningMap()->width(), 110)));
+        bool ok = save("planning", frame->grab())
+                  && save("offline", frame->planningMap()->grab(noticeBand(frame->planningMap())));
 
         // A node chosen in the tree: its fields and its metadata form.
         CNetwork* network = doc.GetCurrentNetwork();
         frame->networksBar()->SelectNodeItem(*network->node(5));
         showLowerTab(frame, frame->metaDataView());
-        ok = ok && waitFor("the node form", [] { return true; }) && save("node", frame->grab())
+        ok = ok && settle() && save("node", frame->grab())
              && save("nodeform", wholeForm(frame->metaDataView())->grab());
         showLowerTab(frame, frame->gridView());
-        ok = ok && waitFor("the metadata grid", [] { return true; })
-             && save("grid", frame->bottomView()->grab());
+        ok = ok && settle() && save("grid", frame->bottomView()->grab());
 
         // A simulation of the sample and its best result.
         frame->activateCategory(CMainFrame::Category::Simulation);
@@ -178,7 +213,7 @@ public:
                  return !frame->runController().isBusy() && !frame->outputPane()->renderedText().isEmpty();
              });
         showLowerTab(frame, frame->outputPane());
-        ok = ok && waitFor("the output pane", [] { return true; }) && save("simulation", frame->grab())
+        ok = ok && settle() && save("simulation", frame->grab())
              && save("results", frame->navigationPane()->grab());
 
         // The DI-file the sample network reports, shown as its routes.
@@ -209,8 +244,7 @@ public:
              });
         if (ok) {
             velora.guide()->window()->launch();
-            ok = waitFor("the guide's first page", [] { return true; })
-                 && save("guide", velora.guide()->window()->grab());
+            ok = settle() && save("guide", velora.guide()->window()->grab());
         }
         doc.SetModifiedFlag(false);
         return ok;
@@ -247,10 +281,12 @@ int main(int argc, char* argv[])
         qputenv(name, QDir(home.path()).filePath(QString::fromLatin1(name)).toLocal8Bit());
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // No screen to draw on with the GPU at build time; as root the browser needs its sandbox off.
+    // No screen to draw on with the GPU at build time. The browser only shows the program's own
+    // page here, and its sandbox cannot start as root or in many build containers, so it is off.
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --disable-gpu");
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
     // The browser's start-up report and the platform's notes would only clutter the build's output.
     if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
         qputenv("QT_LOGGING_RULES", "qt.webenginecontext.info=false;qt.qpa.*=false");
