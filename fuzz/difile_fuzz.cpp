@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     const CNetwork& network = *owned;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const DIResult result = BuildDIResult(network.nodeCount(), parseDIText(text), network, nullptr);
+    const DIResult result = BuildDIResult(network.nodeCount(), text, network, nullptr);
     for (DIMode mode : {DIMode::Routes, DIMode::Connections})
         BuildDIDisplay(result, network, mode);
     return 0;

@@ -49,85 +49,178 @@ std::int32_t takeField(std::string_view& text, char separator)
     return value;
 }
 
+// The fields of one line in file order: client and parent first, then one neighbour entry at a
+// time, so that a long line is never held as a list.
+class DILineCursor {
+public:
+    explicit DILineCursor(std::string_view line) : m_Rest(line)
+    {
+        clientSerial = takeField(m_Rest, ';');
+        parentSerial = takeField(m_Rest, ';');
+    }
+
+    bool next(NodeItemWithMetric& entry)
+    {
+        if (m_Rest.size() <= 4)
+            return false;
+        const std::size_t before = m_Rest.size();
+        entry.neighbourSerial = takeField(m_Rest, '/');
+        entry.metric = takeField(m_Rest, ';');
+        return m_Rest.size() != before;
+    }
+
+    std::int32_t clientSerial = 0;
+    std::int32_t parentSerial = 0;
+
+private:
+    std::string_view m_Rest;
+};
+
+// Node index by serial number: the first node that bears it, among the first `nodeCount`.
+class SerialIndex {
+public:
+    SerialIndex(const CNetwork& network, int nodeCount)
+    {
+        const int n = std::min(nodeCount, network.nodeCount());
+        for (int i = 0; i < n; ++i)
+            if (const CNetworkNode* node = network.node(i))
+                m_Entries.emplace_back(node->m_nSerialNumber, i);
+        std::sort(m_Entries.begin(), m_Entries.end());
+    }
+
+    int find(std::int32_t serial) const
+    {
+        const auto it = std::lower_bound(m_Entries.begin(), m_Entries.end(), std::make_pair(serial, INT_MIN));
+        return it != m_Entries.end() && it->first == serial ? it->second : -1;
+    }
+
+private:
+    std::vector<std::pair<std::int32_t, int>> m_Entries;
+};
+
+bool samePair(const DIReportedMetric& a, const DIReportedMetric& b)
+{
+    return a.from == b.from && a.to == b.to;
+}
+
+// Sorts the reports by pair and keeps the last report of each pair.
+void keepLatestReports(std::vector<DIReportedMetric>& metrics)
+{
+    std::stable_sort(metrics.begin(), metrics.end(),
+                     [](const DIReportedMetric& a, const DIReportedMetric& b) {
+                         return std::make_pair(a.from, a.to) < std::make_pair(b.from, b.to);
+                     });
+    std::size_t kept = 0;
+    for (const DIReportedMetric& report : metrics) {
+        if (kept > 0 && samePair(metrics[kept - 1], report))
+            metrics[kept - 1] = report;
+        else
+            metrics[kept++] = report;
+    }
+    metrics.resize(kept);
+    metrics.shrink_to_fit();
+}
+
 } // namespace
+
+double DIResult::linkMetric(int i, int k) const
+{
+    const DIReportedMetric key{i, k, 0.0};
+    const auto it = std::lower_bound(linkMetrics.begin(), linkMetrics.end(), key,
+                                     [](const DIReportedMetric& a, const DIReportedMetric& b) {
+                                         return std::make_pair(a.from, a.to) < std::make_pair(b.from, b.to);
+                                     });
+    return it != linkMetrics.end() && samePair(*it, key) ? it->metric
+                                                         : std::numeric_limits<double>::infinity();
+}
+
+bool DIResult::isRoute(int i, int j) const
+{
+    return std::binary_search(routes.begin(), routes.end(), std::pair<int, int>(std::minmax(i, j)));
+}
 
 ClientDAGInfos ParseDILine(std::string_view line)
 {
+    DILineCursor cursor(line);
     ClientDAGInfos record;
-    record.clientSerial = takeField(line, ';');
-    record.parentSerial = takeField(line, ';');
-    while (line.size() > 4) {
-        const std::size_t before = line.size();
-        NodeItemWithMetric entry;
-        entry.neighbourSerial = takeField(line, '/');
-        entry.metric = takeField(line, ';');
-        if (line.size() == before)
-            break;
+    record.clientSerial = cursor.clientSerial;
+    record.parentSerial = cursor.parentSerial;
+    NodeItemWithMetric entry;
+    while (cursor.next(entry))
         record.neighbours.push_back(entry);
-    }
     return record;
 }
 
-std::vector<ClientDAGInfos> parseDIText(std::string_view text)
+void forEachDILine(std::string_view text, const std::function<void(std::string_view line)>& visit)
 {
-    std::vector<ClientDAGInfos> records;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        records.push_back(ParseDILine(line));
+        visit(line);
         if (end == std::string_view::npos)
             break;
         text.remove_prefix(end + 1);
     }
+}
+
+std::vector<ClientDAGInfos> parseDIText(std::string_view text)
+{
+    std::vector<ClientDAGInfos> records;
+    forEachDILine(text, [&](std::string_view line) { records.push_back(ParseDILine(line)); });
     return records;
 }
 
-std::vector<ClientDAGInfos> ReadDIFile(const std::string& path)
+std::string ReadDIFile(const std::string& path)
 {
-    return parseDIText(readFileBytes(path));
+    return readFileBytes(path);
 }
 
-DIResult BuildDIResult(int nodeCount, const std::vector<ClientDAGInfos>& records, const CNetwork& network,
+DIResult BuildDIResult(int nodeCount, std::string_view diText, const CNetwork& network,
                        const MissingSerialsReport& reportMissing)
 {
-    const auto n = static_cast<arma::uword>(nodeCount < 0 ? 0 : nodeCount);
     DIResult result;
-    result.linkMetrics.set_size(n, n);
-    result.linkMetrics.fill(std::numeric_limits<double>::infinity());
-    result.routes.zeros(n, n);
+    result.nodeCount = std::max(nodeCount, 0);
+    // A serial number found beyond the node count (a count smaller than the network) is as good
+    // as unknown.
+    const SerialIndex nodes(network, result.nodeCount);
+    std::vector<bool> aggregation(static_cast<std::size_t>(result.nodeCount));
     std::set<std::int32_t> missing;
-    // A serial number found beyond the matrices (a node count smaller than the network) is as
-    // good as unknown.
-    auto find = [&](std::int32_t serial) {
-        const int index = network.FindNodeBySerial(serial);
-        return index >= 0 && static_cast<arma::uword>(index) < n ? index : -1;
-    };
-    for (const ClientDAGInfos& record : records) {
-        const int i = find(record.clientSerial);
-        const int j = find(record.parentSerial);
+    forEachDILine(diText, [&](std::string_view line) {
+        DILineCursor cursor(line);
+        const int i = nodes.find(cursor.clientSerial);
+        const int j = nodes.find(cursor.parentSerial);
+        NodeItemWithMetric entry;
+        bool hasEntry = cursor.next(entry);
         if (i < 0 || j < 0) {
-            if (record.parentSerial == 0 && record.neighbours.empty()) {
-                if (i >= 0)
+            if (cursor.parentSerial == 0 && !hasEntry) {
+                if (i < 0)
+                    missing.insert(cursor.clientSerial);
+                else if (!aggregation[static_cast<std::size_t>(i)]) {
+                    aggregation[static_cast<std::size_t>(i)] = true;
                     result.aggregationNodes.push_back(i);
-                else
-                    missing.insert(record.clientSerial);
+                }
             } else {
-                missing.insert(i < 0 ? record.clientSerial : record.parentSerial);
+                missing.insert(i < 0 ? cursor.clientSerial : cursor.parentSerial);
             }
-            continue;
+            return;
         }
-        result.routes(i, j) = kRouteMarker;
-        result.routes(j, i) = kRouteMarker;
-        for (const NodeItemWithMetric& entry : record.neighbours) {
-            const int k = find(entry.neighbourSerial);
+        // A device that names itself as its parent draws no line.
+        if (i != j)
+            result.routes.push_back(std::minmax(i, j));
+        for (; hasEntry; hasEntry = cursor.next(entry)) {
+            const int k = nodes.find(entry.neighbourSerial);
             if (k < 0)
                 missing.insert(entry.neighbourSerial);
             else
-                result.linkMetrics(i, k) = entry.metric / 128.0;
+                result.linkMetrics.push_back({i, k, entry.metric / 128.0});
         }
-    }
+    });
+    std::sort(result.routes.begin(), result.routes.end());
+    result.routes.erase(std::unique(result.routes.begin(), result.routes.end()), result.routes.end());
+    result.routes.shrink_to_fit();
+    keepLatestReports(result.linkMetrics);
     if (!missing.empty() && reportMissing) {
         std::vector<std::string> texts;
         for (std::int32_t serial : missing)

@@ -1,9 +1,9 @@
 #pragma once
-#include <armadillo>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CNetwork;
@@ -22,32 +22,48 @@ struct ClientDAGInfos {
     std::vector<NodeItemWithMetric> neighbours;
 };
 
-// A DI-file matched to a network of N nodes.
-struct DIResult {
-    std::vector<int> aggregationNodes; // node indices, in line order
-    arma::mat linkMetrics;             // N x N: metric / 128 reported by device i for neighbour k, +inf elsewhere
-    arma::mat routes;                  // N x N: kRouteMarker where one device names the other as parent
+// One reported link: device `from` heard node `to` with metric / 128.
+struct DIReportedMetric {
+    int from = 0;
+    int to = 0;
+    double metric = 0.0;
 };
 
-// The route matrix's value for a route pair.
-inline constexpr double kRouteMarker = 3.0;
+// A DI-file matched to a network of N nodes. Real networks report a few neighbours per device, so
+// only what the lines report is held: the memory follows the file, not N x N.
+struct DIResult {
+    int nodeCount = 0;
+    std::vector<int> aggregationNodes; // node indices, each once, in the order of their first line
+    // One entry per (from, to) pair that a line reports, sorted by the pair; a pair reported twice
+    // keeps the later report.
+    std::vector<DIReportedMetric> linkMetrics;
+    // The pairs (i, j), i < j, where one device names the other as its parent, sorted.
+    std::vector<std::pair<int, int>> routes;
+
+    // metric / 128 that device i reported for neighbour k; +inf when no line reports one.
+    double linkMetric(int i, int k) const;
+    bool isRoute(int i, int j) const;
+};
 
 // Parses one line "client;parent;serial/metric;serial/metric;..." with the number reading of C's
 // atoi (leading blanks, sign, digits; 0 without a number). Neighbour entries are read while more
 // than 4 characters remain, so a short last entry such as "5/1;" is not read.
 ClientDAGInfos ParseDILine(std::string_view line);
-// Every line of a DI text (line ends LF or CR LF), one record per line, empty lines included.
+// Calls `visit` with every line of a DI text (line ends LF or CR LF, not part of the line), empty
+// lines included.
+void forEachDILine(std::string_view text, const std::function<void(std::string_view line)>& visit);
+// Every line of a DI text as a record.
 std::vector<ClientDAGInfos> parseDIText(std::string_view text);
-// Reads and parses a DI-file; throws FileError when it cannot be read.
-std::vector<ClientDAGInfos> ReadDIFile(const std::string& path);
+// The text of a DI-file; throws FileError when it cannot be read.
+std::string ReadDIFile(const std::string& path);
 
 // Receives the serial numbers the network does not know, as "ID=<serial>" texts in ascending
 // order of the serial numbers; called once, and only when there is at least one.
 using MissingSerialsReport = std::function<void(const std::vector<std::string>& missing)>;
 
-// Matches the records to the nodes of `network` by serial number. Records whose device or parent
-// is unknown contribute nothing but their missing serial numbers.
-DIResult BuildDIResult(int nodeCount, const std::vector<ClientDAGInfos>& records, const CNetwork& network,
+// Matches the lines of a DI text to the nodes of `network` by serial number, one line at a time.
+// Lines whose device or parent is unknown contribute nothing but their missing serial numbers.
+DIResult BuildDIResult(int nodeCount, std::string_view diText, const CNetwork& network,
                        const MissingSerialsReport& reportMissing);
 
 // The list of missing serial numbers as the message shows it, joined with ", ".

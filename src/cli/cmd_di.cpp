@@ -49,12 +49,12 @@ int runDI(const DIOptions& o, std::ostream& out, std::ostream& err)
     const DIMode mode = o.mode == "connections" ? DIMode::Connections : DIMode::Routes;
     CVeloraDoc doc;
     CNetwork& network = openProjectNetwork(o.project, std::nullopt, doc);
-    const std::vector<ClientDAGInfos> records = ReadDIFile(o.diFile);
+    const std::string text = ReadDIFile(o.diFile);
     // The messages come from the string database.
     useProgramTexts();
     std::vector<std::string> missing;
     const DIResult result =
-        BuildDIResult(network.nodeCount(), records, network, [&](const std::vector<std::string>& m) {
+        BuildDIResult(network.nodeCount(), text, network, [&](const std::vector<std::string>& m) {
             missing = m;
             err << visibleText(missingSerialsMessage(m)) << '\n';
         });

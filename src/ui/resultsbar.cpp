@@ -135,9 +135,9 @@ void CResultsBar::OnDIFile(DIMode mode)
     const QString path = prompts::openFileName(this, QStringLiteral("DAGInfo "), QStringLiteral("DAGInfo (*.csv)"));
     if (path.isEmpty())
         return;
-    std::vector<ClientDAGInfos> records;
+    std::string text;
     try {
-        records = ReadDIFile(path.toStdString());
+        text = ReadDIFile(path.toStdString());
     } catch (const std::exception& error) {
         prompts::message(this, QString::fromLocal8Bit(error.what()));
         return;
@@ -145,10 +145,10 @@ void CResultsBar::OnDIFile(DIMode mode)
     CNetwork* network = m_Doc.GetCurrentNetwork();
     if (!network)
         return;
-    const DIResult result = BuildDIResult(network->nodeCount(), records, *network,
-                                          [this](const std::vector<std::string>& missing) {
-                                              prompts::message(this, QString::fromStdString(missingSerialsMessage(missing)));
-                                          });
+    const DIResult result =
+        BuildDIResult(network->nodeCount(), text, *network, [this](const std::vector<std::string>& missing) {
+            prompts::message(this, QString::fromStdString(missingSerialsMessage(missing)));
+        });
     ShowDIResult(result, *network, mode);
     emit planningTabRequested();
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <armadillo>
 #include <filesystem>
 #include <limits>
+#include <random>
 
 #include "analysis/difile.h"
 #include "analysis/dilinks.h"
+#include "map/core/linkcolour.h"
 #include "model/network.h"
 #include "model/safefile.h"
 
@@ -37,14 +40,80 @@ struct Built {
 Built build(const CNetwork& network, std::string_view text)
 {
     Built b;
-    b.result = BuildDIResult(network.nodeCount(), parseDIText(text), network, [&](const std::vector<std::string>& m) {
+    b.result = BuildDIResult(network.nodeCount(), text, network, [&](const std::vector<std::string>& m) {
         b.missing = m;
         ++b.reports;
     });
     return b;
 }
 
+using LinkRow = std::tuple<int, int, std::string, double>;
+
+// The display as two N x N matrices give it: every pair i < j is looked at. The sparse result
+// must draw exactly these links.
+std::vector<LinkRow> denseDisplay(const CNetwork& network, std::string_view text, DIMode mode, bool& usable)
+{
+    const auto n = static_cast<arma::uword>(network.nodeCount());
+    arma::mat m(n, n, arma::fill::value(kInf));
+    arma::mat r(n, n, arma::fill::zeros);
+    for (const ClientDAGInfos& record : parseDIText(text)) {
+        const int i = network.FindNodeBySerial(record.clientSerial);
+        const int j = network.FindNodeBySerial(record.parentSerial);
+        if (i < 0 || j < 0)
+            continue;
+        r(i, j) = r(j, i) = 3.0;
+        for (const NodeItemWithMetric& e : record.neighbours)
+            if (const int k = network.FindNodeBySerial(e.neighbourSerial); k >= 0)
+                m(i, k) = e.metric / 128.0;
+    }
+    usable = n > 0 && arma::any(arma::vectorise(m) < 10.0);
+    std::vector<LinkRow> links;
+    for (arma::uword i = 0; usable && i < n; ++i)
+        for (arma::uword j = i + 1; j < n; ++j) {
+            const double q = std::min(m(i, j), m(j, i));
+            const bool routes = mode == DIMode::Routes;
+            if (r(i, j) == 3.0)
+                links.emplace_back(i, j, LinkScaleColour(q), routes ? 10.0 : 3.0);
+            else if (q < kInf)
+                links.emplace_back(i, j, routes ? "#C0C0C0" : LinkScaleColour(q), routes ? 1.0 : 3.0);
+        }
+    return links;
+}
+
 } // namespace
+
+TEST(DIFile, SparseResultDrawsWhatTheMatricesDraw)
+{
+    // Serials repeat (the first node wins), 0 is a serial, and lines name unknown devices.
+    const auto network = networkWithSerials({0, 1, 2, 3, 3, 5, 6, 7, 8, 9, 10, 11});
+    std::mt19937 random(15);
+    auto serial = [&] { return std::to_string(std::uniform_int_distribution<>(-1, 13)(random)); };
+    for (int trial = 0; trial < 200; ++trial) {
+        std::string text;
+        const int lines = std::uniform_int_distribution<>(0, 12)(random);
+        for (int l = 0; l < lines; ++l) {
+            text += serial() + ";" + serial() + ";";
+            const int entries = std::uniform_int_distribution<>(0, 5)(random);
+            for (int e = 0; e < entries; ++e)
+                text +=
+                    serial() + "/" + std::to_string(std::uniform_int_distribution<>(0, 2000)(random)) + ";";
+            text += random() % 4 ? "\n" : "\r\n\n";
+        }
+        const DIResult result = build(*network, text).result;
+        for (DIMode mode : {DIMode::Routes, DIMode::Connections}) {
+            bool usable = false;
+            const std::vector<LinkRow> expected = denseDisplay(*network, text, mode, usable);
+            const DIDisplay d = BuildDIDisplay(result, *network, mode);
+            EXPECT_EQ(d.usable, usable) << text;
+            std::vector<LinkRow> got;
+            for (int k = 0; k < d.links.GetSize(); ++k)
+                got.emplace_back(d.linkEnds[static_cast<size_t>(k)].first,
+                                 d.linkEnds[static_cast<size_t>(k)].second, d.links[k].strokeColor,
+                                 d.links[k].strokeWeight);
+            EXPECT_EQ(got, expected) << text;
+        }
+    }
+}
 
 TEST(DIFile, ParseLineFollowsTheFileRules)
 {
@@ -90,15 +159,15 @@ TEST(DIFile, TextSplitsLinesAndKeepsEmptyOnes)
 TEST(DIFile, BuildMatchesSerialsToNodes)
 {
     const auto network = networkWithSerials({107, 234, 311});
-    const Built b = build(*network, "234;107;107/160;311/402;\n107;0;\n");
+    const Built b = build(*network, "234;107;107/160;311/402;\n107;0;\n107;0;\n"); // listed once
     EXPECT_EQ(b.reports, 0);
     EXPECT_EQ(b.result.aggregationNodes, std::vector<int>{0});
-    EXPECT_EQ(b.result.linkMetrics(1, 0), 1.25);
-    EXPECT_EQ(b.result.linkMetrics(1, 2), 3.140625);
-    EXPECT_EQ(b.result.linkMetrics(0, 1), kInf);
-    EXPECT_EQ(b.result.routes(1, 0), 3.0);
-    EXPECT_EQ(b.result.routes(0, 1), 3.0);
-    EXPECT_EQ(arma::accu(b.result.routes), 6.0);
+    EXPECT_EQ(b.result.linkMetric(1, 0), 1.25);
+    EXPECT_EQ(b.result.linkMetric(1, 2), 3.140625);
+    EXPECT_EQ(b.result.linkMetric(0, 1), kInf);
+    EXPECT_TRUE(b.result.isRoute(1, 0));
+    EXPECT_TRUE(b.result.isRoute(0, 1));
+    EXPECT_EQ(b.result.routes, (std::vector<std::pair<int, int>>{{0, 1}}));
 }
 
 TEST(DIFile, UnknownSerialsAreReportedOnceEach)
@@ -108,8 +177,8 @@ TEST(DIFile, UnknownSerialsAreReportedOnceEach)
     EXPECT_EQ(b.reports, 1);
     EXPECT_EQ(b.missing, (std::vector<std::string>{"ID=0", "ID=5", "ID=6", "ID=107"}));
     EXPECT_TRUE(b.result.aggregationNodes.empty());
-    EXPECT_EQ(b.result.routes(1, 0), 3.0);
-    EXPECT_EQ(b.result.linkMetrics(0, 1), kInf); // the line of 1 names the unknown parent 6
+    EXPECT_TRUE(b.result.isRoute(1, 0));
+    EXPECT_EQ(b.result.linkMetric(0, 1), kInf); // the line of 1 names the unknown parent 6
 
     const Built none = build(*networkWithSerials({0}), "\n");
     EXPECT_EQ(none.reports, 0);

@@ -39,7 +39,7 @@ TEST_F(GenerateExample, MakesTheCommittedSampleProjectAndDiFile)
     }
 
     // Every device of the DI-file is a planned node; the flagged nodes are its aggregation nodes.
-    const auto records = ReadDIFile(path("town_DAG.csv"));
+    const auto records = parseDIText(ReadDIFile(path("town_DAG.csv")));
     ASSERT_EQ(records.size(), 24u);
     int roots = 0;
     for (const auto& record : records) {
