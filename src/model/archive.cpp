@@ -75,8 +75,14 @@ void CArchiveReader::requireItems(std::uint64_t count, std::size_t itemSize, con
                  + std::to_string(remaining()) + " bytes left)");
 }
 
+void CArchiveReader::failOutOfMemory() const
+{
+    fail(m_nOffset, m_pLastField, std::string("not enough memory for the ") + m_pLastField);
+}
+
 const char* CArchiveReader::take(std::size_t count, const char* field)
 {
+    m_pLastField = field;
     if (count > remaining())
         fail(m_nOffset, field,
              "needs " + std::to_string(count) + " bytes, only " + std::to_string(remaining()) + " left");

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -55,6 +56,20 @@ public:
     std::size_t offset() const { return m_nOffset; }
     std::size_t remaining() const { return m_Bytes.size() - m_nOffset; }
     const std::string& fileName() const { return m_strFileName; }
+    // The field of the last read, which is the one whose item is being built after it.
+    const char* lastField() const { return m_pLastField; }
+
+    // Runs `read` on this reader; running out of memory inside it becomes an ArchiveError at the
+    // current offset that names the field being read ("not enough memory for ...").
+    template <typename Read> decltype(auto) guarded(Read&& read)
+    {
+        try {
+            return read();
+        } catch (const std::bad_alloc&) {
+            failOutOfMemory();
+        }
+    }
+    [[noreturn]] void failOutOfMemory() const;
 
 private:
     std::uint64_t readStringLength(const char* field, bool& wide);
@@ -63,6 +78,7 @@ private:
     std::string_view m_Bytes;
     std::string m_strFileName;
     std::size_t m_nOffset;
+    const char* m_pLastField = "file";
 };
 
 // Builds the bytes of a file with the same primitives; strings are written in the 8-bit form only,

@@ -81,13 +81,24 @@ void writeMetaDataRecord(CArchiveWriter& archive, const CMetaDataOb& metadata)
 
 void readMetaDataRecord(CArchiveReader& archive, CMetaDataOb& metadata)
 {
+    const std::size_t listOffset = archive.offset();
     const std::uint32_t keyCount = archive.readCount("metadata key count", kMinStringBytes);
+    // The list orders the record's fields, the fixed ones and those of its pairs, so it cannot be
+    // longer than they are; the keys are looked at once before any is kept.
+    CArchiveReader keyReader = archive;
+    for (std::uint32_t i = 0; i < keyCount; ++i)
+        archive.readString("metadata key");
+    const std::uint32_t pairCount = archive.readCount("metadata entry count", 2 * kMinStringBytes);
+    if (keyCount > static_cast<std::uint64_t>(pairCount) + CMetaDataOb::defaultKeys().size())
+        archive.fail(listOffset, "metadata key count",
+                     std::to_string(keyCount) + " keys order only " + std::to_string(pairCount)
+                         + " entries and the " + std::to_string(CMetaDataOb::defaultKeys().size())
+                         + " fixed fields");
     std::vector<std::string> keys;
     keys.reserve(keyCount);
     for (std::uint32_t i = 0; i < keyCount; ++i)
-        keys.push_back(archive.readString("metadata key"));
+        keys.push_back(keyReader.readString("metadata key"));
     metadata.setKeys(std::move(keys));
-    const std::uint32_t pairCount = archive.readCount("metadata entry count", 2 * kMinStringBytes);
     for (std::uint32_t i = 0; i < pairCount; ++i) {
         std::string key = archive.readString("metadata entry key");
         metadata.SetAt(key, archive.readString("metadata entry value"));

@@ -51,20 +51,23 @@ void loadProject(CVeloraDoc& doc, std::string_view fileBytes, const std::string&
     const double version = probeFileVersion(fileBytes);
     doc.setFileVersion(version);
     CArchiveReader archive(fileBytes, fileName);
-    skipVersionHeader(archive, version);
-    const std::size_t countOffset = archive.offset();
-    const std::int32_t count = archive.readInt32("network count");
-    if (count > 0)
-        archive.requireItems(static_cast<std::uint64_t>(count), kMinNetworkBytes, "network count", countOffset);
     // Read everything first, so that a file that fails half-way leaves no half-read networks.
     CNetworksMap loaded;
-    CNodeTagState tags;
-    for (std::int32_t i = 0; i < count; ++i) {
-        auto network = std::make_unique<CNetwork>();
-        std::string key = archive.readString("network key");
-        readNetworkRecord(archive, *network, version, tags);
-        loaded.insert(key, std::move(network)); // a repeated key keeps the network read last
-    }
+    archive.guarded([&] {
+        skipVersionHeader(archive, version);
+        const std::size_t countOffset = archive.offset();
+        const std::int32_t count = archive.readInt32("network count");
+        if (count > 0)
+            archive.requireItems(static_cast<std::uint64_t>(count), kMinNetworkBytes, "network count",
+                                 countOffset);
+        CNodeTagState tags;
+        for (std::int32_t i = 0; i < count; ++i) {
+            auto network = std::make_unique<CNetwork>();
+            std::string key = archive.readString("network key");
+            readNetworkRecord(archive, *network, version, tags);
+            loaded.insert(key, std::move(network)); // a repeated key keeps the network read last
+        }
+    });
     doc.DeleteContents();
     CNetworksMap& networks = doc.ensureNetworks();
     while (!loaded.empty()) {

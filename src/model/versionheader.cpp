@@ -60,6 +60,23 @@ double probeFileVersion(std::string_view fileBytes)
 
 void skipVersionHeader(CArchiveReader& archive, double fileVersion)
 {
-    if (fileVersion > 1.0)
+    if (fileVersion > 1.0) {
         archive.readString("version header");
+        return;
+    }
+    // Files of version 1.0 start with the network count. One that starts with a header of its own
+    // names a version that carries none; its bytes would be read as a huge count.
+    const std::size_t at = archive.offset();
+    CArchiveReader probe = archive;
+    try {
+        if (probe.readString("version header").find("Version") == std::string::npos)
+            return;
+    } catch (const ArchiveError&) {
+        return;
+    }
+    char version[32];
+    std::snprintf(version, sizeof version, "%g", fileVersion);
+    archive.fail(at, "version header",
+                 std::string("names version ") + version
+                     + ", but only files above version 1.0 carry a header");
 }

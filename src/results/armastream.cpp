@@ -75,6 +75,17 @@ std::size_t CArmaStreamReader::checkMatrix(std::size_t at, const char* field) co
     return at + static_cast<std::size_t>(rows * cols * 8);
 }
 
+template <typename Loaded>
+bool CArmaStreamReader::loadChecked(Loaded& loaded, std::size_t start, const char* field) const
+{
+    try {
+        BlockStream stream(m_Block, start);
+        return loaded.quiet_load(stream, arma::arma_binary);
+    } catch (const std::bad_alloc&) {
+        fail(start, field, std::string("not enough memory for the ") + field);
+    }
+}
+
 arma::field<arma::mat> CArmaStreamReader::readField(const char* field)
 {
     const std::size_t start = m_nPos;
@@ -91,8 +102,7 @@ arma::field<arma::mat> CArmaStreamReader::readField(const char* field)
         at = checkMatrix(at, field);
 
     arma::field<arma::mat> table;
-    BlockStream stream(m_Block, m_nPos);
-    if (!table.quiet_load(stream, arma::arma_binary))
+    if (!loadChecked(table, start, field))
         fail(start, field, "Armadillo cannot read the table");
     m_nPos = at;
     return table;
@@ -105,8 +115,7 @@ bool CArmaStreamReader::readMatrix(arma::mat& matrix, const char* field)
         return false;
     const std::size_t start = m_nPos;
     const std::size_t end = checkMatrix(m_nPos, field);
-    BlockStream stream(m_Block, m_nPos);
-    if (!matrix.quiet_load(stream, arma::arma_binary))
+    if (!loadChecked(matrix, start, field))
         fail(start, field, "Armadillo cannot read the matrix");
     m_nPos = end;
     return true;

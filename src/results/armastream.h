@@ -24,6 +24,9 @@ private:
     std::size_t expectText(std::size_t at, std::string_view text, const char* field) const;
     std::size_t readNumber(std::size_t at, char terminator, std::uint64_t& value, const char* field) const;
     [[noreturn]] void fail(std::size_t at, const char* field, const std::string& problem) const;
+    // Lets Armadillo load the checked bytes from `start` on; running out of memory is reported at
+    // `start`.
+    template <typename Loaded> bool loadChecked(Loaded& loaded, std::size_t start, const char* field) const;
 
     std::string_view m_Block;
     std::size_t m_nBlockOffset;
