@@ -58,6 +58,11 @@ bool CNetwork::IsNodeNameUnique(const CNetworkNode* node, const std::string& nam
     });
 }
 
+int CNetwork::presentNodeCount() const
+{
+    return static_cast<int>(std::count_if(m_Nodes.begin(), m_Nodes.end(), [](const auto& n) { return n != nullptr; }));
+}
+
 int CNetwork::FindNodeBySerial(int serial) const
 {
     for (size_t i = 0; i < m_Nodes.size(); ++i)

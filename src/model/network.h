@@ -46,6 +46,8 @@ public:
     std::vector<std::unique_ptr<CNetworkNode>> m_Nodes;
 
     int nodeCount() const { return static_cast<int>(m_Nodes.size()); }
+    // The nodes the list holds; its empty slots are no nodes.
+    int presentNodeCount() const;
     CNetworkNode* node(int index) const { return m_Nodes.at(static_cast<size_t>(index)).get(); }
 
     // "Node_#k" with the lowest k >= 0 that no node of the network bears exactly.
