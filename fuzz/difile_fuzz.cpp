@@ -1,4 +1,4 @@
-// Any DI text must parse, match against a small network and give links without fault.
+// Any DI text must parse, match against a large network and give links without fault.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,16 +10,18 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // A network as large as real ones, so that any serial up to five digits can match: serials
+    // 0..19999 with a few repeated, and an empty slot, as a sparse node list has.
     static const std::unique_ptr<CNetwork> owned = [] {
         auto n = std::make_unique<CNetwork>();
-        for (int serial : {0, 1, 2, 107, 234, 311}) {
+        for (int i = 0; i < 20'000; ++i) {
             auto node = std::make_unique<CNetworkNode>();
-            node->m_nSerialNumber = serial;
-            node->m_dLatitude = 50.0 + serial * 0.001;
+            node->m_nSerialNumber = i % 1000 == 999 ? i - 1 : i;
+            node->m_dLatitude = 50.0 + i * 0.0001;
             node->m_pNetwork = n.get();
             n->m_Nodes.push_back(std::move(node));
         }
-        n->m_Nodes.emplace_back(); // an empty slot, as a sparse node list has
+        n->m_Nodes.emplace_back();
         return n;
     }();
     const CNetwork& network = *owned;

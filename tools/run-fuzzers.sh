@@ -13,8 +13,9 @@ for target in "$build"/fuzz/*_fuzz; do
     [ -x "$target" ] || continue
     name=$(basename "$target")
     mkdir -p "$build/fuzz-corpus/$name"
-    # The memory limits turn an allocation that a file merely claims into a reported fault.
-    "$target" -max_total_time="$seconds" -malloc_limit_mb=512 -rss_limit_mb=2048 -timeout=10 \
+    # The memory limits turn an allocation that a file merely claims into a reported fault; inputs
+    # up to 1 MiB reach the sizes where counts and lines add up.
+    "$target" -max_total_time="$seconds" -max_len=1048576 -malloc_limit_mb=512 -rss_limit_mb=2048 -timeout=10 \
         -print_final_stats=1 "$build/fuzz-corpus/$name" "fuzz/corpus/$name" \
         >"$build/fuzz-corpus/$name.log" 2>&1 &
     pids="$pids $!:$name"
