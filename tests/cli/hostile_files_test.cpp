@@ -259,6 +259,11 @@ TEST_F(HostileFiles, EmptyNodeSlotsAreNoNodes)
     expectBounded(run, path("slots.rfp"), "export-metadata");
     const std::string exported = slurp(path("MDout.txt"));
     EXPECT_EQ(std::count(exported.begin(), exported.end(), '\n'), 2); // the header and node A
+    run = runTool({"inspect", path("slots.rfp")}, m_Dir);
+    EXPECT_NE(run.out.find("1 nodes and 2000000 empty slots"), std::string::npos) << run.out;
+    run = runTool({"simulate", path("slots.rfp"), "--first-node"}, m_Dir);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("has empty node slots"), std::string::npos) << run.err;
     for (const std::vector<std::string>& command :
          {std::vector<std::string>{"inspect", path("slots.rfp")},
           {"di", path("slots.rfp"), path("good.csv")},
