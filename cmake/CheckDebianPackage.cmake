@@ -39,7 +39,7 @@ set(required bin/velora-studio bin/velora share/applications/velora-studio.deskt
     share/velora-studio/SB_Velora-Studio_DE002.pdf share/velora-studio/Licence-de-en-fr.pdf
     share/velora-studio/examples/town.rfp share/bash-completion/completions/velora)
 if(MAN_PAGES)
-  list(APPEND required share/man/man1/velora.1 share/man/man1/velora-studio.1)
+  list(APPEND required share/man/man1/velora.1.gz share/man/man1/velora-studio.1.gz)
 endif()
 foreach(kind IN ITEMS apps/velora-studio mimetypes/application-x-velora-project
                       mimetypes/application-x-velora-results)

@@ -5,13 +5,14 @@ if(NOT HELP2MAN_PROGRAM)
   message(STATUS "help2man not found: no manual pages")
 endif()
 
-# velora_man_page(TARGET SUMMARY [COMMAND_SECTIONS]): man/TARGET.1 in the build tree, installed to
-# share/man/man1. COMMAND_SECTIONS adds a COMMANDS section with the help of each subcommand.
+# velora_man_page(TARGET SUMMARY [COMMAND_SECTIONS]): man/TARGET.1 in the build tree, installed
+# compressed (as Debian wants manual pages) to share/man/man1. COMMAND_SECTIONS adds a COMMANDS section with the help of each subcommand.
 function(velora_man_page target summary)
   if(NOT HELP2MAN_PROGRAM)
     return()
   endif()
   set(page ${CMAKE_BINARY_DIR}/man/${target}.1)
+  set(compressed ${page}.gz)
   set(include ${CMAKE_BINARY_DIR}/man/${target}.h2m)
   set(make_include ${CMAKE_COMMAND} -E true)
   set(include_option)
@@ -30,6 +31,11 @@ function(velora_man_page target summary)
                      DEPENDS ${target} ${PROJECT_SOURCE_DIR}/cmake/VeloraCommandSections.cmake
                      COMMENT "Manual page ${target}(1)"
                      VERBATIM)
-  add_custom_target(${target}-man ALL DEPENDS ${page})
-  install(FILES ${page} DESTINATION share/man/man1)
+  # -n keeps the name and time out of the header, so the same page compresses to the same bytes.
+  add_custom_command(OUTPUT ${compressed}
+                     COMMAND gzip -9nkf ${page}
+                     DEPENDS ${page}
+                     VERBATIM)
+  add_custom_target(${target}-man ALL DEPENDS ${page} ${compressed})
+  install(FILES ${compressed} DESTINATION share/man/man1)
 endfunction()
