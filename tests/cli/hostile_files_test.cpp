@@ -135,6 +135,15 @@ std::string counts(std::initializer_list<std::uint32_t> values)
     return a.bytes();
 }
 
+// The version header and the size of the results block that follows.
+std::string resultsHead(std::uint32_t blockSize)
+{
+    CArchiveWriter a;
+    writeVersionHeader(a);
+    a.writeCount(blockSize);
+    return a.bytes();
+}
+
 struct Hostile {
     const char* name;
     const char* file; // the file the case writes, given to the commands as FILE
@@ -156,11 +165,11 @@ protected:
 
     std::string path(const std::string& name) const { return (m_Dir / name).string(); }
 
-    // Every command that reads a project or a DI-file, with `input` in the place of that file.
-    std::vector<std::vector<std::string>> commandsOn(const std::string& input, bool isDIFile) const
+    // Every command that reads a project, or a results file, with `input` in its place.
+    std::vector<std::vector<std::string>> commandsOn(const std::string& input) const
     {
-        if (isDIFile)
-            return {{"di", path("good.rfp"), input}};
+        if (input.ends_with(".rfr"))
+            return {{"inspect", input}, {"export-csv", input, "--output", path("out.csv")}};
         return {{"inspect", input},
                 {"simulate", input},
                 {"di", input, path("good.csv")},
@@ -229,11 +238,24 @@ TEST_F(HostileFiles, EveryCommandRefusesThemWithinTheMemoryBound)
              writeSparse(p, a.bytes(), 128);
          },
          2, "names version 0.5"},
+        {"results table claiming four billion rows", "claimed.rfr",
+         [](const fs::path& p) {
+             writeSparse(p, resultsHead(64u << 20) + "ARMA_FLD_BIN\n4000000000\n2\n", (64u << 20) + 40);
+         },
+         2, "results table"},
+        {"results table of half a million empty cells", "cells.rfr",
+         [](const fs::path& p) {
+             std::string block = "ARMA_FLD_BIN\n262144\n2\n";
+             for (int i = 0; i < 2 * 262144; ++i)
+                 block += "ARMA_MAT_BIN_FN008\n0 0\n";
+             std::ofstream(p, std::ios::binary) << resultsHead(static_cast<std::uint32_t>(block.size())) << block;
+         },
+         2, "network name"},
     };
     for (const Hostile& c : cases) {
         const std::string input = path(c.file);
         c.make(input);
-        for (const auto& command : commandsOn(input, false)) {
+        for (const auto& command : commandsOn(input)) {
             const std::string what = std::string(c.name) + ", " + command[0];
             const ChildRun run = runTool(command, m_Dir);
             EXPECT_EQ(run.status, c.status) << what << "\n" << run.err;
