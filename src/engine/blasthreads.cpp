@@ -4,6 +4,7 @@
 
 #if defined(__linux__)
 #include <alloca.h>
+#include <sys/auxv.h>
 #include <cstring>
 #include <unistd.h>
 #endif
@@ -32,6 +33,9 @@ constexpr std::size_t kNameLength = sizeof "OPENBLAS_NUM_THREADS=" - 1;
 // made the program hang at exit. Only plain system calls and string functions are safe here.
 void restartWithOneBlasThread(int, char** argv, char** envp)
 {
+    // Started through the dynamic loader as a command, /proc/self/exe is the loader itself.
+    if (getauxval(AT_BASE) == 0)
+        return;
     std::size_t count = 0;
     for (char** entry = envp; *entry; ++entry, ++count)
         if (std::strcmp(*entry, kOneBlasThread) == 0)
