@@ -22,6 +22,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELORA_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(VELORA_ASAN)
+// AddressSanitizer's shadow and quarantine take memory and address space of their own.
+constexpr bool kMeasuresMemory = false;
+#else
+constexpr bool kMeasuresMemory = true;
+#endif
+
 // "No input file makes any command use more than kBytesPerInputByte times its size plus
 // kFixedBytes" (README).
 constexpr double kBytesPerInputByte = 24.0;
@@ -181,6 +193,8 @@ protected:
 
     void expectBounded(const ChildRun& run, const std::string& input, const std::string& what) const
     {
+        if (!kMeasuresMemory)
+            return;
         const auto bound =
             static_cast<long>(kBytesPerInputByte * static_cast<double>(fs::file_size(input))) + kFixedBytes;
         EXPECT_LE(run.peakBytes, bound) << what << ": peak " << (run.peakBytes >> 20) << " MiB";
@@ -337,6 +351,8 @@ TEST_F(HostileFiles, DIFilesCostMemoryInProportionToTheirLines)
 
 TEST_F(HostileFiles, RunningOutOfMemoryNamesTheOffsetAndField)
 {
+    if (!kMeasuresMemory)
+        GTEST_SKIP() << "the sanitizer needs more address space than the limit";
     // 400 000 plain nodes: a valid project that needs more memory than the limit allows.
     constexpr std::uint32_t kNodes = 400'000;
     std::string bytes = networkHead(kNodes) + firstNodeUpToMetadata() + counts({0, 0});
@@ -353,6 +369,8 @@ TEST_F(HostileFiles, RunningOutOfMemoryNamesTheOffsetAndField)
 
 TEST_F(HostileFiles, FiftyRunsUnderATightAddressSpaceAllEnd)
 {
+    if (!kMeasuresMemory)
+        GTEST_SKIP() << "the sanitizer needs more address space than the limit";
     // The BLAS library would start a thread per core, each with a large buffer, at load time.
     const std::string project = std::string(VELORA_SOURCE_DIR) + "/examples/town.rfp";
     for (int i = 0; i < 50; ++i) {
