@@ -10,13 +10,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // A network as large as real ones, so that any serial up to five digits can match: serials
-    // 0..19999 with a few repeated, and an empty slot, as a sparse node list has.
+    // A large network, so that most serials of up to four digits match (the 100 000 devices of
+    // real files are the hostile-file test's): serials 0..1999, a few repeated, and an empty
+    // slot, as a sparse node list has.
     static const std::unique_ptr<CNetwork> owned = [] {
         auto n = std::make_unique<CNetwork>();
-        for (int i = 0; i < 20'000; ++i) {
+        for (int i = 0; i < 2'000; ++i) {
             auto node = std::make_unique<CNetworkNode>();
-            node->m_nSerialNumber = i % 1000 == 999 ? i - 1 : i;
+            node->m_nSerialNumber = i % 500 == 499 ? i - 1 : i;
             node->m_dLatitude = 50.0 + i * 0.0001;
             node->m_pNetwork = n.get();
             n->m_Nodes.push_back(std::move(node));
