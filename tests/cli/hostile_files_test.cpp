@@ -33,6 +33,8 @@ constexpr bool kMeasuresMemory = false;
 #else
 constexpr bool kMeasuresMemory = true;
 #endif
+// Sizes matter only where memory is measured; elsewhere smaller files say the same.
+constexpr std::uint32_t kScale = kMeasuresMemory ? 1 : 8;
 
 // "No input file makes any command use more than kBytesPerInputByte times its size plus
 // kFixedBytes" (README).
@@ -218,12 +220,12 @@ TEST_F(HostileFiles, EveryCommandRefusesThemWithinTheMemoryBound)
          2, "metadata key count"},
         {"16 MiB of empty metadata keys", "emptykeys.rfp",
          [](const fs::path& p) {
-             writeSparse(p, networkHead(1) + firstNodeUpToMetadata() + counts({15u << 20}), 16u << 20);
+             writeSparse(p, networkHead(1) + firstNodeUpToMetadata() + counts({(15u << 20) / kScale}), (16u << 20) / kScale);
          },
          2, "metadata key count"},
         {"metadata pairs with short distinct keys", "pairs.rfp",
          [](const fs::path& p) {
-             const std::uint32_t pairs = 1u << 20;
+             const std::uint32_t pairs = (1u << 20) / kScale;
              CArchiveWriter a;
              a.writeBytes(networkHead(1) + firstNodeUpToMetadata() + counts({0, pairs + 1}));
              for (std::uint32_t i = 0; i < pairs; ++i) {
@@ -314,7 +316,7 @@ TEST_F(HostileFiles, DIFilesCostMemoryInProportionToTheirLines)
 {
     // A network of 99 000 nodes made by the tool itself, and a DI-file in which every device
     // reports its parent and two neighbours.
-    constexpr int kNodes = 99'000;
+    const int kNodes = 99'000 / static_cast<int>(kScale);
     {
         std::ofstream table(path("nodes.csv"));
         table << "name;lat;lon;serial\n";
@@ -336,7 +338,7 @@ TEST_F(HostileFiles, DIFilesCostMemoryInProportionToTheirLines)
         std::uintmax_t size;
         std::string head;
         char fill;
-    } texts[] = {{"empty.csv", 64u << 20, "", '\n'}, {"long.csv", 100u << 20, "2;1;", ';'}};
+    } texts[] = {{"empty.csv", (64u << 20) / kScale, "", '\n'}, {"long.csv", (100u << 20) / kScale, "2;1;", ';'}};
     for (const auto& t : texts) {
         std::string text = t.head;
         text.resize(t.size, t.fill);
