@@ -14,6 +14,7 @@
 #include "engine/robustness.h"
 #include "engine/runbody.h"
 #include "engine/runstate.h"
+#include "engine/simulationinputs.h"
 #include "exchange/jsonwriter.h"
 #include "model/archive.h"
 #include "model/codepage.h"
@@ -192,8 +193,7 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err)
 {
     CVeloraDoc doc;
     CNetwork* network = &openProjectNetwork(o.project, o.network, doc);
-    // Node indices address the simulation's matrices, so an empty slot cannot be passed over.
-    if (network->presentNodeCount() != network->nodeCount())
+    if (simulationObstacle(*network) == SimulationObstacle::EmptyNodeSlots)
         throw CliFailure(ExitBadInput, o.project + ": network \"" + visibleModelText(network->m_strName)
                                            + "\" has empty node slots; a simulation needs a node in every slot");
     if (network->nodeCount() > 0 && aggregationNodeIndices(*network).is_empty() && !o.firstNode)

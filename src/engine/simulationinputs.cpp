@@ -1,7 +1,6 @@
 #include "engine/simulationinputs.h"
 
 #include <stdexcept>
-#include <string>
 
 #include "model/buildingtype.h"
 #include "model/network.h"
@@ -30,6 +29,15 @@ double nodeAttenuation(int buildingType, int frequencyBand)
     }
 }
 
+SimulationObstacle simulationObstacle(const CNetwork& network)
+{
+    if (network.nodeCount() == 0)
+        return SimulationObstacle::NoNodes;
+    if (network.presentNodeCount() != network.nodeCount())
+        return SimulationObstacle::EmptyNodeSlots;
+    return SimulationObstacle::None;
+}
+
 arma::urowvec aggregationNodeIndices(const CNetwork& network)
 {
     std::vector<arma::uword> indices;
@@ -41,12 +49,15 @@ arma::urowvec aggregationNodeIndices(const CNetwork& network)
 
 SimulationInputs buildSimulationInputs(const CNetwork& network)
 {
-    const int n = network.nodeCount();
-    if (n == 0)
+    switch (simulationObstacle(network)) {
+    case SimulationObstacle::NoNodes:
         throw std::runtime_error("Network has no nodes");
-    for (int i = 0; i < n; ++i)
-        if (!network.node(i))
-            throw std::runtime_error("Node " + std::to_string(i) + " of the network is missing");
+    case SimulationObstacle::EmptyNodeSlots:
+        throw std::runtime_error("The network has empty node slots");
+    case SimulationObstacle::None:
+        break;
+    }
+    const int n = network.nodeCount();
 
     SimulationInputs in;
     const auto count = static_cast<arma::uword>(n);

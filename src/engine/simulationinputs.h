@@ -22,6 +22,10 @@ struct SimulationInputs {
 double bandwidthForBand(int frequencyBand);
 // Building attenuation in dB of a node of the given type in the given band.
 double nodeAttenuation(int buildingType, int frequencyBand);
+// What keeps a network from being simulated. Node indices address the run's matrices, so an empty
+// slot cannot be passed over; every front end refuses such a network before a run starts.
+enum class SimulationObstacle { None, NoNodes, EmptyNodeSlots };
+SimulationObstacle simulationObstacle(const CNetwork& network);
 // Indices of the nodes flagged as aggregation nodes, in node order.
 arma::urowvec aggregationNodeIndices(const CNetwork& network);
 // All inputs of a run. The network must have nodes and no empty entries (std::runtime_error).

@@ -71,6 +71,9 @@ void CMapExternal::setpoints(const QVariant& points)
         const double worldY = marker.value("y").toDouble();
         const MarkerPosition at{latitude, longitude, worldX, worldY};
         CNetworkNode* node = k < network->nodeCount() ? network->node(k) : nullptr;
+        // An empty slot's marker only keeps the places of the markers after it: no node.
+        if (!node && k < network->nodeCount())
+            continue;
         // Only a marker that moved moves its node: the page derives the world coordinates anew
         // in its own arithmetic, which may differ from the stored ones in the last digits.
         const bool moved = node

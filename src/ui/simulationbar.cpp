@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "engine/runstate.h"
+#include "engine/simulationinputs.h"
 #include "map/core/resultdisplay.h"
 #include "model/safefile.h"
 #include "model/veloradoc.h"
@@ -102,8 +103,10 @@ void CSimulationBar::updateCommandStates()
 void CSimulationBar::OnStart()
 {
     CNetwork* network = m_Doc.existingCurrentNetwork();
-    if (!network || network->nodeCount() == 0 || !m_StartRun) {
-        prompts::message(this, uiText(IDS_NONODES));
+    const SimulationObstacle obstacle = network ? simulationObstacle(*network) : SimulationObstacle::NoNodes;
+    if (obstacle != SimulationObstacle::None || !m_StartRun) {
+        prompts::message(
+            this, uiText(obstacle == SimulationObstacle::EmptyNodeSlots ? IDS_EMPTYNODESLOTS : IDS_NONODES));
         return;
     }
     emit outputTabRequested();

@@ -47,6 +47,11 @@ QString misalignment(CIEView& view, const CNetwork* network)
     for (int k = 0; k < nodes; ++k) {
         const CNetworkNode* node = network->node(k);
         const QJsonArray m = markers[k].toArray();
+        if (!node) { // an empty slot keeps its place with an untitled marker
+            if (!m[0].toString().isEmpty())
+                return QStringLiteral("marker %1 of an empty slot is titled %2").arg(k).arg(m[0].toString());
+            continue;
+        }
         if (m[0].toString() != QString::fromStdString(node->m_strName) || m[1].toDouble() != node->m_dLatitude
             || m[2].toDouble() != node->m_dLongitude)
             return QStringLiteral("marker %1 is %2, node %1 is %3 at %4 %5")
@@ -268,6 +273,38 @@ private slots:
         QVERIFY(waitForNodes(25));
         QCOMPARE(alignment("File > Open of the results"), QString());
         QVERIFY(!doc().IsModified());
+    }
+
+    void projectWithEmptySlotsIsShownButNotSimulated()
+    {
+        CVeloraDoc stored;
+        OnOpenDocument(stored, kProject.toStdString());
+        stored.GetCurrentNetwork()->m_Nodes[1].reset();
+        stored.GetCurrentNetwork()->m_Nodes[5].reset();
+        const QString project = m_Dir.filePath("slots.rfp");
+        OnSaveDocument(stored, project.toStdString());
+        prompts::setNextFileName(project);
+        frame().action("FILE_OPEN")->trigger();
+        QVERIFY(waitForNodes(24));
+        QCOMPARE(shown()->presentNodeCount(), 22);
+        QCOMPARE(alignment("opening a project with empty slots"), QString());
+
+        // A drag sends every marker back: the empty slots' markers make no nodes.
+        planning().external()->setpoints(js("worldPoints()"));
+        QCOMPARE(shown()->nodeCount(), 24);
+        QCOMPARE(shown()->presentNodeCount(), 22);
+        QVERIFY(!doc().IsModified());
+
+        // The run is refused before it starts, and nothing changes.
+        frame().activateCategory(CMainFrame::Category::Simulation);
+        prompts::clearShownTexts();
+        frame().simulationBar()->OnStart();
+        QCOMPARE(prompts::shownTexts(), QStringList{uiText(IDS_EMPTYNODESLOTS)});
+        QVERIFY(!frame().runController().isBusy());
+        QVERIFY(!g_bSimulationRunning.load());
+        QVERIFY(!doc().IsModified());
+        QCOMPARE(shown()->presentNodeCount(), 22);
+        QCOMPARE(alignment("the refused run"), QString());
     }
 };
 
