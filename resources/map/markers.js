@@ -156,6 +156,11 @@ function addMarkers(descriptions, fit) {
         var marker = newMarker(L.latLng(Number(d.lat), Number(d.lng)), !!d.draggable, !!d.aggregation,
                                String(d.title === undefined ? '' : d.title));
         marker.fromHost = true;
+        // An empty node slot keeps its place in the list but is neither shown nor fitted into view.
+        if (d.empty) {
+            marker.setOpacity(0);
+            return;
+        }
         if (changeZoom && moveMap) {
             changeZoom = false;
             map.setZoom(20);

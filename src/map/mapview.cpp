@@ -184,7 +184,8 @@ void CIEView::showMarkers(const std::vector<const CNetworkNode*>& nodes, bool fi
         // An empty entry still takes its place, so that marker k stays node k.
         QJsonObject description{{"lat", node ? node->m_dLatitude : 0.0},
                                 {"lng", node ? node->m_dLongitude : 0.0},
-                                {"draggable", m_nMapRole == PlanningMap},
+                                {"draggable", node && m_nMapRole == PlanningMap},
+                                {"empty", node == nullptr},
                                 {"aggregation", node && node->m_bAggregation},
                                 {"title", node ? QString::fromStdString(cp1252ToUtf8(node->m_strName)) : QString()}};
         descriptions.append(description);

@@ -288,6 +288,8 @@ private slots:
         QVERIFY(waitForNodes(24));
         QCOMPARE(shown()->presentNodeCount(), 22);
         QCOMPARE(alignment("opening a project with empty slots"), QString());
+        // The view fits the town's nodes, not the places at 0/0 that the empty slots hold.
+        QTRY_VERIFY2(js("map.getZoom()").toInt() >= 12, qPrintable(js("map.getZoom()").toString()));
 
         // A drag sends every marker back: the empty slots' markers make no nodes.
         planning().external()->setpoints(js("worldPoints()"));
