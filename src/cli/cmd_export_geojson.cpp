@@ -7,7 +7,8 @@ namespace {
 CliAction defineExportGeoJson(CLI::App& command)
 {
     std::shared_ptr<const ExportOptions> o = addExportOptions(
-        command, "The GeoJSON file of the nodes (.geojson); a result's links go beside it into NAME_links.geojson");
+        command,
+        "The GeoJSON file of the nodes (.geojson); a result's links go beside it into NAME_links.geojson");
     auto layer = std::make_shared<std::string>();
     addChoiceOption(command, "--layer", *layer, {"nodes", "links"}, "--layer is nodes or links, not",
                     "Write this layer alone into the output file");
@@ -23,7 +24,7 @@ CliAction defineExportGeoJson(CLI::App& command)
     };
 }
 
-const CliRegistration reg{
-    {"export-geojson", "Write the nodes or the links as a GeoJSON layer", kExportMisuse, &defineExportGeoJson}};
+const CliRegistration reg{{"export-geojson", "Write the nodes or the links as a GeoJSON layer", kExportMisuse,
+                           &defineExportGeoJson}};
 
 } // namespace

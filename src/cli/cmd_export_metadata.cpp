@@ -18,7 +18,8 @@ int runExportMetadata(const ExportMetadataOptions& o, std::ostream& out, std::os
     CVeloraDoc doc;
     const CNetwork& network = openProjectNetwork(o.project, o.network, doc);
     writeTextOutput(o.output, metadataExportText(network), out,
-                    "wrote the metadata of " + std::to_string(network.presentNodeCount()) + " nodes to " + o.output);
+                    "wrote the metadata of " + std::to_string(network.presentNodeCount()) + " nodes to "
+                        + o.output);
     return ExitDone;
 }
 

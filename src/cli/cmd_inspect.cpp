@@ -80,7 +80,8 @@ void writeProjectJson(std::ostream& out, const CVeloraDoc& doc)
 void describeNetwork(std::ostream& out, const CNetwork& network)
 {
     const int emptySlots = network.nodeCount() - network.presentNodeCount();
-    out << "  network \"" << visibleModelText(network.m_strName) << "\": " << network.presentNodeCount() << " nodes";
+    out << "  network \"" << visibleModelText(network.m_strName) << "\": " << network.presentNodeCount()
+        << " nodes";
     if (emptySlots > 0)
         out << " and " << emptySlots << " empty slots";
     out << (network.m_bCurrent ? ", current" : "") << '\n';

@@ -194,8 +194,9 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err)
     CVeloraDoc doc;
     CNetwork* network = &openProjectNetwork(o.project, o.network, doc);
     if (simulationObstacle(*network) == SimulationObstacle::EmptyNodeSlots)
-        throw CliFailure(ExitBadInput, o.project + ": network \"" + visibleModelText(network->m_strName)
-                                           + "\" has empty node slots; a simulation needs a node in every slot");
+        throw CliFailure(ExitBadInput,
+                         o.project + ": network \"" + visibleModelText(network->m_strName)
+                             + "\" has empty node slots; a simulation needs a node in every slot");
     if (network->nodeCount() > 0 && aggregationNodeIndices(*network).is_empty() && !o.firstNode)
         throw CliFailure(ExitSimulationFailed,
                          o.project + ": network \"" + cp1252ToUtf8(network->m_strName)

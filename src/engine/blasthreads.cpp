@@ -4,8 +4,8 @@
 
 #if defined(__linux__)
 #include <alloca.h>
-#include <sys/auxv.h>
 #include <cstring>
+#include <sys/auxv.h>
 #include <unistd.h>
 #endif
 
