@@ -82,7 +82,8 @@ bool sameTable(const ResultsTable& a, const ResultsTable& b)
     if (a.n_rows != b.n_rows || a.n_cols != b.n_cols)
         return false;
     for (arma::uword i = 0; i < a.n_elem; ++i)
-        if (a(i).n_elem != b(i).n_elem || std::memcmp(a(i).memptr(), b(i).memptr(), a(i).n_elem * sizeof(double)) != 0)
+        if (a(i).n_elem != b(i).n_elem
+            || std::memcmp(a(i).memptr(), b(i).memptr(), a(i).n_elem * sizeof(double)) != 0)
             return false;
     return true;
 }
@@ -138,8 +139,8 @@ void printProfile(const SimulationInputs& inputs)
         routingMatrix.submat(n, 0, n, n - 1) = (*routes)[k];
         CTimedAdmission admission(params.maxTxPowerMw);
         start = Clock::now();
-        evaluateRoutedCandidate(n, inputs.dataRate, params, G, metrics, candidates[k], routingMatrix, notifier,
-                                admission, [](int) {});
+        evaluateRoutedCandidate(n, inputs.dataRate, params, G, metrics, candidates[k], routingMatrix,
+                                notifier, admission, [](int) {});
         slots += secondsSince(start);
         power += admission.seconds;
         counts.decided += admission.counts().decided;
@@ -187,7 +188,8 @@ void printGrowth(const Options& o, double smallSeconds)
     }
     std::printf("growth: fast, 1 thread, %d nodes %.3f s / %d nodes %.3f s = %.2f (target <= 10)\n", o.large,
                 largeSeconds, o.nodes, smallSeconds, largeSeconds / smallSeconds);
-    std::printf("peak memory of the %d-node run: %.1f MiB (target < 1024)\n", o.large, usage.ru_maxrss / 1024.0);
+    std::printf("peak memory of the %d-node run: %.1f MiB (target < 1024)\n", o.large,
+                usage.ru_maxrss / 1024.0);
 }
 
 } // namespace
@@ -209,13 +211,15 @@ int main(int argc, char** argv)
         else if (a == "--no-oracle")
             o.oracle = false;
         else {
-            std::fprintf(stderr, "usage: %s [--nodes N] [--large N] [--candidates C] [--threads T] [--no-oracle]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--nodes N] [--large N] [--candidates C] [--threads T] [--no-oracle]\n",
                          argv[0]);
             return 1;
         }
     }
     const SimulationInputs inputs = town(o.nodes, o.candidates);
-    std::printf("town of %d nodes, %d candidate sets, %u cores\n", o.nodes, o.candidates, defaultEngineThreads());
+    std::printf("town of %d nodes, %d candidate sets, %u cores\n", o.nodes, o.candidates,
+                defaultEngineThreads());
 
     const Timed one = bestOf(5, inputs, {true, 1});
     const Timed all = bestOf(5, inputs, {true, o.threads});
@@ -225,9 +229,10 @@ int main(int argc, char** argv)
         const Timed oracle = timedRun(inputs, {});
         std::printf("oracle:            %8.3f s\n", oracle.seconds);
         std::printf("speed-up, 1 thread:   %7.1fx (target >= 30)\n", oracle.seconds / one.seconds);
-        std::printf("speed-up, %2u threads: %7.1fx (target >= 100)\n", o.threads, oracle.seconds / all.seconds);
-        const bool same = sameTable(oracle.outcome.table, one.outcome.table) &&
-                          sameTable(oracle.outcome.table, all.outcome.table);
+        std::printf("speed-up, %2u threads: %7.1fx (target >= 100)\n", o.threads,
+                    oracle.seconds / all.seconds);
+        const bool same = sameTable(oracle.outcome.table, one.outcome.table)
+                          && sameTable(oracle.outcome.table, all.outcome.table);
         std::printf("results identical to the oracle: %s\n", same ? "yes" : "NO");
     }
     printProfile(inputs);

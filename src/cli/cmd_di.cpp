@@ -71,8 +71,9 @@ int runDI(const DIOptions& o, std::ostream& out, std::ostream& err)
         out << ' ' << index;
     out << '\n';
     for (int k = 0; k < display.links.GetSize(); ++k)
-        out << display.linkEnds[static_cast<size_t>(k)].first << " - " << display.linkEnds[static_cast<size_t>(k)].second
-            << ' ' << display.links[k].strokeColor << " width " << display.links[k].strokeWeight << '\n';
+        out << display.linkEnds[static_cast<size_t>(k)].first << " - "
+            << display.linkEnds[static_cast<size_t>(k)].second << ' ' << display.links[k].strokeColor
+            << " width " << display.links[k].strokeWeight << '\n';
     return ExitDone;
 }
 

@@ -34,10 +34,21 @@ arma::mat linkMetricsOf(const CNetwork& network)
 // Customer records as a utility would keep them (text in Windows-1252).
 void fillMetadata(CNetwork& network)
 {
-    static const char* const streets[] = {"Lindenstra\xDF" "e", "Am Anger", "Bahnhofstra\xDF" "e",
+    static const char* const streets[] = {"Lindenstra\xDF"
+                                          "e",
+                                          "Am Anger",
+                                          "Bahnhofstra\xDF"
+                                          "e",
                                           "Kirchweg", "M\xFChlbach"};
-    static const char* const surnames[] = {"Huber", "Wagner", "Becker", "Sch\xE4" "fer", "Krause",
-                                           "Lang", "Vogel", "Roth"};
+    static const char* const surnames[] = {"Huber",
+                                           "Wagner",
+                                           "Becker",
+                                           "Sch\xE4"
+                                           "fer",
+                                           "Krause",
+                                           "Lang",
+                                           "Vogel",
+                                           "Roth"};
     for (int i = 0; i < network.nodeCount(); ++i) {
         CMetaDataOb& md = network.node(i)->m_MetaData;
         const std::string street = streets[i % 5];
@@ -45,8 +56,8 @@ void fillMetadata(CNetwork& network)
         md.SetAt("154", "K-" + std::to_string(40100 + i));
         md.SetAt("155", std::string(surnames[i % 8]) + ",Haus " + number);
         md.SetAt("157", street + " " + number + ";85354;Freising");
-        md.SetAt("156", "Mobile:0171 55" + std::to_string(1000 + i) + ";Email:haus" + number +
-                            "@example.org;");
+        md.SetAt("156",
+                 "Mobile:0171 55" + std::to_string(1000 + i) + ";Email:haus" + number + "@example.org;");
         md.SetAt("158", std::to_string(i / 8 + 1)); // station addresses are digits
         md.SetAt("159", i % 7 == 6 ? "0" : "1");
     }
@@ -93,8 +104,8 @@ std::string diText(const CNetwork& network, const arma::mat& metrics)
             const double m = metrics(i, best(k));
             if (best(k) == i || !std::isfinite(m))
                 continue;
-            text += std::to_string(network.node(static_cast<int>(best(k)))->m_nSerialNumber) + "/" +
-                    std::to_string(static_cast<long>(std::lround(m * 128))) + ";";
+            text += std::to_string(network.node(static_cast<int>(best(k)))->m_nSerialNumber) + "/"
+                    + std::to_string(static_cast<long>(std::lround(m * 128))) + ";";
             ++written;
         }
         text += "\n";

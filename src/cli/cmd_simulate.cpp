@@ -48,8 +48,8 @@ public:
             return;
         m_nLast = percent;
         const int filled = percent * 40 / 100;
-        m_Err << "\r[" << std::string(static_cast<size_t>(filled), '#') << std::string(static_cast<size_t>(40 - filled), ' ')
-              << "] " << percent << "%" << std::flush;
+        m_Err << "\r[" << std::string(static_cast<size_t>(filled), '#')
+              << std::string(static_cast<size_t>(40 - filled), ' ') << "] " << percent << "%" << std::flush;
     }
     void finish()
     {
@@ -63,8 +63,7 @@ private:
     int m_nLast = -1;
 };
 
-template <typename Range>
-void writeIndexArray(JsonWriter& json, const Range& indices)
+template <typename Range> void writeIndexArray(JsonWriter& json, const Range& indices)
 {
     json.beginArray();
     for (auto index : indices)
@@ -139,8 +138,7 @@ void writeJson(std::ostream& out, const RunReport& r, bool matrices)
     out << '\n';
 }
 
-template <typename Range>
-std::string joined(const Range& indices)
+template <typename Range> std::string joined(const Range& indices)
 {
     std::string text;
     for (auto index : indices)
@@ -153,8 +151,9 @@ void writeSummary(std::ostream& out, const RunReport& r)
     const SimulationOutcome& outcome = r.run.outcome();
     out << "network \"" << visibleModelText(r.network.m_strName) << "\": " << r.network.nodeCount()
         << " nodes, aggregation candidates " << joined(r.flagged) << '\n';
-    out << "minimal cut: " << r.cut.size() << " edges, " << (r.cut.size() >= robustDegree ? "robust" : "not robust")
-        << "; weak nodes: " << joined(r.weak) << '\n';
+    out << "minimal cut: " << r.cut.size() << " edges, "
+        << (r.cut.size() >= robustDegree ? "robust" : "not robust") << "; weak nodes: " << joined(r.weak)
+        << '\n';
     if (outcome.backToPlanning) {
         out << "stopped at the robustness warning (back to planning): no results\n";
         return;
@@ -209,7 +208,9 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err)
     std::optional<std::string> error;
     CCallbackRunNotifier notifier;
     notifier.onProgress = [&](int percent) { progress.show(percent); };
-    notifier.onAskForAggregationNode = [&] { return o.firstNode ? AggNodeChoice::Ok : AggNodeChoice::Cancel; };
+    notifier.onAskForAggregationNode = [&] {
+        return o.firstNode ? AggNodeChoice::Ok : AggNodeChoice::Cancel;
+    };
     notifier.onShowError = [&](const std::string& text) { error = text; };
     notifier.onWaitForWarningAnswer = [&] {
         // The answer is given at once, as the warning pane's button would give it.

@@ -2,8 +2,7 @@
 
 namespace {
 
-template <typename F, typename... Args>
-void callIfSet(const F& callback, Args&&... args)
+template <typename F, typename... Args> void callIfSet(const F& callback, Args&&... args)
 {
     if (callback)
         callback(std::forward<Args>(args)...);
@@ -11,15 +10,42 @@ void callIfSet(const F& callback, Args&&... args)
 
 } // namespace
 
-void CCallbackRunNotifier::setBusy() { callIfSet(onSetBusy); }
-void CCallbackRunNotifier::clearBusy() { callIfSet(onClearBusy); }
-void CCallbackRunNotifier::clearLinks() { callIfSet(onClearLinks); }
-void CCallbackRunNotifier::reportProgress(int percent) { callIfSet(onProgress, percent); }
-void CCallbackRunNotifier::showRobustnessWarning() { callIfSet(onShowRobustnessWarning); }
-void CCallbackRunNotifier::warningAnswered() { callIfSet(onWarningAnswered); }
-void CCallbackRunNotifier::backToPlanning() { callIfSet(onBackToPlanning); }
-void CCallbackRunNotifier::clearOutputPane() { callIfSet(onClearOutputPane); }
-void CCallbackRunNotifier::showError(const std::string& text) { callIfSet(onShowError, text); }
+void CCallbackRunNotifier::setBusy()
+{
+    callIfSet(onSetBusy);
+}
+void CCallbackRunNotifier::clearBusy()
+{
+    callIfSet(onClearBusy);
+}
+void CCallbackRunNotifier::clearLinks()
+{
+    callIfSet(onClearLinks);
+}
+void CCallbackRunNotifier::reportProgress(int percent)
+{
+    callIfSet(onProgress, percent);
+}
+void CCallbackRunNotifier::showRobustnessWarning()
+{
+    callIfSet(onShowRobustnessWarning);
+}
+void CCallbackRunNotifier::warningAnswered()
+{
+    callIfSet(onWarningAnswered);
+}
+void CCallbackRunNotifier::backToPlanning()
+{
+    callIfSet(onBackToPlanning);
+}
+void CCallbackRunNotifier::clearOutputPane()
+{
+    callIfSet(onClearOutputPane);
+}
+void CCallbackRunNotifier::showError(const std::string& text)
+{
+    callIfSet(onShowError, text);
+}
 
 void CCallbackRunNotifier::showLinks(DrawLinksRequestPtr request, std::optional<linkBounds> bounds)
 {

@@ -13,8 +13,8 @@ inline constexpr double queueLimit = 10.0;
 
 // The results of a run with what the command line and the tests report beside the table.
 struct SimulationOutcome {
-    ResultsTable table;                                 // rows in evaluation order
-    std::vector<std::vector<arma::uword>> unreachable;  // per table row
+    ResultsTable table;                                // rows in evaluation order
+    std::vector<std::vector<arma::uword>> unreachable; // per table row
     arma::mat channelMatrix;
     arma::mat linkMetrics;
     std::size_t candidateCount = 0;

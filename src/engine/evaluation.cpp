@@ -22,15 +22,16 @@ int slotProgress(int base, int slot)
 } // namespace
 
 CandidateResult evaluateCandidate(arma::uword n, unsigned dataRate, const SimulationParameters& params,
-                                  const arma::mat& G, const arma::mat& linkMetrics, const arma::urowvec& candidate,
-                                  CRunNotifier& notifier)
+                                  const arma::mat& G, const arma::mat& linkMetrics,
+                                  const arma::urowvec& candidate, CRunNotifier& notifier)
 {
     const arma::mat extLinkMetrics = extendLinkMetrics(linkMetrics, candidate);
     const arma::umat routingMatrix = buildRoutingMatrix(extLinkMetrics);
     CSlotAdmission admission;
     const int base = g_runProgress.candidateStart;
     return evaluateRoutedCandidate(n, dataRate, params, G, linkMetrics, candidate, routingMatrix, notifier,
-                                   admission, [&](int s) { reportProgress(notifier, slotProgress(base, s)); });
+                                   admission,
+                                   [&](int s) { reportProgress(notifier, slotProgress(base, s)); });
 }
 
 CandidateResult evaluateRoutedCandidate(arma::uword n, unsigned dataRate, const SimulationParameters& params,
@@ -65,8 +66,8 @@ CandidateResult evaluateRoutedCandidate(arma::uword n, unsigned dataRate, const 
         notifier.yield();
         accTargets = accTargets + targetLinkRates;
         const std::vector<arma::uword> order = schedulingOrder(accTargets, targetLinkRates, params);
-        const SlotSchedule slot = scheduleSlot(G, flowLinks, order, accTargets, targetLinkRates, params, notifier,
-                                             admission);
+        const SlotSchedule slot =
+            scheduleSlot(G, flowLinks, order, accTargets, targetLinkRates, params, notifier, admission);
 
         const arma::vec interf = arma::real(slot.system.V * slot.p + slot.system.z);
         const arma::vec sir = slot.p / interf;

@@ -16,8 +16,8 @@ inline constexpr int kFirstAveragedSlot = 90;
 // What one candidate set achieves.
 struct CandidateResult {
     double finalLongestQueue = 0.0;
-    arma::mat linkMetrics;               // the input, unchanged
-    arma::mat linkFlows;                 // N x N, bit/s
+    arma::mat linkMetrics;                // the input, unchanged
+    arma::mat linkFlows;                  // N x N, bit/s
     std::vector<arma::uword> unreachable; // nodes without a route to any aggregation node
 };
 
@@ -26,8 +26,8 @@ struct CandidateResult {
 // reported. Raises the cancellation error when a cancel request is set and passes on every error
 // of the linear algebra.
 CandidateResult evaluateCandidate(arma::uword n, unsigned dataRate, const SimulationParameters& params,
-                                  const arma::mat& G, const arma::mat& linkMetrics, const arma::urowvec& candidate,
-                                  CRunNotifier& notifier);
+                                  const arma::mat& G, const arma::mat& linkMetrics,
+                                  const arma::urowvec& candidate, CRunNotifier& notifier);
 
 // The same evaluation for routes already built (`routingMatrix`, of which the flows read only the
 // virtual sink's row N), with the slot admission given and `slotDone` called after every slot.

@@ -17,7 +17,8 @@ void CFastSlotAdmission::beginSlot()
     m_Test.clear();
 }
 
-CSlotAdmission::Decision CFastSlotAdmission::tryGrownSet(const arma::vec& gamma, const InterferenceSystem& grown,
+CSlotAdmission::Decision CFastSlotAdmission::tryGrownSet(const arma::vec& gamma,
+                                                         const InterferenceSystem& grown,
                                                          const SimulationParameters& params)
 {
     switch (m_Test.tryLastLink(gamma, grown.V, grown.z)) {

@@ -18,10 +18,10 @@ public:
 
     // How often each path was taken, for the benchmark's profile.
     struct Counts {
-        unsigned long long decided = 0;     // grown sets decided by the LU test
+        unsigned long long decided = 0;      // grown sets decided by the LU test
         unsigned long long eigenChecked = 0; // grown sets handed to balancePowers
-        unsigned long long singleEigen = 0; // final powers from one eigen-decomposition
-        unsigned long long fullPowers = 0;  // final powers from balancePowers
+        unsigned long long singleEigen = 0;  // final powers from one eigen-decomposition
+        unsigned long long fullPowers = 0;   // final powers from balancePowers
     };
     const Counts& counts() const { return m_Counts; }
 

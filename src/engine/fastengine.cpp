@@ -69,8 +69,8 @@ public:
         });
         m_nSeenVersion = m_nVersion;
         m_nSeenSlots = m_nSlotsDone.load();
-        while (nextToDeliver < m_Results.size() && !failure &&
-               (m_Results[nextToDeliver] || m_Errors[nextToDeliver])) {
+        while (nextToDeliver < m_Results.size() && !failure
+               && (m_Results[nextToDeliver] || m_Errors[nextToDeliver])) {
             if (m_Errors[nextToDeliver]) {
                 failure = m_Errors[nextToDeliver];
                 break;
@@ -101,7 +101,8 @@ private:
 
 } // namespace
 
-CandidateRoutes routeCandidates(const arma::mat& linkMetrics, std::vector<arma::urowvec> candidates, unsigned threads)
+CandidateRoutes routeCandidates(const arma::mat& linkMetrics, std::vector<arma::urowvec> candidates,
+                                unsigned threads)
 {
     CandidateRoutes routed{std::move(candidates), std::nullopt};
     if (!routed.candidates.empty())
@@ -113,7 +114,8 @@ void evaluateCandidatesFast(arma::uword n, unsigned dataRate, const SimulationPa
                             const arma::mat& G, const arma::mat& linkMetrics,
                             const std::vector<arma::urowvec>& candidates,
                             const std::optional<std::vector<SinkRoutes>>& sinkRoutes, CRunNotifier& notifier,
-                            unsigned threads, const std::function<void(std::size_t, CandidateResult&&)>& deliver)
+                            unsigned threads,
+                            const std::function<void(std::size_t, CandidateResult&&)>& deliver)
 {
     const std::size_t count = candidates.size();
     if (count == 0)

@@ -67,8 +67,8 @@ Verdict pivotVerdict(double pivot, double subtracted, double shift)
 // what it cancelled; the additions of the M-matrix substitutions lose nothing more.
 double solveMargin(arma::uword m, double worstCancellation)
 {
-    return std::max(1e-12, 64.0 * static_cast<double>(m) * std::numeric_limits<double>::epsilon() *
-                               worstCancellation);
+    return std::max(1e-12, 64.0 * static_cast<double>(m) * std::numeric_limits<double>::epsilon()
+                               * worstCancellation);
 }
 
 // f(s) against the limit: Yes when every entry is clearly within, No when one clearly exceeds it.
@@ -313,8 +313,8 @@ std::optional<BindingLink> findBindingLink(const arma::vec& gamma, const arma::c
     for (arma::uword i = 0; i < a.n_rows; ++i) {
         if (above.f(i) > pmax * (1.0 + above.margin) && std::isfinite(above.f(i)))
             return BindingLink{i, *lambda};
-        const bool clearlyOut = below.mMatrix == Verdict::Yes && below.f(i) > 0.0 &&
-                                below.f(i) < pmax * (1.0 - below.margin);
+        const bool clearlyOut =
+            below.mMatrix == Verdict::Yes && below.f(i) > 0.0 && below.f(i) < pmax * (1.0 - below.margin);
         if (!clearlyOut)
             return std::nullopt;
     }

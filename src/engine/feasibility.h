@@ -33,10 +33,10 @@ private:
     // to the tried link until it is committed.
     struct ShiftedLu {
         double shift = 1.0;
-        arma::mat lower;        // unit lower triangle, below the diagonal
-        arma::mat upper;        // upper triangle, pivots on the diagonal
-        arma::vec forward;      // lower^-1 · u
-        arma::vec cancellation; // per pivot: the size of what was subtracted over the pivot
+        arma::mat lower;                       // unit lower triangle, below the diagonal
+        arma::mat upper;                       // upper triangle, pivots on the diagonal
+        arma::vec forward;                     // lower^-1 · u
+        arma::vec cancellation;                // per pivot: the size of what was subtracted over the pivot
         Verdict pivotsPositive = Verdict::Yes; // over the committed links
         Verdict triedPivots = Verdict::Yes;    // the same with the tried link
     };

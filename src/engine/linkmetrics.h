@@ -6,9 +6,9 @@
 #include "engine/simulationparameters.h"
 
 // Bit error rate of the radio at 0, 0.5, ... 11.5 dB signal-to-noise ratio.
-inline constexpr std::array<double, 24> BerTable = {
-    0.5,  0.5,  0.5,   0.5,    0.5,  0.4,  0.3,   0.2,   0.1,   0.06,  0.03,  0.005,
-    7e-4, 3e-5, 5e-7,  8e-9,   2e-11, 5e-14, 1e-16, 1e-18, 1e-21, 3e-24, 1e-27, 8e-31};
+inline constexpr std::array<double, 24> BerTable = {0.5,   0.5,   0.5,   0.5,   0.5,   0.4,   0.3,   0.2,
+                                                    0.1,   0.06,  0.03,  0.005, 7e-4,  3e-5,  5e-7,  8e-9,
+                                                    2e-11, 5e-14, 1e-16, 1e-18, 1e-21, 3e-24, 1e-27, 8e-31};
 
 inline constexpr double kPacketBits = 1016.0;
 inline constexpr double kThermalNoiseDbmPerHz = -174.0;

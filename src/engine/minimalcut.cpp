@@ -35,8 +35,8 @@ CutEdgeList ComputeMinimalCut(const arma::mat& linkMetrics, double limit)
 
     // Every good link weighs the same; only the side of each vertex is used, not the cut weight.
     const auto weights = boost::make_static_property_map<GoodLinkGraph::edge_descriptor>(1);
-    auto parities = boost::make_one_bit_color_map(boost::num_vertices(graph),
-                                                  boost::get(boost::vertex_index, graph));
+    auto parities =
+        boost::make_one_bit_color_map(boost::num_vertices(graph), boost::get(boost::vertex_index, graph));
     boost::stoer_wagner_min_cut(graph, weights, boost::parity_map(parities));
 
     std::vector<char> side(n);

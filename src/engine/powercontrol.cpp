@@ -25,7 +25,8 @@ arma::vec requiredSir(const arma::vec& rate, const SimulationParameters& params)
 {
     arma::vec sir = rate;
     sir.transform([&](double r) {
-        return params.snrGapLinear * (std::pow(2.0, 2 * (1 + params.excessBandwidth) * r / params.bandwidthHz) - 1);
+        return params.snrGapLinear
+               * (std::pow(2.0, 2 * (1 + params.excessBandwidth) * r / params.bandwidthHz) - 1);
     });
     return sir;
 }
@@ -73,13 +74,15 @@ std::pair<std::complex<double>, arma::cx_vec> balancingEigenpair(arma::uword i, 
     return {eigval(dominant), eigvec.col(dominant)};
 }
 
-arma::vec powersAtLimit(const arma::cx_vec& eigenvector, arma::uword binding, const SimulationParameters& params)
+arma::vec powersAtLimit(const arma::cx_vec& eigenvector, arma::uword binding,
+                        const SimulationParameters& params)
 {
     const arma::vec v = arma::real(eigenvector);
     return v * params.maxTxPowerMw / v(binding);
 }
 
-std::pair<arma::vec, double> balancePowers(arma::uword m, const arma::vec& gamma, const InterferenceSystem& system,
+std::pair<arma::vec, double> balancePowers(arma::uword m, const arma::vec& gamma,
+                                           const InterferenceSystem& system,
                                            const SimulationParameters& params)
 {
     std::vector<std::complex<double>> lambdas(m);

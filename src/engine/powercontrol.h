@@ -40,10 +40,12 @@ std::pair<std::complex<double>, arma::cx_vec> balancingEigenpair(arma::uword i, 
                                                                  const InterferenceSystem& system,
                                                                  const SimulationParameters& params);
 // The powers of that eigenvector scaled so that link `binding` transmits exactly at its limit.
-arma::vec powersAtLimit(const arma::cx_vec& eigenvector, arma::uword binding, const SimulationParameters& params);
+arma::vec powersAtLimit(const arma::cx_vec& eigenvector, arma::uword binding,
+                        const SimulationParameters& params);
 
 // SIR-balancing powers of the set and the balancing factor lambda: with lambda <= 1 every link
 // meets its required SIR within the power limit. Raises the cancellation error when a cancel
 // request is set, and the library's error when an eigen-decomposition fails.
-std::pair<arma::vec, double> balancePowers(arma::uword m, const arma::vec& gamma, const InterferenceSystem& system,
+std::pair<arma::vec, double> balancePowers(arma::uword m, const arma::vec& gamma,
+                                           const InterferenceSystem& system,
                                            const SimulationParameters& params);

@@ -50,8 +50,9 @@ std::vector<arma::uword> weakNodes(const arma::mat& linkMetrics, arma::uword cut
 bool CheckRobustness(const arma::mat& linkMetrics, const arma::urowvec& aggregationIndices,
                      const NodeDegrees& nodes, CRunNotifier& notifier, unsigned fastCutThreads)
 {
-    const CutEdgeList cut = fastCutThreads == 0 ? ComputeMinimalCut(linkMetrics, goodLinkLimit)
-                                                : ComputeMinimalCutFast(linkMetrics, goodLinkLimit, fastCutThreads);
+    const CutEdgeList cut = fastCutThreads == 0
+                                ? ComputeMinimalCut(linkMetrics, goodLinkLimit)
+                                : ComputeMinimalCutFast(linkMetrics, goodLinkLimit, fastCutThreads);
     storeMinimalCutEdges(cut);
     const arma::uword c = cut.size();
     const std::vector<arma::uword> weak = weakNodes(linkMetrics, c);
@@ -71,9 +72,9 @@ bool CheckRobustness(const arma::mat& linkMetrics, const arma::urowvec& aggregat
     DrawLinksRequestPtr links = goodLinksRequest(linkMetrics, nodes);
     links->aggregationNodes = toInt32(aggregationIndices);
     links->hazardNodes = toInt32(weak);
-    const linkBounds bounds = computeLinkBounds(
-        std::span<const double>(nodes.latitudes.memptr(), nodes.latitudes.n_elem),
-        std::span<const double>(nodes.longitudes.memptr(), nodes.longitudes.n_elem));
+    const linkBounds bounds =
+        computeLinkBounds(std::span<const double>(nodes.latitudes.memptr(), nodes.latitudes.n_elem),
+                          std::span<const double>(nodes.longitudes.memptr(), nodes.longitudes.n_elem));
     notifier.showLinks(links, bounds);
 
     const bool goOn = notifier.waitForWarningAnswer();

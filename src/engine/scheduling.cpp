@@ -16,7 +16,8 @@ std::vector<arma::uword> sortedDescending(const arma::vec& keys)
     std::vector<arma::uword> order(keys.n_elem);
     std::iota(order.begin(), order.end(), arma::uword{0});
     const double* key = keys.memptr();
-    std::stable_sort(order.begin(), order.end(), [key](arma::uword a, arma::uword b) { return key[a] > key[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [key](arma::uword a, arma::uword b) { return key[a] > key[b]; });
     return order;
 }
 
@@ -29,7 +30,8 @@ std::vector<arma::uword> schedulingOrder(const arma::vec& accTargets, const arma
     if (params.randomOrder) {
         if (count == 0)
             return {};
-        const arma::uvec drawn = arma::randi<arma::uvec>(count, arma::distr_param(0, static_cast<int>(count) - 1));
+        const arma::uvec drawn =
+            arma::randi<arma::uvec>(count, arma::distr_param(0, static_cast<int>(count) - 1));
         return std::vector<arma::uword>(drawn.begin(), drawn.end());
     }
     if (params.ratioOrder) {
@@ -40,7 +42,8 @@ std::vector<arma::uword> schedulingOrder(const arma::vec& accTargets, const arma
     return sortedDescending(accTargets);
 }
 
-std::optional<arma::uword> nextSchedulableLink(SlotSelectionState& state, const std::vector<arma::uword>& order,
+std::optional<arma::uword> nextSchedulableLink(SlotSelectionState& state,
+                                               const std::vector<arma::uword>& order,
                                                const FlowLinks& flowLinks)
 {
     const auto untried = std::find(state.positionState.begin(), state.positionState.end(), 0);
@@ -80,17 +83,19 @@ arma::vec CSlotAdmission::powersOf(const arma::vec& gamma, const InterferenceSys
     return balancePowers(gamma.n_elem, gamma, system, params).first;
 }
 
-SlotSchedule scheduleSlot(const arma::mat& G, const FlowLinks& flowLinks, const std::vector<arma::uword>& order,
-                          const arma::vec& accTargets, const arma::vec& targetLinkRates,
-                          const SimulationParameters& params, CRunNotifier& notifier)
+SlotSchedule scheduleSlot(const arma::mat& G, const FlowLinks& flowLinks,
+                          const std::vector<arma::uword>& order, const arma::vec& accTargets,
+                          const arma::vec& targetLinkRates, const SimulationParameters& params,
+                          CRunNotifier& notifier)
 {
     CSlotAdmission admission;
     return scheduleSlot(G, flowLinks, order, accTargets, targetLinkRates, params, notifier, admission);
 }
 
-SlotSchedule scheduleSlot(const arma::mat& G, const FlowLinks& flowLinks, const std::vector<arma::uword>& order,
-                          const arma::vec& accTargets, const arma::vec& targetLinkRates,
-                          const SimulationParameters& params, CRunNotifier& notifier, CSlotAdmission& admission)
+SlotSchedule scheduleSlot(const arma::mat& G, const FlowLinks& flowLinks,
+                          const std::vector<arma::uword>& order, const arma::vec& accTargets,
+                          const arma::vec& targetLinkRates, const SimulationParameters& params,
+                          CRunNotifier& notifier, CSlotAdmission& admission)
 {
     const double n0 = noisePower(params.bandwidthHz);
     const double pmax = params.maxTxPowerMw;
@@ -124,7 +129,8 @@ SlotSchedule scheduleSlot(const arma::mat& G, const FlowLinks& flowLinks, const 
         candidates.push_back(*next);
         arma::vec need(candidates.size());
         for (size_t i = 0; i < candidates.size(); ++i)
-            need(i) = std::max(accTargets(candidates[i]) / params.slotDuration, targetLinkRates(candidates[i]));
+            need(i) =
+                std::max(accTargets(candidates[i]) / params.slotDuration, targetLinkRates(candidates[i]));
         arma::vec gamma = requiredSir(need, params);
         CSlotAdmission::Decision decision = admission.tryGrownSet(gamma, grown, params);
         if (!decision.admitted)

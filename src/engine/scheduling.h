@@ -26,7 +26,8 @@ struct SlotSelectionState {
 };
 
 // The next link of the order whose two nodes are both still free in this slot, or none.
-std::optional<arma::uword> nextSchedulableLink(SlotSelectionState& state, const std::vector<arma::uword>& order,
+std::optional<arma::uword> nextSchedulableLink(SlotSelectionState& state,
+                                               const std::vector<arma::uword>& order,
                                                const FlowLinks& flowLinks);
 
 // The links admitted to one slot, in admission order, with their powers and interference system.
@@ -55,9 +56,11 @@ public:
 };
 
 // Admits links greedily in the given order while SIR-balancing power control finds them feasible.
-SlotSchedule scheduleSlot(const arma::mat& G, const FlowLinks& flowLinks, const std::vector<arma::uword>& order,
-                          const arma::vec& accTargets, const arma::vec& targetLinkRates,
-                          const SimulationParameters& params, CRunNotifier& notifier, CSlotAdmission& admission);
-SlotSchedule scheduleSlot(const arma::mat& G, const FlowLinks& flowLinks, const std::vector<arma::uword>& order,
-                          const arma::vec& accTargets, const arma::vec& targetLinkRates,
-                          const SimulationParameters& params, CRunNotifier& notifier);
+SlotSchedule scheduleSlot(const arma::mat& G, const FlowLinks& flowLinks,
+                          const std::vector<arma::uword>& order, const arma::vec& accTargets,
+                          const arma::vec& targetLinkRates, const SimulationParameters& params,
+                          CRunNotifier& notifier, CSlotAdmission& admission);
+SlotSchedule scheduleSlot(const arma::mat& G, const FlowLinks& flowLinks,
+                          const std::vector<arma::uword>& order, const arma::vec& accTargets,
+                          const arma::vec& targetLinkRates, const SimulationParameters& params,
+                          CRunNotifier& notifier);

@@ -8,8 +8,8 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-constexpr double kEarthRadius = 6378137.0;   // equatorial, metres
-constexpr double kWorldUnit = 0.00390625;    // 1/256 of the world width
+constexpr double kEarthRadius = 6378137.0; // equatorial, metres
+constexpr double kWorldUnit = 0.00390625;  // 1/256 of the world width
 
 } // namespace
 
@@ -22,10 +22,14 @@ double nodeAttenuation(int buildingType, int frequencyBand)
 {
     const bool band869 = frequencyBand == kBand869MHz;
     switch (buildingType) {
-    case BuildingOvergroundRoom: return band869 ? 10.0 : 14.0;
-    case BuildingLookOutBasement: return band869 ? 20.0 : 8.0;
-    case BuildingUndergroundCellar: return band869 ? 40.0 : 14.0;
-    default: return 0.0;
+    case BuildingOvergroundRoom:
+        return band869 ? 10.0 : 14.0;
+    case BuildingLookOutBasement:
+        return band869 ? 20.0 : 8.0;
+    case BuildingUndergroundCellar:
+        return band869 ? 40.0 : 14.0;
+    default:
+        return 0.0;
     }
 }
 
@@ -78,8 +82,10 @@ SimulationInputs buildSimulationInputs(const CNetwork& network)
     for (int i = 0; i < n; ++i) {
         const CNetworkNode& node = *network.node(i);
         const auto row = static_cast<arma::uword>(i);
-        in.nodePositions(row, 0) = (node.m_dWorldX - origin.m_dWorldX) * 2 * kPi * kEarthRadius * c * kWorldUnit;
-        in.nodePositions(row, 1) = (node.m_dWorldY - origin.m_dWorldY) * 2 * kPi * kEarthRadius * c * kWorldUnit;
+        in.nodePositions(row, 0) =
+            (node.m_dWorldX - origin.m_dWorldX) * 2 * kPi * kEarthRadius * c * kWorldUnit;
+        in.nodePositions(row, 1) =
+            (node.m_dWorldY - origin.m_dWorldY) * 2 * kPi * kEarthRadius * c * kWorldUnit;
         in.nodeTypes(row) = node.m_nBuildingType;
         in.nodeAttenuations(row) = nodeAttenuation(node.m_nBuildingType, network.m_nFrequencyBand);
         in.latitudes(row) = node.m_dLatitude;

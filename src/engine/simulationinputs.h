@@ -5,14 +5,14 @@ class CNetwork;
 
 // The plain numeric inputs of a run, taken from one network.
 struct SimulationInputs {
-    arma::mat nodePositions;     // N x 2, metres east and south of node 0
-    arma::vec nodeAttenuations;  // N, dB
-    arma::vec nodeTypes;         // N, building type index
+    arma::mat nodePositions;          // N x 2, metres east and south of node 0
+    arma::vec nodeAttenuations;       // N, dB
+    arma::vec nodeTypes;              // N, building type index
     arma::urowvec aggregationIndices; // 1 x K, ascending
     double bandwidthHz = 250000.0;
     int minAggNodes = 1;
     int maxAggNodes = 1;
-    unsigned dataRate = 100;     // bit/s per node
+    unsigned dataRate = 100; // bit/s per node
     // Node positions in degrees, for the link display of the robustness warning.
     arma::vec latitudes;
     arma::vec longitudes;

@@ -59,7 +59,10 @@ public:
     }
 
 private:
-    bool atLineEnd() const { return m_Pos >= m_Text.size() || m_Text[m_Pos] == '\n' || m_Text[m_Pos] == '\r'; }
+    bool atLineEnd() const
+    {
+        return m_Pos >= m_Text.size() || m_Text[m_Pos] == '\n' || m_Text[m_Pos] == '\r';
+    }
 
     void skipLineEnd()
     {
@@ -125,8 +128,8 @@ private:
             }
         }
         skipLineEnd();
-        const bool blank = std::all_of(rec.fields.begin(), rec.fields.end(),
-                                       [](const std::string& f) { return f.empty(); });
+        const bool blank =
+            std::all_of(rec.fields.begin(), rec.fields.end(), [](const std::string& f) { return f.empty(); });
         if (!blank)
             m_Table.records.push_back(std::move(rec));
         return true;

@@ -26,7 +26,7 @@ struct CsvRecord {
 
 struct CsvTable {
     char delimiter = ',';
-    std::vector<CsvRecord> records;  // blank lines left out
+    std::vector<CsvRecord> records;   // blank lines left out
     std::vector<CsvProblem> problems; // records that could not be split are not in `records`
 };
 

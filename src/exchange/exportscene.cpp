@@ -43,7 +43,8 @@ int nodeAt(const CNetwork& network, double latitude, double longitude)
 } // namespace
 
 ExportScene sceneOfDrawnLinks(const CNetwork& network, const CVXDrawLinkArray& links,
-                              std::vector<std::int32_t> aggregationNodes, std::vector<std::int32_t> hazardNodes)
+                              std::vector<std::int32_t> aggregationNodes,
+                              std::vector<std::int32_t> hazardNodes)
 {
     ExportScene scene = sceneOfNetwork(network);
     for (int k = 0; k < links.GetSize(); ++k) {
@@ -63,10 +64,12 @@ ExportScene sceneOfDrawnLinks(const CNetwork& network, const CVXDrawLinkArray& l
     return scene;
 }
 
-ExportScene sceneOfResult(const ResultsTable& table, const arma::mat& rankVector, int row, const CNetwork& network)
+ExportScene sceneOfResult(const ResultsTable& table, const arma::mat& rankVector, int row,
+                          const CNetwork& network)
 {
     if (table.n_cols < kResultsColumnCount || row < 0 || static_cast<arma::uword>(row) >= table.n_rows)
-        throw ExportError("the results table has no row " + std::to_string(row + 1) + " with all four columns");
+        throw ExportError("the results table has no row " + std::to_string(row + 1)
+                          + " with all four columns");
     const auto r = static_cast<arma::uword>(row);
     const arma::mat& apIndices = table(r, ColumnApIndices);
     const arma::mat& metrics = table(r, ColumnLinkMetrics);
@@ -80,12 +83,14 @@ ExportScene sceneOfResult(const ResultsTable& table, const arma::mat& rankVector
     ExportScene scene = sceneOfNetwork(network);
     for (const double index : apIndices)
         if (!(index >= 0.0 && index < static_cast<double>(n)))
-            throw ExportError("result " + std::to_string(row + 1) + " names an aggregation node that the network lacks");
+            throw ExportError("result " + std::to_string(row + 1)
+                              + " names an aggregation node that the network lacks");
     for (const int index : aggregationIndices(apIndices))
         scene.aggregationNodes.push_back(index);
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    scene.result = ExportResult{row, static_cast<int>(table.n_rows), r < rankVector.n_elem ? rankVector(r) : nan,
-                                queue.is_empty() ? nan : queue(0)};
+    scene.result =
+        ExportResult{row, static_cast<int>(table.n_rows), r < rankVector.n_elem ? rankVector(r) : nan,
+                     queue.is_empty() ? nan : queue(0)};
     // A result without usable links shows its aggregation markings alone, as on the map.
     if (HasUsableLinks(metrics, flows))
         for (const CResultLink& link : BuildResultLinkList(metrics, flows, network))

@@ -18,18 +18,18 @@ public:
 
 // One line as the map draws it, with what it stands for when that is known.
 struct ExportLink {
-    _tagDrawLink drawn;             // ends, colour and width exactly as on the map
-    int from = -1;                  // node indices of the ends; -1 when not known
+    _tagDrawLink drawn; // ends, colour and width exactly as on the map
+    int from = -1;      // node indices of the ends; -1 when not known
     int to = -1;
-    std::optional<double> quality;  // link quality value (1.0 best), the better of both directions
-    std::optional<double> flow;     // traffic on the pair in bit/s, the mean of both directions
+    std::optional<double> quality; // link quality value (1.0 best), the better of both directions
+    std::optional<double> flow;    // traffic on the pair in bit/s, the mean of both directions
 };
 
 // The simulation result a scene shows.
 struct ExportResult {
-    int row = 0;                    // 0-based row of the results table
+    int row = 0; // 0-based row of the results table
     int rowCount = 0;
-    double rank = 0.0;              // rank by finalLongestQueue alone
+    double rank = 0.0; // rank by finalLongestQueue alone
     double finalLongestQueue = 0.0;
 };
 
@@ -60,9 +60,11 @@ ExportScene sceneOfNetwork(const CNetwork& network);
 // What a map view shows after its link requests: the drawn links (their ends matched to the nodes
 // at those positions), the aggregation markings and the hazards. Quality and flow stay unknown.
 ExportScene sceneOfDrawnLinks(const CNetwork& network, const CVXDrawLinkArray& links,
-                              std::vector<std::int32_t> aggregationNodes, std::vector<std::int32_t> hazardNodes);
+                              std::vector<std::int32_t> aggregationNodes,
+                              std::vector<std::int32_t> hazardNodes);
 
 // The scene of one row (0-based) of a results table for the network it was computed for: the
 // row's aggregation nodes, its rank and figure of merit, and its links as the map draws them.
 // Throws ExportError when the row's matrices do not fit the network.
-ExportScene sceneOfResult(const ResultsTable& table, const arma::mat& rankVector, int row, const CNetwork& network);
+ExportScene sceneOfResult(const ResultsTable& table, const arma::mat& rankVector, int row,
+                          const CNetwork& network);

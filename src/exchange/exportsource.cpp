@@ -15,14 +15,19 @@ std::string quotedName(const std::string& cp1252)
 CExportSource::CExportSource(const std::string& path, const std::string* networkName, std::optional<int> row)
 {
     switch (documentFileKind(path)) {
-    case DocumentFileKind::Project: openProject(path, networkName, row); break;
-    case DocumentFileKind::Results: openResults(path, networkName, row); break;
+    case DocumentFileKind::Project:
+        openProject(path, networkName, row);
+        break;
+    case DocumentFileKind::Results:
+        openResults(path, networkName, row);
+        break;
     case DocumentFileKind::Other:
         throw ExportError(fileNameOf(path) + " is neither a project (.rfp) nor a results file (.rfr)");
     }
 }
 
-void CExportSource::openProject(const std::string& path, const std::string* networkName, std::optional<int> row)
+void CExportSource::openProject(const std::string& path, const std::string* networkName,
+                                std::optional<int> row)
 {
     if (row)
         throw ExportError("a project holds no results; --row needs a results file (.rfr)");
@@ -42,7 +47,8 @@ void CExportSource::openProject(const std::string& path, const std::string* netw
     m_Scene = sceneOfNetwork(*network);
 }
 
-void CExportSource::openResults(const std::string& path, const std::string* networkName, std::optional<int> row)
+void CExportSource::openResults(const std::string& path, const std::string* networkName,
+                                std::optional<int> row)
 {
     m_Results = loadResultsFile(path);
     const CNetwork& network = *m_Results.network;

@@ -27,4 +27,3 @@ private:
     LoadedResults m_Results;
     ExportScene m_Scene;
 };
-

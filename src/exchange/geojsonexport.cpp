@@ -28,7 +28,12 @@ void writeCollectionProperties(JsonWriter& json, const ExportScene& scene)
     json.key("aggregationNodes").beginArray();
     for (int i = 0; i < scene.network->nodeCount(); ++i)
         if (scene.network->node(i) && scene.showsAggregation(i))
-            json.beginObject().key("index").value(i).key("name").value(scene.network->node(i)->m_strName).endObject();
+            json.beginObject()
+                .key("index")
+                .value(i)
+                .key("name")
+                .value(scene.network->node(i)->m_strName)
+                .endObject();
     json.endArray();
     json.endObject();
 }

@@ -7,10 +7,7 @@
 
 #include "model/codepage.h"
 
-JsonWriter::JsonWriter(std::ostream& out)
-    : m_Out(out)
-{
-}
+JsonWriter::JsonWriter(std::ostream& out) : m_Out(out) {}
 
 void JsonWriter::beforeValue()
 {
@@ -132,11 +129,21 @@ void JsonWriter::writeString(std::string_view utf8Text)
     m_Out << '"';
     for (char c : utf8Text) {
         switch (c) {
-        case '"': m_Out << "\\\""; break;
-        case '\\': m_Out << "\\\\"; break;
-        case '\n': m_Out << "\\n"; break;
-        case '\r': m_Out << "\\r"; break;
-        case '\t': m_Out << "\\t"; break;
+        case '"':
+            m_Out << "\\\"";
+            break;
+        case '\\':
+            m_Out << "\\\\";
+            break;
+        case '\n':
+            m_Out << "\\n";
+            break;
+        case '\r':
+            m_Out << "\\r";
+            break;
+        case '\t':
+            m_Out << "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20)
                 m_Out << "\\u00" << hex[(c >> 4) & 0xF] << hex[c & 0xF];

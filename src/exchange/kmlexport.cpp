@@ -161,7 +161,8 @@ void addLink(pugi::xml_node folder, const ExportLink& link)
     addSimpleData(data, "width", formatCoordinate(link.drawn.strokeWeight));
     pugi::xml_node geometry = placemark.append_child("LineString");
     addText(geometry, "tessellate", "1");
-    addText(geometry, "coordinates", lonLat(link.drawn.lat1, link.drawn.lng1) + " " + lonLat(link.drawn.lat2, link.drawn.lng2));
+    addText(geometry, "coordinates",
+            lonLat(link.drawn.lat1, link.drawn.lng1) + " " + lonLat(link.drawn.lat2, link.drawn.lng2));
 }
 
 void addResult(pugi::xml_node document, const ExportScene& scene)

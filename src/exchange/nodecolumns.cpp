@@ -24,15 +24,30 @@ const std::array<ColumnNames, kNodeColumnCount>& columnNames()
     static const std::array<ColumnNames, kNodeColumnCount> names{{
         {NodeColumn::Name, "name", "name", {"node name", "node", "Knotenname", "Knoten"}},
         {NodeColumn::Latitude, "latitude", "latitude", {"lat", "y", "Breitengrad", "Breite"}},
-        {NodeColumn::Longitude, "longitude", "longitude", {"lon", "lng", "long", "x", "Längengrad", "Laengengrad", "Länge", "Laenge"}},
-        {NodeColumn::BuildingType, "building type", "buildingType", {"building", "Gebäudetyp", "Gebaeudetyp", "Gebäudeart", "Gebaeudeart"}},
+        {NodeColumn::Longitude,
+         "longitude",
+         "longitude",
+         {"lon", "lng", "long", "x", "Längengrad", "Laengengrad", "Länge", "Laenge"}},
+        {NodeColumn::BuildingType,
+         "building type",
+         "buildingType",
+         {"building", "Gebäudetyp", "Gebaeudetyp", "Gebäudeart", "Gebaeudeart"}},
         {NodeColumn::Aggregation, "aggregation", "aggregation", {"aggregation node", "Aggregationsknoten"}},
-        {NodeColumn::SerialNumber, "serial number", "serialNumber", {"serial", "serial no", "Seriennummer", "Serien-Nr"}},
-        {NodeColumn::CustomerId, "customer id", "customerId", {"customer", "customer number", "Kundennummer", "Kunden-ID", "Kunden-Nr"}},
+        {NodeColumn::SerialNumber,
+         "serial number",
+         "serialNumber",
+         {"serial", "serial no", "Seriennummer", "Serien-Nr"}},
+        {NodeColumn::CustomerId,
+         "customer id",
+         "customerId",
+         {"customer", "customer number", "Kundennummer", "Kunden-ID", "Kunden-Nr"}},
         {NodeColumn::Surname, "surname", "surname", {"last name", "family name", "Nachname", "Familienname"}},
         {NodeColumn::FirstName, "first name", "firstName", {"given name", "forename", "Vorname"}},
         {NodeColumn::Street, "street", "street", {"Straße", "Strasse"}},
-        {NodeColumn::ZipCode, "zip code", "zipCode", {"zip", "postcode", "postal code", "PLZ", "Postleitzahl"}},
+        {NodeColumn::ZipCode,
+         "zip code",
+         "zipCode",
+         {"zip", "postcode", "postal code", "PLZ", "Postleitzahl"}},
         {NodeColumn::City, "city", "city", {"town", "Ort", "Stadt", "Wohnort"}},
         {NodeColumn::Contacts, "contacts", "contacts", {"contact", "Kontakte", "Kontakt"}},
         {NodeColumn::StationAddress, "station address", "stationAddress", {"station", "Stationsadresse"}},
@@ -109,21 +124,36 @@ std::string nodeColumnText(const CNetworkNode& node, NodeColumn column)
 {
     const CMetaDataOb& meta = node.m_MetaData;
     switch (column) {
-    case NodeColumn::Name: return node.m_strName;
-    case NodeColumn::Latitude: return formatCoordinate(node.m_dLatitude);
-    case NodeColumn::Longitude: return formatCoordinate(node.m_dLongitude);
-    case NodeColumn::BuildingType: return std::to_string(node.m_nBuildingType);
-    case NodeColumn::Aggregation: return node.m_bAggregation ? "1" : "0";
-    case NodeColumn::SerialNumber: return std::to_string(node.m_nSerialNumber);
-    case NodeColumn::CustomerId: return meta.value(kMetaKeyCustomerId);
-    case NodeColumn::Surname: return exportedName(meta.value(kMetaKeyName)).surname;
-    case NodeColumn::FirstName: return exportedName(meta.value(kMetaKeyName)).firstName;
-    case NodeColumn::Street: return exportedAddress(meta.value(kMetaKeyAddress)).street;
-    case NodeColumn::ZipCode: return exportedAddress(meta.value(kMetaKeyAddress)).zipCode;
-    case NodeColumn::City: return exportedAddress(meta.value(kMetaKeyAddress)).city;
-    case NodeColumn::Contacts: return exportedContacts(meta.value(kMetaKeyContacts));
-    case NodeColumn::StationAddress: return meta.value(kMetaKeyStationAddress);
-    case NodeColumn::Active: return meta.value(kMetaKeyActive);
+    case NodeColumn::Name:
+        return node.m_strName;
+    case NodeColumn::Latitude:
+        return formatCoordinate(node.m_dLatitude);
+    case NodeColumn::Longitude:
+        return formatCoordinate(node.m_dLongitude);
+    case NodeColumn::BuildingType:
+        return std::to_string(node.m_nBuildingType);
+    case NodeColumn::Aggregation:
+        return node.m_bAggregation ? "1" : "0";
+    case NodeColumn::SerialNumber:
+        return std::to_string(node.m_nSerialNumber);
+    case NodeColumn::CustomerId:
+        return meta.value(kMetaKeyCustomerId);
+    case NodeColumn::Surname:
+        return exportedName(meta.value(kMetaKeyName)).surname;
+    case NodeColumn::FirstName:
+        return exportedName(meta.value(kMetaKeyName)).firstName;
+    case NodeColumn::Street:
+        return exportedAddress(meta.value(kMetaKeyAddress)).street;
+    case NodeColumn::ZipCode:
+        return exportedAddress(meta.value(kMetaKeyAddress)).zipCode;
+    case NodeColumn::City:
+        return exportedAddress(meta.value(kMetaKeyAddress)).city;
+    case NodeColumn::Contacts:
+        return exportedContacts(meta.value(kMetaKeyContacts));
+    case NodeColumn::StationAddress:
+        return meta.value(kMetaKeyStationAddress);
+    case NodeColumn::Active:
+        return meta.value(kMetaKeyActive);
     }
     return {};
 }

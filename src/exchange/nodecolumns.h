@@ -26,7 +26,10 @@ enum class NodeColumn {
 
 inline constexpr int kNodeColumnCount = 15;
 
-inline NodeColumn nodeColumnAt(int index) { return static_cast<NodeColumn>(index); }
+inline NodeColumn nodeColumnAt(int index)
+{
+    return static_cast<NodeColumn>(index);
+}
 
 // The English header the table export writes.
 const char* nodeColumnHeader(NodeColumn column);

@@ -220,12 +220,14 @@ private:
         }
         const std::string model = utf8ToCp1252(utf8);
         if (cp1252ToUtf8(model) != utf8) {
-            problem(m_Line, std::string(what) + " " + quoted(utf8) + " holds characters that Windows-1252 cannot store");
+            problem(m_Line, std::string(what) + " " + quoted(utf8)
+                                + " holds characters that Windows-1252 cannot store");
             return std::nullopt;
         }
         for (const char* c = forbidden; *c; ++c)
             if (model.find(*c) != std::string::npos) {
-                problem(m_Line, std::string(what) + " " + quoted(utf8) + " must not contain " + quoted(std::string(1, *c)));
+                problem(m_Line, std::string(what) + " " + quoted(utf8) + " must not contain "
+                                    + quoted(std::string(1, *c)));
                 return std::nullopt;
             }
         return model;
@@ -242,7 +244,8 @@ private:
         const auto contacts = text(NodeColumn::Contacts);
         const auto station = text(NodeColumn::StationAddress);
         if (station && station->find_first_not_of("0123456789") != std::string::npos)
-            problem(m_Line, "station address " + quoted(cell(NodeColumn::StationAddress)) + " may hold digits only");
+            problem(m_Line,
+                    "station address " + quoted(cell(NodeColumn::StationAddress)) + " may hold digits only");
         if (customer)
             meta.SetAt(kMetaKeyCustomerId, *customer);
         // Fields left empty keep the empty values of a new record.
@@ -308,7 +311,7 @@ NodeImport readNodeTable(std::string_view bytes, const CNetwork& target, const B
     RowReader reader(target, labels, result);
     // A header line that could not be split is reported as such, not read from the line below it.
     const bool headerBroken = !table.records.empty() && !result.problems.empty()
-                           && result.problems.front().line <= table.records.front().line;
+                              && result.problems.front().line <= table.records.front().line;
     if (table.records.empty()) {
         if (result.problems.empty())
             result.problems.push_back({1, "no header line"});

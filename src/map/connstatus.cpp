@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include <QLabel>
-#include <QTextBlockFormat>
-#include <QTextCursor>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 

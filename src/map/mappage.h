@@ -14,6 +14,6 @@ signals:
 
 protected:
     void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
-                                  int lineNumber, const QString& sourceID) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
+                                  const QString& sourceID) override;
 };

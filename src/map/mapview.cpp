@@ -182,12 +182,13 @@ void CIEView::showMarkers(const std::vector<const CNetworkNode*>& nodes, bool fi
     int count = 0;
     for (const CNetworkNode* node : nodes) {
         // An empty entry still takes its place, so that marker k stays node k.
-        QJsonObject description{{"lat", node ? node->m_dLatitude : 0.0},
-                                {"lng", node ? node->m_dLongitude : 0.0},
-                                {"draggable", node && m_nMapRole == PlanningMap},
-                                {"empty", node == nullptr},
-                                {"aggregation", node && node->m_bAggregation},
-                                {"title", node ? QString::fromStdString(cp1252ToUtf8(node->m_strName)) : QString()}};
+        QJsonObject description{
+            {"lat", node ? node->m_dLatitude : 0.0},
+            {"lng", node ? node->m_dLongitude : 0.0},
+            {"draggable", node && m_nMapRole == PlanningMap},
+            {"empty", node == nullptr},
+            {"aggregation", node && node->m_bAggregation},
+            {"title", node ? QString::fromStdString(cp1252ToUtf8(node->m_strName)) : QString()}};
         descriptions.append(description);
         if (node) {
             latitude += node->m_dLatitude;
@@ -205,14 +206,15 @@ bool CIEView::callScript(const char* object, const char* name, const QJsonArray&
     if (!m_bPageLoaded)
         return false;
     // Names and arguments travel as JSON values: no text from a project becomes script.
-    const QString script = QStringLiteral("(function (o, n, a) { var f = o && o[n];"
-                                          " if (typeof f === 'function') f.apply(o, a); })(%1, %2, %3);")
-                               .arg(QString::fromLatin1(object),
-                                    QString::fromUtf8(QJsonDocument(QJsonArray{QString::fromLatin1(name)})
-                                                          .toJson(QJsonDocument::Compact))
-                                        .mid(1)
-                                        .chopped(1),
-                                    QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact)));
+    const QString script =
+        QStringLiteral("(function (o, n, a) { var f = o && o[n];"
+                       " if (typeof f === 'function') f.apply(o, a); })(%1, %2, %3);")
+            .arg(QString::fromLatin1(object),
+                 QString::fromUtf8(
+                     QJsonDocument(QJsonArray{QString::fromLatin1(name)}).toJson(QJsonDocument::Compact))
+                     .mid(1)
+                     .chopped(1),
+                 QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact)));
     m_pPage->runJavaScript(script);
     return true;
 }

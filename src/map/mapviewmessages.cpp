@@ -98,12 +98,14 @@ void CIEView::OnRefreshCommand()
 
 void CIEView::postSetBusy()
 {
-    QMetaObject::invokeMethod(this, [this] { OnSetBusy(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { OnSetBusy(); }, Qt::QueuedConnection);
 }
 
 void CIEView::postRemoveBusy()
 {
-    QMetaObject::invokeMethod(this, [this] { OnRemoveBusy(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { OnRemoveBusy(); }, Qt::QueuedConnection);
 }
 
 void CIEView::postShowLinks(DrawLinksRequestPtr request, std::optional<linkBounds> bounds)
@@ -115,15 +117,18 @@ void CIEView::postShowLinks(DrawLinksRequestPtr request, std::optional<linkBound
 
 void CIEView::postClearLinks()
 {
-    QMetaObject::invokeMethod(this, [this] { OnClearLinks(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { OnClearLinks(); }, Qt::QueuedConnection);
 }
 
 void CIEView::postProgress(int percent)
 {
-    QMetaObject::invokeMethod(this, [this, percent] { OnProgress(percent); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, percent] { OnProgress(percent); }, Qt::QueuedConnection);
 }
 
 void CIEView::postReload()
 {
-    QMetaObject::invokeMethod(this, [this] { OnReload(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { OnReload(); }, Qt::QueuedConnection);
 }

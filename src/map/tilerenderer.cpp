@@ -42,7 +42,8 @@ CTileRenderer::PointF CTileRenderer::ProjectToPixels(double latitude, double lon
 {
     const auto x = static_cast<float>(pixelOrigin_ + longitude * pixelsPerLonDegree_);
     const double s = std::clamp(std::sin(latitude * std::numbers::pi / 180.0), -0.9999, 0.9999);
-    const auto y = static_cast<float>(pixelOrigin_ - 0.5 * std::log((1.0 + s) / (1.0 - s)) * pixelsPerLonRadian_);
+    const auto y =
+        static_cast<float>(pixelOrigin_ - 0.5 * std::log((1.0 + s) / (1.0 - s)) * pixelsPerLonRadian_);
     const auto scale = static_cast<float>(std::ldexp(1.0, zoom));
     return {scale * x, scale * y};
 }

@@ -78,10 +78,14 @@ unsigned checkMetadataFileName(const std::string& typedName)
 const char* metadataFileNameFallback(unsigned rejection)
 {
     switch (rejection) {
-    case IDS_EXTMUSTBETXT: return "Extesnion must be txt";
-    case IDS_MAXMETADATAFILENAME: return "Maximum allowed filename length (without extension) is 11 characters";
-    case IDS_MUSTSTARTWITHMD: return "Filename must start with MD";
-    default: return "";
+    case IDS_EXTMUSTBETXT:
+        return "Extesnion must be txt";
+    case IDS_MAXMETADATAFILENAME:
+        return "Maximum allowed filename length (without extension) is 11 characters";
+    case IDS_MUSTSTARTWITHMD:
+        return "Filename must start with MD";
+    default:
+        return "";
     }
 }
 

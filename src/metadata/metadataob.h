@@ -5,11 +5,11 @@
 
 // The fixed keys: the decimal identifiers of the column titles.
 inline constexpr const char* kMetaKeyCustomerId = "154";
-inline constexpr const char* kMetaKeyName = "155";       // "surname,first name"
-inline constexpr const char* kMetaKeyContacts = "156";   // "type:address" entries, ";" between
-inline constexpr const char* kMetaKeyAddress = "157";    // "street;zip code;city"
+inline constexpr const char* kMetaKeyName = "155";     // "surname,first name"
+inline constexpr const char* kMetaKeyContacts = "156"; // "type:address" entries, ";" between
+inline constexpr const char* kMetaKeyAddress = "157";  // "street;zip code;city"
 inline constexpr const char* kMetaKeyStationAddress = "158";
-inline constexpr const char* kMetaKeyActive = "159";     // "1" or "0"
+inline constexpr const char* kMetaKeyActive = "159"; // "1" or "0"
 
 // A node's customer and installation record: a text-to-text map whose fixed keys are the
 // decimal identifiers of the column titles, plus the list of keys in display order.

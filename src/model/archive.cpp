@@ -7,8 +7,7 @@
 
 namespace {
 
-template <typename T>
-T fromLittleEndian(const char* p)
+template <typename T> T fromLittleEndian(const char* p)
 {
     T value = 0;
     for (std::size_t i = 0; i < sizeof(T); ++i)
@@ -16,8 +15,7 @@ T fromLittleEndian(const char* p)
     return value;
 }
 
-template <typename T>
-void appendLittleEndian(std::string& out, T value)
+template <typename T> void appendLittleEndian(std::string& out, T value)
 {
     for (std::size_t i = 0; i < sizeof(T); ++i)
         out += static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -47,17 +45,14 @@ std::string utf16ToCp1252(std::string_view units)
 
 ArchiveError::ArchiveError(const std::string& fileName, std::size_t offset, const std::string& field,
                            const std::string& problem)
-    : std::runtime_error(fileName + ": byte " + std::to_string(offset) + ", " + field + ": " + problem)
-    , m_strFileName(fileName)
-    , m_nOffset(offset)
-    , m_strField(field)
+    : std::runtime_error(fileName + ": byte " + std::to_string(offset) + ", " + field + ": " + problem),
+      m_strFileName(fileName), m_nOffset(offset), m_strField(field)
 {
 }
 
 CArchiveReader::CArchiveReader(std::string_view bytes, std::string fileName, std::size_t offset)
-    : m_Bytes(bytes)
-    , m_strFileName(std::move(fileName))
-    , m_nOffset(offset > bytes.size() ? bytes.size() : offset)
+    : m_Bytes(bytes), m_strFileName(std::move(fileName)),
+      m_nOffset(offset > bytes.size() ? bytes.size() : offset)
 {
 }
 
@@ -71,8 +66,8 @@ void CArchiveReader::requireItems(std::uint64_t count, std::size_t itemSize, con
 {
     if (itemSize != 0 && count > remaining() / itemSize)
         fail(countOffset, field,
-             std::to_string(count) + " items of " + std::to_string(itemSize) + " bytes run past the end of the file ("
-                 + std::to_string(remaining()) + " bytes left)");
+             std::to_string(count) + " items of " + std::to_string(itemSize)
+                 + " bytes run past the end of the file (" + std::to_string(remaining()) + " bytes left)");
 }
 
 void CArchiveReader::failOutOfMemory() const

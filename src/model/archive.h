@@ -50,7 +50,8 @@ public:
 
     // Throws unless `count` items of `itemSize` bytes each can still follow; the error names the
     // count's own position `countOffset`.
-    void requireItems(std::uint64_t count, std::size_t itemSize, const char* field, std::size_t countOffset) const;
+    void requireItems(std::uint64_t count, std::size_t itemSize, const char* field,
+                      std::size_t countOffset) const;
     [[noreturn]] void fail(std::size_t offset, const char* field, const std::string& problem) const;
 
     std::size_t offset() const { return m_nOffset; }

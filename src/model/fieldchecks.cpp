@@ -8,8 +8,7 @@
 
 SerialNumberInput parseSerialNumber(const std::string& text)
 {
-    if (text.empty()
-        || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return {SerialNumberCheck::ForbiddenCharacter, 0};
     // A value too long for 64 bits saturates, which is out of range as well.
     errno = 0;
@@ -53,8 +52,7 @@ std::optional<RangeViolation> checkAggregationCounts(const NetworkSettingsFields
 
 NetworkSettingsFields networkSettingsOf(const CNetwork& network)
 {
-    return {network.m_nMinAggNodes, network.m_nMaxAggNodes, network.m_nDataRate,
-            network.m_nFrequencyBand};
+    return {network.m_nMinAggNodes, network.m_nMaxAggNodes, network.m_nDataRate, network.m_nFrequencyBand};
 }
 
 void applyNetworkSettings(const NetworkSettingsFields& fields, CNetwork& network)

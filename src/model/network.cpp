@@ -13,11 +13,16 @@ unsigned char foldCase(unsigned char c)
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
         return static_cast<unsigned char>(c + 0x20);
     switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return c;
+    case 0x8A:
+        return 0x9A;
+    case 0x8C:
+        return 0x9C;
+    case 0x8E:
+        return 0x9E;
+    case 0x9F:
+        return 0xFF;
+    default:
+        return c;
     }
 }
 
@@ -25,8 +30,7 @@ unsigned char foldCase(unsigned char c)
 
 bool equalsNoCase(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return foldCase(static_cast<unsigned char>(x)) == foldCase(static_cast<unsigned char>(y));
            });
 }
@@ -60,7 +64,8 @@ bool CNetwork::IsNodeNameUnique(const CNetworkNode* node, const std::string& nam
 
 int CNetwork::presentNodeCount() const
 {
-    return static_cast<int>(std::count_if(m_Nodes.begin(), m_Nodes.end(), [](const auto& n) { return n != nullptr; }));
+    return static_cast<int>(
+        std::count_if(m_Nodes.begin(), m_Nodes.end(), [](const auto& n) { return n != nullptr; }));
 }
 
 int CNetwork::FindNodeBySerial(int serial) const

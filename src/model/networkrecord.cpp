@@ -50,7 +50,8 @@ bool CNodeTagState::readTag(CArchiveReader& archive)
         const std::uint16_t length = archive.readUInt16("node class name");
         const std::string_view name = archive.readBytes(length, "node class name");
         if (name != kNodeClassName)
-            archive.fail(at + 6, "node class name", "class \"" + std::string(name) + "\" is not CNetworkNode");
+            archive.fail(at + 6, "node class name",
+                         "class \"" + std::string(name) + "\" is not CNetworkNode");
         m_bClassKnown = true;
         ++m_nNextIndex;
     } else if (tag & kClassTag) {

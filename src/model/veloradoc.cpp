@@ -74,7 +74,8 @@ CNetworkNode* CVeloraDoc::InsertNode(CNetwork& network, int index, std::unique_p
     if (position < network.m_Nodes.size() && !network.m_Nodes[position])
         network.m_Nodes[position] = std::move(node);
     else
-        network.m_Nodes.insert(network.m_Nodes.begin() + static_cast<std::ptrdiff_t>(position), std::move(node));
+        network.m_Nodes.insert(network.m_Nodes.begin() + static_cast<std::ptrdiff_t>(position),
+                               std::move(node));
     // The new node is in the list with an empty name, so a name below the count is free.
     if (raw->m_strName.empty())
         raw->m_strName = network.MakeUniqueNodeName();

@@ -22,15 +22,15 @@ public:
     CNetwork* existingCurrentNetwork();
 
     // Creates the node for a marker that has none yet and stores it at `index`.
-    CNetworkNode* AddNode(CNetwork& network, int index, double latitude, double longitude,
-                          double worldX, double worldY);
+    CNetworkNode* AddNode(CNetwork& network, int index, double latitude, double longitude, double worldX,
+                          double worldY);
     // Stores a ready-made node at `index`: an empty entry there takes it, otherwise the nodes from
     // `index` on move up by one (the list grows when needed). Sets its owner and, when it has no
     // name yet, gives it the default one; the views hear of it as of a placed node.
     CNetworkNode* InsertNode(CNetwork& network, int index, std::unique_ptr<CNetworkNode> node);
     // Overwrites the position (and network) of a node; returns whether anything changed.
-    bool MoveNode(CNetworkNode& node, CNetwork& network, double latitude, double longitude,
-                  double worldX, double worldY);
+    bool MoveNode(CNetworkNode& node, CNetwork& network, double latitude, double longitude, double worldX,
+                  double worldY);
     void RemoveNode(CNetwork& network, int index);
     // Takes the node at `index` out of its network (later nodes move down by one) and hands it to
     // the caller, who may insert it again; the views hear of it as of a removal.

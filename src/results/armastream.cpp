@@ -24,10 +24,9 @@ public:
 
 } // namespace
 
-CArmaStreamReader::CArmaStreamReader(std::string_view block, std::size_t blockOffset, const CArchiveReader& archive)
-    : m_Block(block)
-    , m_nBlockOffset(blockOffset)
-    , m_Archive(archive)
+CArmaStreamReader::CArmaStreamReader(std::string_view block, std::size_t blockOffset,
+                                     const CArchiveReader& archive)
+    : m_Block(block), m_nBlockOffset(blockOffset), m_Archive(archive)
 {
 }
 
@@ -70,8 +69,9 @@ std::size_t CArmaStreamReader::checkMatrix(std::size_t at, const char* field) co
     const std::size_t left = m_Block.size() - at;
     if (cols != 0 && rows > left / 8 / cols)
         fail(start, field,
-             std::to_string(rows) + " x " + std::to_string(cols) + " matrix runs past the end of the results block ("
-                 + std::to_string(left) + " bytes left)");
+             std::to_string(rows) + " x " + std::to_string(cols)
+                 + " matrix runs past the end of the results block (" + std::to_string(left)
+                 + " bytes left)");
     return at + static_cast<std::size_t>(rows * cols * 8);
 }
 
@@ -97,7 +97,8 @@ arma::field<arma::mat> CArmaStreamReader::readField(const char* field)
     const std::size_t left = m_Block.size() - at;
     if (cols != 0 && rows > left / kMinMatrixBytes / cols)
         fail(start, field,
-             std::to_string(rows) + " x " + std::to_string(cols) + " cells run past the end of the results block");
+             std::to_string(rows) + " x " + std::to_string(cols)
+                 + " cells run past the end of the results block");
     for (std::uint64_t i = 0; i < rows * cols; ++i)
         at = checkMatrix(at, field);
 

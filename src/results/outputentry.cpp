@@ -67,8 +67,7 @@ void appendLiteral(std::string& out, const std::string& text, size_t from, size_
 
 } // namespace
 
-COutputEntry COutputEntry::message(unsigned id, const std::vector<OutputArg>& args,
-                                   const TextLookup& lookup)
+COutputEntry COutputEntry::message(unsigned id, const std::vector<OutputArg>& args, const TextLookup& lookup)
 {
     COutputEntry entry;
     entry.m_bIsMessage = true;
@@ -77,8 +76,7 @@ COutputEntry COutputEntry::message(unsigned id, const std::vector<OutputArg>& ar
     size_t pos = 0;
     size_t next = 0;
     for (Specifier found = findSpecifier(text, pos, nullptr);
-         found.start != std::string::npos && next < args.size();
-         found = findSpecifier(text, pos, nullptr)) {
+         found.start != std::string::npos && next < args.size(); found = findSpecifier(text, pos, nullptr)) {
         entry.m_Args.emplace_back(found.type, formatArg(found.type, args[next++]));
         entry.m_Pieces.push_back(text.substr(pos, found.end - pos));
         pos = found.end;

@@ -32,8 +32,7 @@ public:
     // A message entry: looks the text up, scans it for "%d", "%ld" and "%s" and keeps one
     // argument per specifier found. Arguments beyond the specifiers are dropped; specifiers
     // beyond the arguments stay unfilled.
-    static COutputEntry message(unsigned id, const std::vector<OutputArg>& args,
-                                const TextLookup& lookup);
+    static COutputEntry message(unsigned id, const std::vector<OutputArg>& args, const TextLookup& lookup);
     static COutputEntry text(std::string literal);
 
     // The entry's text in the language that `lookup` gives now.

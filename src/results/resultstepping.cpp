@@ -40,16 +40,15 @@ std::string aggregationNodesText(const std::vector<int>& indices, const CNetwork
         if (i > 0)
             text += ", ";
         const int index = indices[i];
-        const CNetworkNode* node = network && index >= 0 && index < network->nodeCount()
-            ? network->node(index)
-            : nullptr;
+        const CNetworkNode* node =
+            network && index >= 0 && index < network->nodeCount() ? network->node(index) : nullptr;
         text += node ? node->m_strName : std::to_string(index);
     }
     return text;
 }
 
-std::vector<ResultListRow> resultListRows(const arma::field<arma::mat>& table,
-                                          const arma::mat& rankVector, const CNetwork* network)
+std::vector<ResultListRow> resultListRows(const arma::field<arma::mat>& table, const arma::mat& rankVector,
+                                          const CNetwork* network)
 {
     std::vector<ResultListRow> rows;
     if (table.n_cols == 0)

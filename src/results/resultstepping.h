@@ -44,5 +44,5 @@ struct ResultListRow {
     std::string rank;             // rankVector(row) with "%1.0f", empty when it has no entry
 };
 
-std::vector<ResultListRow> resultListRows(const arma::field<arma::mat>& table,
-                                          const arma::mat& rankVector, const CNetwork* network);
+std::vector<ResultListRow> resultListRows(const arma::field<arma::mat>& table, const arma::mat& rankVector,
+                                          const CNetwork* network);

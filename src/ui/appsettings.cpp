@@ -14,14 +14,12 @@ QString key(const char* section, const char* name)
 }
 } // namespace
 
-CAppSettings::CAppSettings() : m_Settings(QStringLiteral("Norvane AG"), QStringLiteral("Velora-Studio"))
-{
-}
+CAppSettings::CAppSettings() : m_Settings(QStringLiteral("Norvane AG"), QStringLiteral("Velora-Studio")) {}
 
 QString CAppSettings::defaultInstallPath()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                           QStringLiteral("/../share/velora-studio"));
+    return QDir::cleanPath(QCoreApplication::applicationDirPath()
+                           + QStringLiteral("/../share/velora-studio"));
 }
 
 QString CAppSettings::installPath() const

@@ -10,10 +10,8 @@ constexpr int kBalloonMilliseconds = 8000;
 }
 
 CBalloonTip::CBalloonTip(QWidget* owner)
-    : QFrame(owner, Qt::ToolTip | Qt::FramelessWindowHint)
-    , m_pIcon(new QLabel(this))
-    , m_pTitle(new QLabel(this))
-    , m_pText(new QLabel(this))
+    : QFrame(owner, Qt::ToolTip | Qt::FramelessWindowHint), m_pIcon(new QLabel(this)),
+      m_pTitle(new QLabel(this)), m_pText(new QLabel(this))
 {
     setFrameShape(QFrame::Box);
     setObjectName(QStringLiteral("balloonTip"));

@@ -99,9 +99,9 @@ bool CDocumentCommands::openDocument(const QString& path)
         setPath(QString());
         emit documentReset();
         CAppSettings().removeRecentFile(path);
-        prompts::message(&m_Frame, QStringLiteral("The file \"%1\" could not be read.\n%2")
-                                       .arg(QDir::toNativeSeparators(path),
-                                            QString::fromLocal8Bit(error.what())));
+        prompts::message(&m_Frame,
+                         QStringLiteral("The file \"%1\" could not be read.\n%2")
+                             .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(error.what())));
         return false;
     }
     setPath(QFileInfo(path).absoluteFilePath());
@@ -137,8 +137,8 @@ bool CDocumentCommands::DoSave(const QString& path, bool replace)
             proposal = proposal.left(proposal.size() - 4) + QStringLiteral(".rfp");
         else if (proposal.isEmpty() && replace)
             proposal = QString::fromStdString(proposedProjectName(title().toStdString()));
-        name = prompts::saveFileName(
-            &m_Frame, uiText(replace ? IDS_SAVE : MY_IDS_SAVEFILECOPY), proposal, kProjectFilter);
+        name = prompts::saveFileName(&m_Frame, uiText(replace ? IDS_SAVE : MY_IDS_SAVEFILECOPY), proposal,
+                                     kProjectFilter);
         if (name.isEmpty())
             return false;
     }
@@ -147,9 +147,9 @@ bool CDocumentCommands::DoSave(const QString& path, bool replace)
         OnSaveDocument(m_Frame.document(), local(name));
     } catch (const std::exception& error) {
         // The save went through a temporary file, so nothing partial is left behind.
-        prompts::message(&m_Frame, QStringLiteral("The file \"%1\" could not be saved.\n%2")
-                                       .arg(QDir::toNativeSeparators(name),
-                                            QString::fromLocal8Bit(error.what())));
+        prompts::message(&m_Frame,
+                         QStringLiteral("The file \"%1\" could not be saved.\n%2")
+                             .arg(QDir::toNativeSeparators(name), QString::fromLocal8Bit(error.what())));
         return false;
     }
     if (replace) {
@@ -169,8 +169,8 @@ void CDocumentCommands::updateRecentFiles()
     m_RecentActions.clear();
     const QStringList files = CAppSettings().recentFiles();
     for (int i = 0; i < files.size(); ++i) {
-        auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files.at(i))),
-                              file);
+        auto* a =
+            new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files.at(i))), file);
         a->setObjectName(QStringLiteral("recent%1").arg(i + 1));
         const QString target = files.at(i);
         connect(a, &QAction::triggered, this, [this, target] { openDocument(target); });

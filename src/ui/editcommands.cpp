@@ -16,7 +16,8 @@ MarkerPosition positionOf(const CNetworkNode& node)
 
 } // namespace
 
-CPlaceNodeCommand::CPlaceNodeCommand(EditTarget target, CNetwork& network, int index, const MarkerPosition& at)
+CPlaceNodeCommand::CPlaceNodeCommand(EditTarget target, CNetwork& network, int index,
+                                     const MarkerPosition& at)
     : m_Target(target), m_Network(network), m_nIndex(index), m_Position(at)
 {
 }
@@ -37,7 +38,8 @@ void CPlaceNodeCommand::undo()
     m_pTaken = m_Target.doc.TakeNode(m_Network, indexOfNode(m_Network, *m_pNode));
 }
 
-CMoveNodeCommand::CMoveNodeCommand(EditTarget target, CNetworkNode& node, CNetwork& network, const MarkerPosition& to)
+CMoveNodeCommand::CMoveNodeCommand(EditTarget target, CNetworkNode& node, CNetwork& network,
+                                   const MarkerPosition& to)
     : m_Target(target), m_Node(node), m_pFromNetwork(node.m_pNetwork), m_ToNetwork(network),
       m_From(positionOf(node)), m_To(to)
 {
@@ -55,7 +57,8 @@ void CMoveNodeCommand::undo()
     m_Target.doc.MoveNode(m_Node, network, m_From.latitude, m_From.longitude, m_From.worldX, m_From.worldY);
 }
 
-CDeleteNodesCommand::CDeleteNodesCommand(EditTarget target, std::vector<CNetworkNode*> nodes, QUndoCommand* parent)
+CDeleteNodesCommand::CDeleteNodesCommand(EditTarget target, std::vector<CNetworkNode*> nodes,
+                                         QUndoCommand* parent)
     : QUndoCommand(parent), m_Target(target), m_Nodes(std::move(nodes))
 {
     setText(stepText("EDIT_STEP_DELETE", nodesText(static_cast<int>(m_Nodes.size()),

@@ -80,7 +80,8 @@ private:
 // Nodes read from a table, appended to a network as one step.
 class CImportNodesCommand : public QUndoCommand {
 public:
-    CImportNodesCommand(EditTarget target, CNetwork& network, std::vector<std::unique_ptr<CNetworkNode>> nodes);
+    CImportNodesCommand(EditTarget target, CNetwork& network,
+                        std::vector<std::unique_ptr<CNetworkNode>> nodes);
     void redo() override;
     void undo() override;
 

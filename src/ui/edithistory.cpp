@@ -37,7 +37,8 @@ CEditHistory::CEditHistory(CVeloraDoc& doc, QObject* parent)
     m_pUndo->setObjectName(QStringLiteral("EDIT_UNDO"));
     m_pUndo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Z"))});
     m_pRedo->setObjectName(QStringLiteral("EDIT_REDO"));
-    m_pRedo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
+    m_pRedo->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
     connect(m_pUndo, &QAction::triggered, this, [this] {
         if (!m_bBlocked)
             undo();
@@ -107,8 +108,10 @@ void CEditHistory::setBlocked(bool blocked)
 
 void CEditHistory::updateActions()
 {
-    m_pUndo->setText(entryText("EDIT_UNDO", "EDIT_UNDO_STEP", m_Stack.canUndo() ? m_Stack.undoText() : QString()));
-    m_pRedo->setText(entryText("EDIT_REDO", "EDIT_REDO_STEP", m_Stack.canRedo() ? m_Stack.redoText() : QString()));
+    m_pUndo->setText(
+        entryText("EDIT_UNDO", "EDIT_UNDO_STEP", m_Stack.canUndo() ? m_Stack.undoText() : QString()));
+    m_pRedo->setText(
+        entryText("EDIT_REDO", "EDIT_REDO_STEP", m_Stack.canRedo() ? m_Stack.redoText() : QString()));
     m_pUndo->setEnabled(m_Stack.canUndo() && !m_bBlocked);
     m_pRedo->setEnabled(m_Stack.canRedo() && !m_bBlocked);
 }

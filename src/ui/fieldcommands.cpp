@@ -46,9 +46,12 @@ namespace {
 const char* stepName(CNodeValueCommand::Field field)
 {
     switch (field) {
-    case CNodeValueCommand::Field::SerialNumber: return "EDIT_STEP_SERIAL";
-    case CNodeValueCommand::Field::BuildingType: return "EDIT_STEP_BUILDING_TYPE";
-    case CNodeValueCommand::Field::Aggregation: break;
+    case CNodeValueCommand::Field::SerialNumber:
+        return "EDIT_STEP_SERIAL";
+    case CNodeValueCommand::Field::BuildingType:
+        return "EDIT_STEP_BUILDING_TYPE";
+    case CNodeValueCommand::Field::Aggregation:
+        break;
     }
     return "EDIT_STEP_AGGREGATION";
 }
@@ -56,9 +59,12 @@ const char* stepName(CNodeValueCommand::Field field)
 int valueOf(const CNetworkNode& node, CNodeValueCommand::Field field)
 {
     switch (field) {
-    case CNodeValueCommand::Field::SerialNumber: return node.m_nSerialNumber;
-    case CNodeValueCommand::Field::BuildingType: return node.m_nBuildingType;
-    case CNodeValueCommand::Field::Aggregation: break;
+    case CNodeValueCommand::Field::SerialNumber:
+        return node.m_nSerialNumber;
+    case CNodeValueCommand::Field::BuildingType:
+        return node.m_nBuildingType;
+    case CNodeValueCommand::Field::Aggregation:
+        break;
     }
     return node.m_bAggregation ? 1 : 0;
 }
@@ -71,7 +77,8 @@ CNodeValueCommand::CNodeValueCommand(EditTarget target, Field field, const std::
 {
     for (CNetworkNode* node : nodes)
         m_Changes.push_back({node, valueOf(*node, field), value});
-    setText(stepText(stepName(field), nodesText(static_cast<int>(nodes.size()), nodes.empty() ? nullptr : nodes.front())));
+    setText(stepText(stepName(field),
+                     nodesText(static_cast<int>(nodes.size()), nodes.empty() ? nullptr : nodes.front())));
 }
 
 void CNodeValueCommand::apply(CNetworkNode& node, int value)
@@ -102,7 +109,8 @@ void CNodeValueCommand::undo()
 bool CNodeValueCommand::mergeWith(const QUndoCommand* other)
 {
     const auto* next = static_cast<const CNodeValueCommand*>(other);
-    if (next->m_Changes.size() != 1 || m_Changes.size() != 1 || next->m_Changes.front().node != m_Changes.front().node)
+    if (next->m_Changes.size() != 1 || m_Changes.size() != 1
+        || next->m_Changes.front().node != m_Changes.front().node)
         return false;
     m_Changes.front().after = next->m_Changes.front().after;
     return true;

@@ -61,8 +61,8 @@ QString CFileDialog::confirmedPath() const
         return QString();
     if (m_bOpen || m_strExtension.isEmpty())
         return files.front();
-    return QString::fromStdString(confirmedSavePath(files.front().toStdString(),
-                                                    m_strExtension.toStdString(), m_bMetadataMode));
+    return QString::fromStdString(
+        confirmedSavePath(files.front().toStdString(), m_strExtension.toStdString(), m_bMetadataMode));
 }
 
 QString CFileDialog::promptOpen(QWidget* parent, const QString& title, const QString& filter)

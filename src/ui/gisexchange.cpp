@@ -9,12 +9,12 @@
 #include "exchange/geojsonexport.h"
 #include "exchange/kmlexport.h"
 #include "exchange/nodeimport.h"
+#include "map/mapmarkercalls.h"
 #include "model/safefile.h"
 #include "model/veloradoc.h"
 #include "strings/localizedstring.h"
 #include "ui/editcommands.h"
 #include "ui/edithistory.h"
-#include "map/mapmarkercalls.h"
 #include "ui/modeltext.h"
 #include "ui/prompts.h"
 #include "ui/simulationbar.h"
@@ -27,8 +27,8 @@ constexpr int kListedProblems = 20;
 
 QString problemList(const std::string& fileName, const std::vector<CsvProblem>& problems, const char* rowWord)
 {
-    const std::vector<CsvProblem> listed(problems.begin(),
-                                         problems.begin() + std::min<std::ptrdiff_t>(kListedProblems, problems.size()));
+    const std::vector<CsvProblem> listed(
+        problems.begin(), problems.begin() + std::min<std::ptrdiff_t>(kListedProblems, problems.size()));
     QString text = QString::fromStdString(describeProblems(fileName, listed, rowWord));
     if (problems.size() > listed.size())
         text += uiTextByName("IDS_IMPORT_MOREPROBLEMS").arg(problems.size() - listed.size());
@@ -154,15 +154,15 @@ void exportShownNetwork(QWidget* parent, CVeloraDoc& doc, const CShownMapLinks& 
     if (!network)
         return;
     const char* filter = format == GisFormat::GeoJson ? "GeoJSON (*.geojson)"
-                       : format == GisFormat::Kml     ? "KML (*.kml)"
+                         : format == GisFormat::Kml   ? "KML (*.kml)"
                                                       : "CSV (*.csv)";
     const QString path = prompts::saveFileName(parent, uiText(MY_IDS_SAVEFILECOPY),
                                                fromModel(network->m_strName), QLatin1String(filter));
     if (path.isEmpty())
         return;
     const ExportScene scene = shownResult(*network, shown, simulation)
-                                  .value_or(sceneOfDrawnLinks(*network, shown.links(), shown.aggregationNodes(),
-                                                              shown.hazardNodes()));
+                                  .value_or(sceneOfDrawnLinks(*network, shown.links(),
+                                                              shown.aggregationNodes(), shown.hazardNodes()));
     try {
         // GeoJSON holds one layer a file: the links go beside the nodes.
         const std::string target = path.toStdString();

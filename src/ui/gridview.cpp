@@ -79,10 +79,10 @@ CGridView::CGridView(CVeloraDoc& doc, QWidget* parent)
     connect(m_pTable, &QWidget::customContextMenuRequested, this, &CGridView::showEditMenu);
     connect(m_pTable->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         const QHeaderView* header = m_pTable->horizontalHeader();
-        const Qt::SortOrder order = header->sortIndicatorSection() == column
-                && header->sortIndicatorOrder() == Qt::AscendingOrder
-            ? Qt::DescendingOrder
-            : Qt::AscendingOrder;
+        const Qt::SortOrder order =
+            header->sortIndicatorSection() == column && header->sortIndicatorOrder() == Qt::AscendingOrder
+                ? Qt::DescendingOrder
+                : Qt::AscendingOrder;
         m_pTable->sortItems(column, order);
         m_pTable->horizontalHeader()->setSortIndicator(column, order);
     });

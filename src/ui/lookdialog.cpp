@@ -17,8 +17,8 @@
 
 namespace {
 // Window and button colours of the four colour variants: blue, graphite, silver, aqua.
-const QColor kVariants[4] = {QColor(0xDB, 0xE5, 0xF1), QColor(0xC9, 0xCB, 0xCE),
-                             QColor(0xE8, 0xEA, 0xEE), QColor(0xD8, 0xEC, 0xEE)};
+const QColor kVariants[4] = {QColor(0xDB, 0xE5, 0xF1), QColor(0xC9, 0xCB, 0xCE), QColor(0xE8, 0xEA, 0xEE),
+                             QColor(0xD8, 0xEC, 0xEE)};
 
 QString styleFor(int look)
 {
@@ -68,8 +68,8 @@ CLookDialog::CLookDialog(QWidget* parent)
     connect(m_pLook, &QComboBox::currentIndexChanged, this,
             [this](int index) { m_pVariant->setEnabled(index == 2); });
 
-    auto* buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
     buttons->button(QDialogButtonBox::Ok)->setText(uiText(IDS_BTN_OK));
     buttons->button(QDialogButtonBox::Cancel)->setText(uiText(IDS_BTN_CANCEL));
     buttons->button(QDialogButtonBox::Apply)->setText(uiText(IDS_BTN_APPLY));
@@ -78,8 +78,7 @@ CLookDialog::CLookDialog(QWidget* parent)
         accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
-            &CLookDialog::applyChoice);
+    connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, &CLookDialog::applyChoice);
 
     auto* form = new QFormLayout(this);
     form->addRow(uiText(IDS_LOOK_STYLE), m_pLook);

@@ -13,11 +13,11 @@
 #include <QUrl>
 
 #include "engine/runstate.h"
+#include "map/mapview.h"
 #include "model/networksmap.h"
 #include "model/veloradoc.h"
 #include "strings/stringids.h"
 #include "ui/appsettings.h"
-#include "map/mapview.h"
 #include "ui/documentcommands.h"
 #include "ui/edithistory.h"
 #include "ui/framemapshell.h"
@@ -26,8 +26,8 @@
 #include "ui/mapadapters.h"
 #include "ui/mappaneanimation.h"
 #include "ui/metadataview.h"
-#include "ui/networksbar.h"
 #include "ui/navigationpane.h"
+#include "ui/networksbar.h"
 #include "ui/previewpane.h"
 #include "ui/runcontroller.h"
 #include "ui/tabview.h"
@@ -85,8 +85,7 @@ void CMainFrame::createViews()
     dock->setWidget(m_pNavigation);
     dock->setMinimumWidth(300);
     addDockWidget(Qt::LeftDockWidgetArea, dock);
-    connect(m_pNavigation, &CNavigationPane::activeCategoryChanged, this,
-            &CMainFrame::onCategoryChanged);
+    connect(m_pNavigation, &CNavigationPane::activeCategoryChanged, this, &CMainFrame::onCategoryChanged);
 
     // Right: the maps above, the output pane and the metadata views below.
     m_pSplitter = new CViewSplitter(this);
@@ -144,7 +143,8 @@ CIEView* CMainFrame::createMapView(int role)
     auto* view = new CIEView(role, m_pTopView);
     view->setDocument(&m_Doc);
     view->setShell(m_pShell.get());
-    m_pTopView->addLabelledTab(view, role == CIEView::PlanningMap ? IDS_NETWORKBARTITLE : IDS_RESULTSBARTITLE);
+    m_pTopView->addLabelledTab(view,
+                               role == CIEView::PlanningMap ? IDS_NETWORKBARTITLE : IDS_RESULTSBARTITLE);
     // Whether the page is still loading decides how the window closes.
     view->setProperty("loading", false);
     connect(view, &QWebEngineView::loadStarted, view, [view] { view->setProperty("loading", true); });
@@ -271,9 +271,8 @@ void CMainFrame::SetMapLoadIndicator(int state, int value, bool ok)
         m_pProgress->setStyleSheet(QString());
     } else {
         m_pProgress->setRange(0, qMax(0, value));
-        m_pProgress->setStyleSheet(
-            QStringLiteral("QProgressBar { color: rgb(255,0,0); } "
-                           "QProgressBar::chunk { background-color: rgb(255,0,0); }"));
+        m_pProgress->setStyleSheet(QStringLiteral("QProgressBar { color: rgb(255,0,0); } "
+                                                  "QProgressBar::chunk { background-color: rgb(255,0,0); }"));
     }
     QString text;
     if (state == 100)
@@ -368,8 +367,8 @@ void CMainFrame::postWarningAnswered()
 
 void CMainFrame::postBackToPlanning(int category)
 {
-    QMetaObject::invokeMethod(this, [this, category] { onBackToPlanning(category); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, category] { onBackToPlanning(category); }, Qt::QueuedConnection);
 }
 
 void CMainFrame::onBackToPlanning(int category)

@@ -37,9 +37,8 @@ struct MenuEntry {
 // A focus widget that takes Cut, Copy and Paste.
 bool isEditControl(const QWidget* widget)
 {
-    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
-           qobject_cast<const QPlainTextEdit*>(widget) ||
-           qobject_cast<const QAbstractSpinBox*>(widget);
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
+           || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
 }
 
 void sendToFocus(const char* slot)
@@ -61,8 +60,7 @@ QAction* CMainFrame::action(const char* name) const
 void CMainFrame::createMenus()
 {
     QMenuBar* bar = menuBar();
-    auto add = [this](QMenu* menu, const char* name, const char* prompt,
-                      QList<QKeySequence> keys = {}) {
+    auto add = [this](QMenu* menu, const char* name, const char* prompt, QList<QKeySequence> keys = {}) {
         QAction* a = menu->addAction(QString::fromLatin1(name));
         a->setObjectName(QString::fromLatin1(name));
         a->setProperty("prompt", prompt ? QString::fromLatin1(prompt) : QString());
@@ -88,12 +86,11 @@ void CMainFrame::createMenus()
             [this] { exportNetworkMetadata(this, m_Doc); });
     // Command 32897 carries no entry of its own in earlier releases; here it gets one so that
     // planners can reach it.
-    connect(add(file, "FILE_EXPORT_COORDINATES", "MYID_FILE_EXPORT_COORDINATES"),
-            &QAction::triggered, this, [] { CVeloraApp::instance()->exportNodeCoordinates(); });
-    connect(add(file, "FILE_IMPORT_NODES", "MYID_FILE_IMPORT_NODES"), &QAction::triggered, this,
-            [this] {
-                importNodeTable(this, m_Doc, m_pNetworksBar ? m_pNetworksBar->mapCalls() : nullptr, m_pHistory.get());
-            });
+    connect(add(file, "FILE_EXPORT_COORDINATES", "MYID_FILE_EXPORT_COORDINATES"), &QAction::triggered, this,
+            [] { CVeloraApp::instance()->exportNodeCoordinates(); });
+    connect(add(file, "FILE_IMPORT_NODES", "MYID_FILE_IMPORT_NODES"), &QAction::triggered, this, [this] {
+        importNodeTable(this, m_Doc, m_pNetworksBar ? m_pNetworksBar->mapCalls() : nullptr, m_pHistory.get());
+    });
     // The exports write what the planning map shows, so they follow its link requests.
     auto* shown = new CShownMapLinks(m_Doc, this);
     connect(this, &CMainFrame::planningMapShowLinks, shown, &CShownMapLinks::apply);
@@ -106,9 +103,7 @@ void CMainFrame::createMenus()
         {"FILE_EXPORT_CSV", "MYID_FILE_EXPORT_CSV", GisFormat::Csv}};
     for (const auto& [name, prompt, format] : formats)
         connect(add(exports, name, prompt), &QAction::triggered, this,
-                [this, shown, f = format] {
-                    exportShownNetwork(this, m_Doc, *shown, f, m_pSimulationBar);
-                });
+                [this, shown, f = format] { exportShownNetwork(this, m_Doc, *shown, f, m_pSimulationBar); });
     file->addSeparator();
     file->addSeparator()->setObjectName(QStringLiteral("recentEnd"));
     connect(add(file, "FILE_EXIT", "MYID_FILE_EXIT"), &QAction::triggered, this, &QWidget::close);
@@ -140,8 +135,7 @@ void CMainFrame::createMenus()
     connect(status, &QAction::toggled, statusBar(), &QWidget::setVisible);
     connect(add(view, "VIEW_APP_LOOK", "MYID_VIEW_APP_LOOK"), &QAction::triggered, this,
             [] { CVeloraApp::instance()->showLookDialog(); });
-    QAction* refresh = add(view, "MYID_WEB_REFRESH", "MYID_WEB_REFRESH",
-                           {QKeySequence(Qt::Key_F5)});
+    QAction* refresh = add(view, "MYID_WEB_REFRESH", "MYID_WEB_REFRESH", {QKeySequence(Qt::Key_F5)});
     // The window holds F5 alone, whichever widget has the focus; it reloads the map in front.
     connect(refresh, &QAction::triggered, this, [this] { activeMapView()->OnRefreshCommand(); });
 
@@ -175,9 +169,12 @@ void CMainFrame::createToolBar()
     bar->setMovable(false);
     QStyle* s = style();
     const std::pair<const char*, QStyle::StandardPixmap> buttons[] = {
-        {"FILE_NEW", QStyle::SP_FileIcon},        {"FILE_OPEN", QStyle::SP_DialogOpenButton},
-        {"FILE_SAVE", QStyle::SP_DialogSaveButton}, {nullptr, QStyle::SP_CustomBase},
-        {"MYID_WEB_REFRESH", QStyle::SP_BrowserReload}, {nullptr, QStyle::SP_CustomBase},
+        {"FILE_NEW", QStyle::SP_FileIcon},
+        {"FILE_OPEN", QStyle::SP_DialogOpenButton},
+        {"FILE_SAVE", QStyle::SP_DialogSaveButton},
+        {nullptr, QStyle::SP_CustomBase},
+        {"MYID_WEB_REFRESH", QStyle::SP_BrowserReload},
+        {nullptr, QStyle::SP_CustomBase},
         {"APP_ABOUT", QStyle::SP_MessageBoxInformation}};
     for (const auto& [name, icon] : buttons) {
         if (!name) {
@@ -202,14 +199,12 @@ void CMainFrame::relabelMenus()
         if (name.isEmpty() || name.startsWith(QLatin1String("recent")))
             continue;
         const QString prompt = a->property("prompt").toString();
-        const QString promptText =
-            prompt.isEmpty() ? QString() : uiTextByName(prompt.toLatin1().constData());
+        const QString promptText = prompt.isEmpty() ? QString() : uiTextByName(prompt.toLatin1().constData());
         const QString statusText = promptText.section(QLatin1Char('\n'), 0, 0);
         const QString tip = promptText.section(QLatin1Char('\n'), 1, 1);
         // The map reload has no menu text of its own: its tooltip names it.
-        const QString text = name == QLatin1String("MYID_WEB_REFRESH")
-                                 ? tip
-                                 : menuText(name.toLatin1().constData());
+        const QString text =
+            name == QLatin1String("MYID_WEB_REFRESH") ? tip : menuText(name.toLatin1().constData());
         a->setText(text);
         a->setStatusTip(statusText);
         a->setToolTip(tip.isEmpty() ? QString(text).remove(QLatin1Char('&')) : tip);

@@ -59,6 +59,7 @@ void CMainFrame::createPanes()
             });
     connect(this, &CMainFrame::languageChanged, m_pResultsBar, &CResultsBar::Relabel);
     connect(m_pCommands, &CDocumentCommands::documentReset, m_pResultsBar, &CResultsBar::Reset);
-    connect(m_pCommands, &CDocumentCommands::resultsFileOpened, m_pResultsBar, &CResultsBar::LoadHandedResults);
+    connect(m_pCommands, &CDocumentCommands::resultsFileOpened, m_pResultsBar,
+            &CResultsBar::LoadHandedResults);
     addCategoryPane(m_pResultsBar, Category::Analysis, IDS_RESULTSBARTITLE, IDS_RESULTSBARTIP);
 }

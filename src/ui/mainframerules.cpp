@@ -31,8 +31,8 @@ void CMainFrame::onCategoryChanged(int index)
         m_nPreviousCategory = PrevAnalysis;
         break;
     case Category::Configuration:
-        if ((m_nPreviousCategory == PrevSimulation || m_nPreviousCategory == PrevWarning) &&
-            m_pRuns->resultRows() > 0) {
+        if ((m_nPreviousCategory == PrevSimulation || m_nPreviousCategory == PrevWarning)
+            && m_pRuns->resultRows() > 0) {
             // Back to planning: the result links go, the flagged aggregation nodes stay marked.
             auto request = std::make_shared<DrawLinksRequest>();
             if (CNetwork* network = m_Doc.cachedCurrentNetwork())
@@ -104,8 +104,7 @@ void CMainFrame::onWarningAnswered()
     const int warning = m_pNavigation->indexOf(m_pWarning);
     for (int i = 0; i < m_pNavigation->count(); ++i)
         m_pNavigation->setCategoryVisible(i, i != warning);
-    activateCategory(m_pWarning->continueAnswer() == 1 ? Category::Simulation
-                                                       : Category::Configuration);
+    activateCategory(m_pWarning->continueAnswer() == 1 ? Category::Simulation : Category::Configuration);
     m_pNavigation->setCategoryVisible(warning, false);
     update();
 }

@@ -23,10 +23,11 @@
 
 namespace {
 
-const char* const kFieldNames[] = {"customerId", "surname", "firstName", "street",
-                                   "zipCode", "city", "stationAddress"};
+const char* const kFieldNames[] = {"customerId", "surname", "firstName",     "street",
+                                   "zipCode",    "city",    "stationAddress"};
 const unsigned kFieldLabels[] = {IDS_STATIC_CUSTOMERNAME, IDS_STATIC_LASTNAME, IDS_STATIC_FIRSTNAME,
-                                 IDS_STATIC_STREET, IDS_STATIC_PLZ, 0, IDS_STATIC_STA};
+                                 IDS_STATIC_STREET,       IDS_STATIC_PLZ,      0,
+                                 IDS_STATIC_STA};
 
 QLineEdit* newEdit(QWidget* parent, const QString& name)
 {
@@ -39,21 +40,14 @@ QLineEdit* newEdit(QWidget* parent, const QString& name)
 } // namespace
 
 CMetaDataView::CMetaDataView(CVeloraDoc& doc, QWidget* parent)
-    : QWidget(parent)
-    , m_Doc(doc)
-    , m_pTitle(new QLabel(this))
-    , m_pControllerGroup(new QGroupBox(this))
-    , m_pActive(new QCheckBox(m_pControllerGroup))
-    , m_pContactGroup(new QGroupBox(this))
-    , m_pContacts(new QTableWidget(0, 2, m_pContactGroup))
-    , m_pDescriptionLabel(new QLabel(m_pContactGroup))
-    , m_pDescription(newEdit(m_pContactGroup, QStringLiteral("description")))
-    , m_pAddressLabel(new QLabel(m_pContactGroup))
-    , m_pAddress(newEdit(m_pContactGroup, QStringLiteral("addressOrNumber")))
-    , m_pDelete(new QPushButton(m_pContactGroup))
-    , m_pAdd(new QPushButton(m_pContactGroup))
-    , m_pSave(new QPushButton(m_pContactGroup))
-    , m_pOk(new QPushButton(this))
+    : QWidget(parent), m_Doc(doc), m_pTitle(new QLabel(this)), m_pControllerGroup(new QGroupBox(this)),
+      m_pActive(new QCheckBox(m_pControllerGroup)), m_pContactGroup(new QGroupBox(this)),
+      m_pContacts(new QTableWidget(0, 2, m_pContactGroup)), m_pDescriptionLabel(new QLabel(m_pContactGroup)),
+      m_pDescription(newEdit(m_pContactGroup, QStringLiteral("description"))),
+      m_pAddressLabel(new QLabel(m_pContactGroup)),
+      m_pAddress(newEdit(m_pContactGroup, QStringLiteral("addressOrNumber"))),
+      m_pDelete(new QPushButton(m_pContactGroup)), m_pAdd(new QPushButton(m_pContactGroup)),
+      m_pSave(new QPushButton(m_pContactGroup)), m_pOk(new QPushButton(this))
 {
     m_pTitle->setObjectName(QStringLiteral("title"));
     m_pActive->setObjectName(QStringLiteral("active"));
@@ -217,7 +211,8 @@ void CMetaDataView::SaveRecord()
     record.SetAt("158", text(Station));
     std::vector<ContactEntry> contacts;
     for (int row = 0; row < m_pContacts->rowCount(); ++row)
-        contacts.push_back({toModel(m_pContacts->item(row, 0)->text()), toModel(m_pContacts->item(row, 1)->text())});
+        contacts.push_back(
+            {toModel(m_pContacts->item(row, 0)->text()), toModel(m_pContacts->item(row, 1)->text())});
     record.SetAt("156", joinContacts(contacts));
     record.SetAt("157", joinAddress({text(Street), text(ZipCode), text(City)}));
     if (!(record == m_pShownNode->m_MetaData)) {

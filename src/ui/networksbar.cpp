@@ -8,24 +8,24 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
+#include "map/mapmarkercalls.h"
 #include "model/buildingtype.h"
 #include "model/veloradoc.h"
 #include "strings/stringids.h"
 #include "ui/balloontip.h"
 #include "ui/editcontextmenu.h"
 #include "ui/gridview.h"
-#include "map/mapmarkercalls.h"
 #include "ui/metadataview.h"
+#include "ui/modeltext.h"
 #include "ui/networkstree.h"
 #include "ui/panetooltip.h"
 #include "ui/tristatecheckbox.h"
-#include "ui/modeltext.h"
 #include "ui/uitext.h"
 
 namespace {
 
-const unsigned kBuildingTypeTexts[kBuildingTypeCount] = {
-    IDS_WALL_LOW, IDS_WALL_MIDDLE, IDS_WALL_HIGH, IDS_WALL_NOATTENUATION, IDS_WALL_ROOF};
+const unsigned kBuildingTypeTexts[kBuildingTypeCount] = {IDS_WALL_LOW, IDS_WALL_MIDDLE, IDS_WALL_HIGH,
+                                                         IDS_WALL_NOATTENUATION, IDS_WALL_ROOF};
 
 QLineEdit* newEdit(QWidget* parent, const char* name)
 {
@@ -38,22 +38,13 @@ QLineEdit* newEdit(QWidget* parent, const char* name)
 } // namespace
 
 CNetworksBar::CNetworksBar(CVeloraDoc& doc, QWidget* parent)
-    : QWidget(parent)
-    , m_Doc(doc)
-    , m_pTitle(new QLabel(this))
-    , m_pTree(new CNetworksTree(this))
-    , m_pNetworkGroup(new QGroupBox(this))
-    , m_pNetworkLabel(new QLabel(m_pNetworkGroup))
-    , m_pNetworkName(newEdit(m_pNetworkGroup, "networkName"))
-    , m_pNodeGroup(new QGroupBox(this))
-    , m_pNodeNameLabel(new QLabel(m_pNodeGroup))
-    , m_pNodeName(newEdit(m_pNodeGroup, "nodeName"))
-    , m_pSerialLabel(new QLabel(m_pNodeGroup))
-    , m_pSerial(newEdit(m_pNodeGroup, "serialNumber"))
-    , m_pTypeLabel(new QLabel(m_pNodeGroup))
-    , m_pBuildingType(new QComboBox(m_pNodeGroup))
-    , m_pAggregation(new CTriStateCheckBox(m_pNodeGroup))
-    , m_pBalloon(new CBalloonTip(this))
+    : QWidget(parent), m_Doc(doc), m_pTitle(new QLabel(this)), m_pTree(new CNetworksTree(this)),
+      m_pNetworkGroup(new QGroupBox(this)), m_pNetworkLabel(new QLabel(m_pNetworkGroup)),
+      m_pNetworkName(newEdit(m_pNetworkGroup, "networkName")), m_pNodeGroup(new QGroupBox(this)),
+      m_pNodeNameLabel(new QLabel(m_pNodeGroup)), m_pNodeName(newEdit(m_pNodeGroup, "nodeName")),
+      m_pSerialLabel(new QLabel(m_pNodeGroup)), m_pSerial(newEdit(m_pNodeGroup, "serialNumber")),
+      m_pTypeLabel(new QLabel(m_pNodeGroup)), m_pBuildingType(new QComboBox(m_pNodeGroup)),
+      m_pAggregation(new CTriStateCheckBox(m_pNodeGroup)), m_pBalloon(new CBalloonTip(this))
 {
     buildLayout();
     m_Doc.addObserver(this);
@@ -287,9 +278,9 @@ void CNetworksBar::loadNodeFields(const CNetworkNode& node)
 {
     m_strNodeName = fromModel(node.m_strName);
     m_nSerialNumber = serialNumberFieldValue(node.m_nSerialNumber);
-    m_pBuildingType->setCurrentIndex(
-        node.m_nBuildingType >= 0 && node.m_nBuildingType <= kEmptyBuildingType ? node.m_nBuildingType
-                                                                                : kEmptyBuildingType);
+    m_pBuildingType->setCurrentIndex(node.m_nBuildingType >= 0 && node.m_nBuildingType <= kEmptyBuildingType
+                                         ? node.m_nBuildingType
+                                         : kEmptyBuildingType);
     m_pAggregation->setCheckState(node.m_bAggregation ? Qt::Checked : Qt::Unchecked);
     if (node.m_pNetwork)
         m_strNetworkName = fromModel(node.m_pNetwork->m_strName);

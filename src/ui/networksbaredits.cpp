@@ -7,15 +7,15 @@
 #include <algorithm>
 
 #include "model/veloradoc.h"
-#include "ui/editcommands.h"
-#include "ui/fieldcommands.h"
 #include "strings/stringids.h"
 #include "ui/balloontip.h"
+#include "ui/editcommands.h"
+#include "ui/fieldcommands.h"
 #include "ui/gridview.h"
+#include "ui/modeltext.h"
 #include "ui/networksbar.h"
 #include "ui/networkstree.h"
 #include "ui/tristatecheckbox.h"
-#include "ui/modeltext.h"
 #include "ui/uitext.h"
 
 namespace {
@@ -73,8 +73,7 @@ void CNetworksBar::onSerialEdited(const QString& text)
     if (input.check == SerialNumberCheck::ForbiddenCharacter)
         rejectEdit(m_pSerial, uiText(IDS_INVALIDCHAR), uiText(IDS_NUMBERSONLY));
     else if (input.check == SerialNumberCheck::OutOfRange)
-        rejectEdit(m_pSerial, uiText(IDS_INPUTERROR),
-                   errorMinMaxText(kSerialNumberMin, kSerialNumberMax));
+        rejectEdit(m_pSerial, uiText(IDS_INPUTERROR), errorMinMaxText(kSerialNumberMin, kSerialNumberMax));
     if (input.check != SerialNumberCheck::Accepted) {
         m_pSerial->setText(QString::number(m_nSerialNumber));
         return;
@@ -101,7 +100,8 @@ void CNetworksBar::ApplyFields()
     // Reading the fields: an edit's text counts only once it passed its own check, so a
     // half-typed or empty text leaves the last accepted value in place.
     const QString networkName = m_pNetworkName->text();
-    if (!networkName.isEmpty() && isNetworkNameFree(m_Doc.networks(), m_pSelectedNetwork, toModel(networkName)))
+    if (!networkName.isEmpty()
+        && isNetworkNameFree(m_Doc.networks(), m_pSelectedNetwork, toModel(networkName)))
         m_strNetworkName = networkName;
     const SerialNumberInput serial = parseSerialNumber(m_pSerial->text().toStdString());
     if (serial.check == SerialNumberCheck::Accepted)
@@ -146,7 +146,8 @@ void CNetworksBar::applyNetwork(CNetwork& network)
 void CNetworksBar::applyNode(CNetworkNode& node)
 {
     const QString typedName = m_pNodeName->text();
-    if (!typedName.isEmpty() && node.m_pNetwork && node.m_pNetwork->IsNodeNameUnique(&node, toModel(typedName)))
+    if (!typedName.isEmpty() && node.m_pNetwork
+        && node.m_pNetwork->IsNodeNameUnique(&node, toModel(typedName)))
         m_strNodeName = typedName;
     const std::string name = toModel(m_strNodeName);
     if (!name.empty() && name != node.m_strName)
@@ -178,14 +179,17 @@ void CNetworksBar::applySeveralNodes(const QList<QTreeWidgetItem*>& items)
     if (m_bAggregationChanged) {
         // The indeterminate state writes false, as the cleared box does.
         const bool flag = m_pAggregation->checkState() == Qt::Checked;
-        if (std::any_of(nodes.begin(), nodes.end(), [flag](const CNetworkNode* n) { return n->m_bAggregation != flag; }))
-            applyEdit(new CNodeValueCommand(target(), CNodeValueCommand::Field::Aggregation, nodes, flag ? 1 : 0));
+        if (std::any_of(nodes.begin(), nodes.end(),
+                        [flag](const CNetworkNode* n) { return n->m_bAggregation != flag; }))
+            applyEdit(
+                new CNodeValueCommand(target(), CNodeValueCommand::Field::Aggregation, nodes, flag ? 1 : 0));
         m_bAggregationChanged = false;
     }
     if (m_bTypeChanged) {
         const int type = m_pBuildingType->currentIndex();
         if (type >= 0 && type < kEmptyBuildingType
-            && std::any_of(nodes.begin(), nodes.end(), [type](const CNetworkNode* n) { return n->m_nBuildingType != type; }))
+            && std::any_of(nodes.begin(), nodes.end(),
+                           [type](const CNetworkNode* n) { return n->m_nBuildingType != type; }))
             applyEdit(new CNodeValueCommand(target(), CNodeValueCommand::Field::BuildingType, nodes, type));
         m_bTypeChanged = false;
     }
@@ -211,8 +215,8 @@ void CNetworksBar::DeleteSelection()
     std::vector<CNetwork*> removed;
     for (CNetwork* network : networks) {
         auto* item = static_cast<QTreeWidgetItem*>(network->m_hTreeItem);
-        const bool lastInTree = item && item->parent()
-            && item->parent()->indexOfChild(item) == item->parent()->childCount() - 1;
+        const bool lastInTree =
+            item && item->parent() && item->parent()->indexOfChild(item) == item->parent()->childCount() - 1;
         if (!lastInTree)
             removed.push_back(network);
         else if (network == m_Doc.existingCurrentNetwork() && network->nodeCount() > 0)

@@ -33,15 +33,15 @@ CNetworksTree::ItemKind CNetworksTree::kind(const QTreeWidgetItem* item)
 CNetwork* CNetworksTree::networkOf(const QTreeWidgetItem* item)
 {
     return kind(item) == NetworkItem
-        ? reinterpret_cast<CNetwork*>(item->data(0, kObjectRole).value<quintptr>())
-        : nullptr;
+               ? reinterpret_cast<CNetwork*>(item->data(0, kObjectRole).value<quintptr>())
+               : nullptr;
 }
 
 CNetworkNode* CNetworksTree::nodeOf(const QTreeWidgetItem* item)
 {
     return kind(item) == NodeItem
-        ? reinterpret_cast<CNetworkNode*>(item->data(0, kObjectRole).value<quintptr>())
-        : nullptr;
+               ? reinterpret_cast<CNetworkNode*>(item->data(0, kObjectRole).value<quintptr>())
+               : nullptr;
 }
 
 void CNetworksTree::setItemData(QTreeWidgetItem* item, CNetwork* network)

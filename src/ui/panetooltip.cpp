@@ -16,9 +16,8 @@ void setPaneToolTip(QWidget* widget, const QString& text)
     // Rich text lets the tooltip wrap; the table fixes the width once a line is wider.
     const int widest = QFontMetrics(QToolTip::font()).horizontalAdvance(text);
     if (widest > kToolTipWidth)
-        widget->setToolTip(QStringLiteral("<table width=\"%1\"><tr><td>%2</td></tr></table>")
-                               .arg(kToolTipWidth)
-                               .arg(html));
+        widget->setToolTip(
+            QStringLiteral("<table width=\"%1\"><tr><td>%2</td></tr></table>").arg(kToolTipWidth).arg(html));
     else
         widget->setToolTip(QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(html));
 }

@@ -64,7 +64,8 @@ void CPreviewPane::render()
 
 void CPreviewPane::postClear(std::uint16_t key)
 {
-    QMetaObject::invokeMethod(this, [this, key] { clear(key); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, key] { clear(key); }, Qt::QueuedConnection);
 }
 
 void CPreviewPane::postEntries(std::uint16_t key, COutputEntryList entries)
@@ -76,7 +77,8 @@ void CPreviewPane::postEntries(std::uint16_t key, COutputEntryList entries)
 
 void CPreviewPane::postRender()
 {
-    QMetaObject::invokeMethod(this, [this] { render(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { render(); }, Qt::QueuedConnection);
 }
 
 int CPreviewPane::layoutText(const std::function<void(const QString&, int)>& line) const

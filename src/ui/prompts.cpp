@@ -28,8 +28,8 @@ QMessageBox::StandardButton askYesNoCancel(QWidget* parent, const QString& text)
         return g_answers.dequeue();
     if (g_quiet)
         return QMessageBox::Cancel;
-    QMessageBox box(QMessageBox::Warning, caption(), text, QMessageBox::Yes | QMessageBox::No |
-                    QMessageBox::Cancel, parent);
+    QMessageBox box(QMessageBox::Warning, caption(), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
     box.button(QMessageBox::Yes)->setText(uiText(IDS_BTN_YES));
     box.button(QMessageBox::No)->setText(uiText(IDS_BTN_NO));
     box.button(QMessageBox::Cancel)->setText(uiText(IDS_BTN_CANCEL));
@@ -55,8 +55,7 @@ QString openFileName(QWidget* parent, const QString& title, const QString& filte
     return CFileDialog::promptOpen(parent, title, filter);
 }
 
-QString saveFileName(QWidget* parent, const QString& title, const QString& proposal,
-                     const QString& filter)
+QString saveFileName(QWidget* parent, const QString& title, const QString& proposal, const QString& filter)
 {
     if (!g_fileNames.isEmpty() || g_quiet)
         return g_fileNames.isEmpty() ? QString() : g_fileNames.dequeue();

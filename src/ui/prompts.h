@@ -16,8 +16,7 @@ void message(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMes
 
 // The chosen file, or the empty text when the user cancelled.
 QString openFileName(QWidget* parent, const QString& caption, const QString& filter);
-QString saveFileName(QWidget* parent, const QString& caption, const QString& proposal,
-                     const QString& filter);
+QString saveFileName(QWidget* parent, const QString& caption, const QString& proposal, const QString& filter);
 
 // Test hooks: the next question is answered with `answer`, the next file dialog with `fileName`
 // (empty = cancelled). In quiet mode nothing is shown: messages are only recorded and an

@@ -9,9 +9,7 @@
 #include "ui/prompts.h"
 #include "ui/runcontroller.h"
 
-CQtRunNotifier::CQtRunNotifier(CMainFrame& frame, CRunController& runs) : m_Frame(frame), m_Runs(runs)
-{
-}
+CQtRunNotifier::CQtRunNotifier(CMainFrame& frame, CRunController& runs) : m_Frame(frame), m_Runs(runs) {}
 
 template <typename F> void CQtRunNotifier::post(F&& call)
 {

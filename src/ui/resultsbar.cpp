@@ -43,17 +43,11 @@ std::string lookup(unsigned id)
 } // namespace
 
 CResultsBar::CResultsBar(CVeloraDoc& doc, CNetworksBar& networks, QWidget* parent)
-    : QWidget(parent)
-    , m_Doc(doc)
-    , m_Networks(networks)
-    , m_pMeasured(new QGroupBox(this))
-    , m_pRoutes(newButton(m_pMeasured, "showRoutes"))
-    , m_pConnections(newButton(m_pMeasured, "showConnections"))
-    , m_pResultsGroup(new QGroupBox(this))
-    , m_pLoad(newButton(m_pResultsGroup, "loadResults"))
-    , m_pNext(newButton(m_pResultsGroup, "next"))
-    , m_pPrevious(newButton(m_pResultsGroup, "previous"))
-    , m_pList(new CResultsList(m_pResultsGroup))
+    : QWidget(parent), m_Doc(doc), m_Networks(networks), m_pMeasured(new QGroupBox(this)),
+      m_pRoutes(newButton(m_pMeasured, "showRoutes")),
+      m_pConnections(newButton(m_pMeasured, "showConnections")), m_pResultsGroup(new QGroupBox(this)),
+      m_pLoad(newButton(m_pResultsGroup, "loadResults")), m_pNext(newButton(m_pResultsGroup, "next")),
+      m_pPrevious(newButton(m_pResultsGroup, "previous")), m_pList(new CResultsList(m_pResultsGroup))
 {
     auto* measured = new QVBoxLayout(m_pMeasured);
     measured->addWidget(m_pRoutes);
@@ -132,7 +126,8 @@ void CResultsBar::showOutput(const COutputEntryList& entries)
 
 void CResultsBar::OnDIFile(DIMode mode)
 {
-    const QString path = prompts::openFileName(this, QStringLiteral("DAGInfo "), QStringLiteral("DAGInfo (*.csv)"));
+    const QString path =
+        prompts::openFileName(this, QStringLiteral("DAGInfo "), QStringLiteral("DAGInfo (*.csv)"));
     if (path.isEmpty())
         return;
     std::string text;
@@ -296,11 +291,11 @@ void CResultsBar::ShowNextResult()
         COutputEntryList text = std::move(display.summary);
         text.push_back(COutputEntry::text("\n"));
         if (network)
-            text.push_back(COutputEntry::message(
-                IDS_OUTPUTPANE_TEXT2,
-                {m_strFileName.toStdString(), cp1252ToUtf8(network->m_strName), network->m_nMinAggNodes,
-                 network->m_nMaxAggNodes, network->m_nDataRate},
-                lookup));
+            text.push_back(COutputEntry::message(IDS_OUTPUTPANE_TEXT2,
+                                                 {m_strFileName.toStdString(),
+                                                  cp1252ToUtf8(network->m_strName), network->m_nMinAggNodes,
+                                                  network->m_nMaxAggNodes, network->m_nDataRate},
+                                                 lookup));
         showOutput(text);
         emit analysisMapShowLinks(display.aggregationRequest, std::nullopt);
         if (display.highPacketCount) {

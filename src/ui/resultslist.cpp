@@ -52,8 +52,9 @@ void CResultsList::fill(const std::vector<ResultListRow>& rows, int current)
 {
     clear();
     for (const ResultListRow& row : rows) {
-        auto* item = new QTreeWidgetItem(this, {QString::fromStdString(row.number), fromModel(row.aggregationNodes),
-                                                QString::fromStdString(row.rank)});
+        auto* item =
+            new QTreeWidgetItem(this, {QString::fromStdString(row.number), fromModel(row.aggregationNodes),
+                                       QString::fromStdString(row.rank)});
         item->setData(0, Qt::UserRole, row.row);
     }
     if (topLevelItemCount() > 0)

@@ -9,7 +9,8 @@ class CRowDelegate : public QStyledItemDelegate {
 public:
     CRowDelegate(QObject* parent, bool gridLines) : QStyledItemDelegate(parent), m_bGridLines(gridLines) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:

@@ -15,8 +15,7 @@
 CRunController::CRunController(CMainFrame& frame)
     : QObject(&frame), m_Frame(frame), m_pNotifier(std::make_unique<CQtRunNotifier>(frame, *this))
 {
-    connect(this, &CRunController::runFinished, this, &CRunController::joinFinished,
-            Qt::QueuedConnection);
+    connect(this, &CRunController::runFinished, this, &CRunController::joinFinished, Qt::QueuedConnection);
 }
 
 CRunController::~CRunController()
@@ -77,8 +76,7 @@ bool CRunController::startSimulation(CNetwork* network)
         run.Run();
         // The drawing step follows on the same thread, so its posts come after the run's.
         const CFinishedRun finished(run, network);
-        CDrawLinksThread drawing(finished, *m_pNotifier,
-                                 [](unsigned id) { return LoadLocalizedString(id); });
+        CDrawLinksThread drawing(finished, *m_pNotifier, [](unsigned id) { return LoadLocalizedString(id); });
         drawing.run();
     });
 }

@@ -38,15 +38,9 @@ std::string lookup(unsigned id)
 } // namespace
 
 CSimulationBar::CSimulationBar(CVeloraDoc& doc, QWidget* parent)
-    : QWidget(parent)
-    , m_Doc(doc)
-    , m_pStart(newButton(this, "start"))
-    , m_pCancel(newButton(this, "cancel"))
-    , m_pNext(newButton(this, "next"))
-    , m_pPrevious(newButton(this, "previous"))
-    , m_pSave(newButton(this, "saveResults"))
-    , m_pCaption(new QLabel(this))
-    , m_pList(new CResultsList(this))
+    : QWidget(parent), m_Doc(doc), m_pStart(newButton(this, "start")), m_pCancel(newButton(this, "cancel")),
+      m_pNext(newButton(this, "next")), m_pPrevious(newButton(this, "previous")),
+      m_pSave(newButton(this, "saveResults")), m_pCaption(new QLabel(this)), m_pList(new CResultsList(this))
 {
     auto* layout = new QGridLayout(this);
     layout->addWidget(m_pStart, 0, 0);
@@ -172,8 +166,9 @@ void CSimulationBar::ShowNextResult()
 {
     const int row = m_Stepper.advance(static_cast<int>(m_Table.n_rows));
     emit mapBusy(true);
-    const CResultDisplay display = BuildResultDisplay(m_Table, static_cast<arma::uword>(row), m_Doc.existingCurrentNetwork(),
-                                                      m_MinimalCutEdges.size(), lookup);
+    const CResultDisplay display =
+        BuildResultDisplay(m_Table, static_cast<arma::uword>(row), m_Doc.existingCurrentNetwork(),
+                           m_MinimalCutEdges.size(), lookup);
     showOutput(display.summary);
     if (!display.noResults) {
         emit mapShowLinks(display.aggregationRequest, std::nullopt);
@@ -195,8 +190,9 @@ void CSimulationBar::OnSaveResults()
     QString folder;
     if (CVeloraApp* app = CVeloraApp::instance())
         folder = app->appDataFolder() + QLatin1Char('/');
-    const QString path = prompts::saveFileName(this, uiText(MY_IDS_SAVEFILECOPY), folder + QStringLiteral("test.rfr"),
-                                               QStringLiteral("Velora-Studio (*.rfr)"));
+    const QString path =
+        prompts::saveFileName(this, uiText(MY_IDS_SAVEFILECOPY), folder + QStringLiteral("test.rfr"),
+                              QStringLiteral("Velora-Studio (*.rfr)"));
     if (path.isEmpty())
         return;
     try {

@@ -31,7 +31,8 @@ public:
 
     void Relabel();
     // The run's results arrive: table, ranks and minimal cut; the list is filled anew.
-    void setResults(const ResultsTable& table, const arma::mat& rankVector, const CutEdgeList& minimalCutEdges);
+    void setResults(const ResultsTable& table, const arma::mat& rankVector,
+                    const CutEdgeList& minimalCutEdges);
     // Document cleared or project loaded: no results, empty output page 0.
     void Reset();
 

@@ -11,13 +11,13 @@
 #include <QScreen>
 
 #include "strings/stringids.h"
-#include "ui/appsettings.h"
 #include "ui/applog.h"
+#include "ui/appsettings.h"
 #include "ui/uitext.h"
 #include "ui/veloraapp.h"
 
 namespace {
-const QRect kFrame(10, 10, 700, 440); // designed picture frame
+const QRect kFrame(10, 10, 700, 440);  // designed picture frame
 constexpr int kIndicatorDistance = 40; // designed distance between the outer page indicators
 constexpr int kArrowDistance = 140;    // designed distance between the two arrows
 // Designed sizes of the buttons, the check box and the step label; longer texts widen them.
@@ -39,8 +39,8 @@ public:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0x99, 0x00, 0x00));
-        const QPolygonF tip = right ? QPolygonF({{6, 3}, {24, 14}, {6, 25}})
-                                    : QPolygonF({{22, 3}, {4, 14}, {22, 25}});
+        const QPolygonF tip =
+            right ? QPolygonF({{6, 3}, {24, 14}, {6, 25}}) : QPolygonF({{22, 3}, {4, 14}, {22, 25}});
         painter.drawPolygon(tip);
         setPixmap(pix);
         resize(28, 28);
@@ -76,10 +76,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).drawImage(0, 0, frameImage());
-    }
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, frameImage()); }
 
 private:
     void drawStart(QPainter& painter) const
@@ -144,9 +141,9 @@ private:
 };
 
 CSplashScreen::CSplashScreen()
-    : QDialog(nullptr, Qt::Window), m_pPicture(new CGuidePicture(*this)),
-      m_pClose(new QPushButton(this)), m_pLaunch(new QPushButton(this)),
-      m_pDontShow(new QCheckBox(this)), m_pLeft(new CArrow(false, this, [this] { previous(); })),
+    : QDialog(nullptr, Qt::Window), m_pPicture(new CGuidePicture(*this)), m_pClose(new QPushButton(this)),
+      m_pLaunch(new QPushButton(this)), m_pDontShow(new QCheckBox(this)),
+      m_pLeft(new CArrow(false, this, [this] { previous(); })),
       m_pRight(new CArrow(true, this, [this] { next(); })), m_pStep(new QLabel(this))
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -222,9 +219,9 @@ void CSplashScreen::scaleToScreen()
     m_fXScale = m_fYScale = scale;
     applog::write("m_fXScale=%1.5f, m_fYScale=%1.5f  \n", m_fXScale, m_fYScale);
     resize(static_cast<int>(kDesignedWidth * scale), static_cast<int>(kDesignedHeight * scale));
-    const QList<QWidget*> controls = {m_pClose, m_pLaunch, m_pIndicators[0], m_pIndicators[1],
-                                      m_pIndicators[2], m_pLeft, m_pRight, m_pStep, m_pDontShow,
-                                      m_pPicture};
+    const QList<QWidget*> controls = {m_pClose,         m_pLaunch, m_pIndicators[0], m_pIndicators[1],
+                                      m_pIndicators[2], m_pLeft,   m_pRight,         m_pStep,
+                                      m_pDontShow,      m_pPicture};
     for (int i = 0; i < controls.size(); ++i) {
         QWidget* c = controls.at(i);
         const QRect r = c->geometry();

@@ -11,9 +11,15 @@ protected:
     void nextCheckState() override
     {
         switch (checkState()) {
-        case Qt::Unchecked: setCheckState(Qt::Checked); break;
-        case Qt::Checked: setCheckState(Qt::PartiallyChecked); break;
-        case Qt::PartiallyChecked: setCheckState(Qt::Unchecked); break;
+        case Qt::Unchecked:
+            setCheckState(Qt::Checked);
+            break;
+        case Qt::Checked:
+            setCheckState(Qt::PartiallyChecked);
+            break;
+        case Qt::PartiallyChecked:
+            setCheckState(Qt::Unchecked);
+            break;
         }
     }
 };

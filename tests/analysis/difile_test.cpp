@@ -125,13 +125,13 @@ TEST(DIFile, ParseLineFollowsTheFileRules)
     } cases[] = {
         {"234;107;107/160;311/402;", 234, 107, {{107, 160}, {311, 402}}},
         {"107;0;", 107, 0, {}},
-        {"234;107;5/1;", 234, 107, {}},           // 4 characters: not read
+        {"234;107;5/1;", 234, 107, {}},            // 4 characters: not read
         {"234;107;311/402", 234, 107, {{311, 0}}}, // no closing ";": metric 0
         {"", 0, 0, {}},
         {"#Client;Parent;", 0, 0, {}},
         {" -12 ;+7x;  8/ 9;", -12, 7, {{8, 9}}},
         {"99999999999;1;", 2147483647, 1, {}},
-        {"1;2;abcdef", 1, 2, {}},                  // no "/" and no ";": nothing changes, stop
+        {"1;2;abcdef", 1, 2, {}}, // no "/" and no ";": nothing changes, stop
         {"1;2;3/4;5/6;7/8", 1, 2, {{3, 4}, {5, 6}}},
     };
     for (const auto& c : cases) {
@@ -194,8 +194,10 @@ TEST(DIFile, RoutesAndConnectionsLinks)
         DIMode mode;
         std::vector<std::tuple<int, int, std::string, double>> links;
     } cases[] = {
-        {DIMode::Routes, {{0, 1, "#00ff00", 10.0}, {0, 2, "#C0C0C0", 1.0}, {0, 3, "#ffff00", 10.0}, {2, 3, "#ffff00", 10.0}}},
-        {DIMode::Connections, {{0, 1, "#00ff00", 3.0}, {0, 2, "#a0ff00", 3.0}, {0, 3, "#ffff00", 3.0}, {2, 3, "#ffff00", 3.0}}},
+        {DIMode::Routes,
+         {{0, 1, "#00ff00", 10.0}, {0, 2, "#C0C0C0", 1.0}, {0, 3, "#ffff00", 10.0}, {2, 3, "#ffff00", 10.0}}},
+        {DIMode::Connections,
+         {{0, 1, "#00ff00", 3.0}, {0, 2, "#a0ff00", 3.0}, {0, 3, "#ffff00", 3.0}, {2, 3, "#ffff00", 3.0}}},
     };
     for (const auto& c : cases) {
         const DIDisplay d = BuildDIDisplay(b.result, *network, c.mode);

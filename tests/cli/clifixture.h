@@ -13,7 +13,8 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Dir = std::filesystem::path(VELORA_BINARY_DIR) / "cli-tests" / info->test_suite_name() / info->name();
+        m_Dir =
+            std::filesystem::path(VELORA_BINARY_DIR) / "cli-tests" / info->test_suite_name() / info->name();
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir);
     }

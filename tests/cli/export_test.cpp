@@ -16,11 +16,10 @@ protected:
     // Three nodes; the results hold two rows, the second with node 2 as aggregation node.
     void writeProjectAndResults()
     {
-        const std::string table = write("nodes.csv",
-            "name;lat;lon;aggregation;surname;first name;contacts\n"
-            "A;52,5;13,25;ja;M\xC3\xBCller;Anna;Mobile:0171 123;\n"
-            "B;52,51;13,26;nein;;;\"Mobile:1; x@y.de\"\n"
-            "C;52,52;13,24;ja;;;\n");
+        const std::string table = write("nodes.csv", "name;lat;lon;aggregation;surname;first name;contacts\n"
+                                                     "A;52,5;13,25;ja;M\xC3\xBCller;Anna;Mobile:0171 123;\n"
+                                                     "B;52,51;13,26;nein;;;\"Mobile:1; x@y.de\"\n"
+                                                     "C;52,52;13,24;ja;;;\n");
         ASSERT_EQ(run({"import-nodes", table, "--output", path("plan.rfp")}), ExitDone) << m_Err.str();
 
         CVeloraDoc doc;
@@ -30,9 +29,11 @@ protected:
             results(r, ColumnApIndices) = arma::mat(1, 1, arma::fill::value(static_cast<double>(r * 2)));
             results(r, ColumnLinkMetrics) = arma::mat(3, 3, arma::fill::value(1.5));
             results(r, ColumnLinkFlows) = arma::mat(3, 3, arma::fill::zeros);
-            results(r, ColumnFinalLongestQueue) = arma::mat(1, 1, arma::fill::value(2.0 + static_cast<double>(r)));
+            results(r, ColumnFinalLongestQueue) =
+                arma::mat(1, 1, arma::fill::value(2.0 + static_cast<double>(r)));
         }
-        saveResultsFile(path("run.rfr"), results, arma::mat(arma::colvec{1.0, 2.0}), *doc.GetCurrentNetwork());
+        saveResultsFile(path("run.rfr"), results, arma::mat(arma::colvec{1.0, 2.0}),
+                        *doc.GetCurrentNetwork());
     }
 };
 
@@ -43,7 +44,8 @@ TEST_F(ExportCommands, CsvOfAProjectImportsBackToTheSameNodes)
     writeProjectAndResults();
     ASSERT_EQ(run({"export-csv", path("plan.rfp"), "--output", path("plan.csv")}), ExitDone) << m_Err.str();
     EXPECT_EQ(m_Out.str(), "wrote " + path("plan.csv") + "\n");
-    ASSERT_EQ(run({"import-nodes", path("plan.csv"), "--output", path("again.rfp")}), ExitDone) << m_Err.str();
+    ASSERT_EQ(run({"import-nodes", path("plan.csv"), "--output", path("again.rfp")}), ExitDone)
+        << m_Err.str();
 
     CVeloraDoc first;
     CVeloraDoc second;
@@ -65,7 +67,8 @@ TEST_F(ExportCommands, CsvOfAProjectImportsBackToTheSameNodes)
 TEST_F(ExportCommands, GeoJsonOfAResultRow)
 {
     writeProjectAndResults();
-    ASSERT_EQ(run({"export-geojson", path("run.rfr"), "--row", "2", "--output", path("run.geojson")}), ExitDone)
+    ASSERT_EQ(run({"export-geojson", path("run.rfr"), "--row", "2", "--output", path("run.geojson")}),
+              ExitDone)
         << m_Err.str();
     EXPECT_EQ(m_Out.str(), "wrote " + path("run.geojson") + "\nwrote " + path("run_links.geojson") + "\n");
     const auto json = nlohmann::json::parse(read("run.geojson"));
@@ -86,8 +89,9 @@ TEST_F(ExportCommands, GeoJsonOfAResultRow)
     EXPECT_EQ(links["features"][2]["properties"]["colour"], "#C0C0C0");
 
     // One layer, where asked, or on standard output.
-    ASSERT_EQ(run({"export-geojson", path("run.rfr"), "--row=2", "--layer=links", "-o", path("lines.geojson")}),
-              ExitDone);
+    ASSERT_EQ(
+        run({"export-geojson", path("run.rfr"), "--row=2", "--layer=links", "-o", path("lines.geojson")}),
+        ExitDone);
     EXPECT_EQ(read("lines.geojson"), read("run_links.geojson"));
     ASSERT_EQ(run({"export-geojson", path("run.rfr"), "-o", "-"}), ExitDone);
     EXPECT_EQ(nlohmann::json::parse(m_Out.str())["name"], "nodes");
@@ -98,7 +102,8 @@ TEST_F(ExportCommands, KmlOfAProjectNetwork)
 {
     writeProjectAndResults();
     ASSERT_EQ(run({"export-kml", path("plan.rfp"), "--network", "Netzwerk_#1", "--output", path("plan.kml")}),
-              ExitDone) << m_Err.str();
+              ExitDone)
+        << m_Err.str();
     pugi::xml_document kml;
     ASSERT_TRUE(kml.load_file(path("plan.kml").c_str()));
     const pugi::xpath_node_set placemarks = kml.select_nodes("/kml/Document/Folder/Placemark");
@@ -117,23 +122,33 @@ TEST_F(ExportCommands, RequestsTheFileCannotAnswer)
     };
     const std::string out = path("x.geojson");
     const Case cases[] = {
-        {{"export-geojson", path("plan.rfp")}, ExitUsage, "give one project or results file and --output OUT"},
-        {{"export-geojson", path("run.rfr"), "--row", "0", "--output", out}, ExitUsage,
+        {{"export-geojson", path("plan.rfp")},
+         ExitUsage,
+         "give one project or results file and --output OUT"},
+        {{"export-geojson", path("run.rfr"), "--row", "0", "--output", out},
+         ExitUsage,
          "--row needs a result number from 1 on, not \"0\""},
-        {{"export-geojson", path("run.rfr"), "--row", "3", "--output", out}, ExitBadInput,
+        {{"export-geojson", path("run.rfr"), "--row", "3", "--output", out},
+         ExitBadInput,
          "run.rfr holds results 1 to 2, not 3"},
-        {{"export-geojson", path("plan.rfp"), "--row", "1", "--output", out}, ExitBadInput,
+        {{"export-geojson", path("plan.rfp"), "--row", "1", "--output", out},
+         ExitBadInput,
          "a project holds no results; --row needs a results file (.rfr)"},
-        {{"export-geojson", path("plan.rfp"), "--network", "Süd", "--output", out}, ExitBadInput,
+        {{"export-geojson", path("plan.rfp"), "--network", "Süd", "--output", out},
+         ExitBadInput,
          "plan.rfp has no network \"Süd\""},
-        {{"export-geojson", path("run.rfr"), "--network", "Nord", "--output", out}, ExitBadInput,
+        {{"export-geojson", path("run.rfr"), "--network", "Nord", "--output", out},
+         ExitBadInput,
          "run.rfr holds the results of network \"Netzwerk_#1\", not \"Nord\""},
-        {{"export-geojson", path("nodes.csv"), "--output", out}, ExitBadInput,
+        {{"export-geojson", path("nodes.csv"), "--output", out},
+         ExitBadInput,
          "nodes.csv is neither a project (.rfp) nor a results file (.rfr)"},
         {{"export-kml", write("short.rfr", "\x03"), "--output", out}, ExitBadInput, ""},
-        {{"export-geojson", path("run.rfr"), "--layer", "lines", "--output", out}, ExitUsage,
+        {{"export-geojson", path("run.rfr"), "--layer", "lines", "--output", out},
+         ExitUsage,
          "--layer is nodes or links, not \"lines\""},
-        {{"export-geojson", path("plan.rfp"), "--layer", "links", "--output", out}, ExitBadInput,
+        {{"export-geojson", path("plan.rfp"), "--layer", "links", "--output", out},
+         ExitBadInput,
          "the network shows no links; the links layer needs a result"},
     };
     for (const Case& c : cases) {

@@ -18,7 +18,7 @@ protected:
     {
         // One folder per test: CTest runs the tests of this fixture side by side.
         m_Dir = std::filesystem::path(VELORA_BINARY_DIR) / "test-file-commands"
-              / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+                / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir);
     }
@@ -76,11 +76,13 @@ TEST_F(FileCommands, InspectProjectJson)
 {
     const std::string file = project("p.rfp", {107});
     ASSERT_EQ(run({"inspect", file, "--json"}), ExitDone) << m_Err.str();
-    EXPECT_EQ(m_Out.str(), std::string(R"({"fileVersion":1.02,"networks":[{"key":"Nord","name":"Nord","minAggNodes":1,)")
-                               + R"("maxAggNodes":1,"dataRate":100,"frequencyBand":1,"current":true,"nodes":[)" + kNodeJson
-                               + "]}]}\n");
+    EXPECT_EQ(m_Out.str(),
+              std::string(R"({"fileVersion":1.02,"networks":[{"key":"Nord","name":"Nord","minAggNodes":1,)")
+                  + R"("maxAggNodes":1,"dataRate":100,"frequencyBand":1,"current":true,"nodes":[)" + kNodeJson
+                  + "]}]}\n");
     ASSERT_EQ(run({"inspect", file}), ExitDone);
-    EXPECT_EQ(m_Out.str(), file + ": project, file version 1.02, 1 networks\n  network \"Nord\": 1 nodes, current\n");
+    EXPECT_EQ(m_Out.str(),
+              file + ": project, file version 1.02, 1 networks\n  network \"Nord\": 1 nodes, current\n");
 }
 
 TEST_F(FileCommands, InspectResultsJson)
@@ -94,10 +96,11 @@ TEST_F(FileCommands, InspectResultsJson)
     table(0, 3) = arma::mat{0.1};
     saveResultsFile(path("r.rfr"), table, arma::mat{1.0}, *doc.GetCurrentNetwork());
     ASSERT_EQ(run({"inspect", path("r.rfr"), "--json"}), ExitDone) << m_Err.str();
-    EXPECT_EQ(m_Out.str(), std::string(R"({"fileVersion":1.02,"rows":[{"apIndices":[0],"finalLongestQueue":0.1,)")
-                               + R"("linkMetricsShape":[1,1],"linkFlowsShape":[1,1]}],"rankVector":[1],)"
-                               + R"("network":{"name":"Nord","minAggNodes":1,"maxAggNodes":1,"dataRate":100,)"
-                               + R"("frequencyBand":1,"current":true,"nodes":[)" + kNodeJson + "]}}\n");
+    EXPECT_EQ(m_Out.str(),
+              std::string(R"({"fileVersion":1.02,"rows":[{"apIndices":[0],"finalLongestQueue":0.1,)")
+                  + R"("linkMetricsShape":[1,1],"linkFlowsShape":[1,1]}],"rankVector":[1],)"
+                  + R"("network":{"name":"Nord","minAggNodes":1,"maxAggNodes":1,"dataRate":100,)"
+                  + R"("frequencyBand":1,"current":true,"nodes":[)" + kNodeJson + "]}}\n");
 }
 
 TEST_F(FileCommands, InspectErrorsNameTheFileAndTheExitStatusSaysWhy)

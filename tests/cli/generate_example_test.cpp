@@ -2,8 +2,8 @@
 
 #include "analysis/difile.h"
 #include "engine/minimalcut.h"
-#include "exchange/csvexport.h"
 #include "engine/simulationinputs.h"
+#include "exchange/csvexport.h"
 #include "model/networksmap.h"
 #include "model/projectfile.h"
 #include "model/safefile.h"
@@ -56,7 +56,8 @@ TEST_F(GenerateExample, SampleProjectSurvivesItsOwnCsvRoundTrip)
 {
     const std::string sample = std::string(VELORA_SOURCE_DIR) + "/examples/town.rfp";
     ASSERT_EQ(run({"export-csv", sample, "--output", path("town.csv")}), ExitDone) << m_Err.str();
-    ASSERT_EQ(run({"import-nodes", path("town.csv"), "--output", path("again.rfp")}), ExitDone) << m_Err.str();
+    ASSERT_EQ(run({"import-nodes", path("town.csv"), "--output", path("again.rfp")}), ExitDone)
+        << m_Err.str();
     EXPECT_EQ(m_Err.str(), "");
 
     CVeloraDoc original;

@@ -220,7 +220,8 @@ TEST_F(HostileFiles, EveryCommandRefusesThemWithinTheMemoryBound)
          2, "metadata key count"},
         {"16 MiB of empty metadata keys", "emptykeys.rfp",
          [](const fs::path& p) {
-             writeSparse(p, networkHead(1) + firstNodeUpToMetadata() + counts({(15u << 20) / kScale}), (16u << 20) / kScale);
+             writeSparse(p, networkHead(1) + firstNodeUpToMetadata() + counts({(15u << 20) / kScale}),
+                         (16u << 20) / kScale);
          },
          2, "metadata key count"},
         {"metadata pairs with short distinct keys", "pairs.rfp",
@@ -264,7 +265,8 @@ TEST_F(HostileFiles, EveryCommandRefusesThemWithinTheMemoryBound)
              std::string block = "ARMA_FLD_BIN\n262144\n2\n";
              for (int i = 0; i < 2 * 262144; ++i)
                  block += "ARMA_MAT_BIN_FN008\n0 0\n";
-             std::ofstream(p, std::ios::binary) << resultsHead(static_cast<std::uint32_t>(block.size())) << block;
+             std::ofstream(p, std::ios::binary)
+                 << resultsHead(static_cast<std::uint32_t>(block.size())) << block;
          },
          2, "network name"},
     };
@@ -338,7 +340,8 @@ TEST_F(HostileFiles, DIFilesCostMemoryInProportionToTheirLines)
         std::uintmax_t size;
         std::string head;
         char fill;
-    } texts[] = {{"empty.csv", (64u << 20) / kScale, "", '\n'}, {"long.csv", (100u << 20) / kScale, "2;1;", ';'}};
+    } texts[] = {{"empty.csv", (64u << 20) / kScale, "", '\n'},
+                 {"long.csv", (100u << 20) / kScale, "2;1;", ';'}};
     for (const auto& t : texts) {
         std::string text = t.head;
         text.resize(t.size, t.fill);

@@ -9,7 +9,8 @@ using ImportNodesCommand = CliFixture;
 TEST_F(ImportNodesCommand, CreatesAProjectAndAddsToAnExistingOne)
 {
     const std::string first = write("a.csv", "name;lat;lon\nA;47,1;8,5\nB;47,2;8,6\n");
-    ASSERT_EQ(run({"import-nodes", first, "--output", path("p.rfp"), "--network", "Nord"}), ExitDone) << m_Err.str();
+    ASSERT_EQ(run({"import-nodes", first, "--output", path("p.rfp"), "--network", "Nord"}), ExitDone)
+        << m_Err.str();
     EXPECT_EQ(m_Out.str(), "imported 2 nodes into network \"Nord\" of " + path("p.rfp") + "\n");
 
     const std::string second = write("b.csv", "name,lat,lon,Bemerkung\n,47.3,8.7,x\n");

@@ -22,7 +22,8 @@ protected:
         layout.flaggedCount = flagged;
         layout.seed = 7;
         auto network = generateTownNetwork(layout);
-        network->m_strName = "Stra\xDF" "e";
+        network->m_strName = "Stra\xDF"
+                             "e";
         const std::string key = network->m_strName;
         CNetwork* added = doc.ensureNetworks().insert(key, std::move(network));
         doc.SetCurrentNetwork(added);
@@ -38,9 +39,15 @@ TEST_F(SimulateCommand, JsonHoldsTheRankedResults)
     const std::string project = writeTown(12, 3);
     ASSERT_EQ(run({"simulate", project, "--json", "--output", path("out.rfr")}), ExitDone) << m_Err.str();
     const std::string json = m_Out.str();
-    EXPECT_EQ(json.rfind("{\"network\":\"Stra\xC3\x9F" "e\",\"nodes\":12,\"aggregationCandidates\":[0,4,8],"
-                         "\"minimalCutSize\":", 0), 0u) << json;
-    EXPECT_NE(json.find("\"candidateCount\":3,\"results\":[{\"row\":1,\"aggregationNodes\":["), std::string::npos) << json;
+    EXPECT_EQ(json.rfind("{\"network\":\"Stra\xC3\x9F"
+                         "e\",\"nodes\":12,\"aggregationCandidates\":[0,4,8],"
+                         "\"minimalCutSize\":",
+                         0),
+              0u)
+        << json;
+    EXPECT_NE(json.find("\"candidateCount\":3,\"results\":[{\"row\":1,\"aggregationNodes\":["),
+              std::string::npos)
+        << json;
     EXPECT_NE(json.find("\"rank\":1,"), std::string::npos);
     EXPECT_NE(json.find("\"unreachableNodes\":[]"), std::string::npos);
     EXPECT_EQ(json.find("channelMatrix"), std::string::npos);
@@ -84,7 +91,8 @@ TEST_F(SimulateCommand, FailuresAndWrongUsage)
 {
     const std::string one = writeTown(1, 1, "one.rfp");
     EXPECT_EQ(run({"simulate", one}), ExitSimulationFailed);
-    EXPECT_NE(m_Err.str().find("the input graph must have at least two vertices."), std::string::npos) << m_Err.str();
+    EXPECT_NE(m_Err.str().find("the input graph must have at least two vertices."), std::string::npos)
+        << m_Err.str();
     EXPECT_EQ(run({"simulate", one, "--network", "Elsewhere"}), ExitBadInput);
     EXPECT_EQ(run({"simulate", path("missing.rfp")}), ExitBadInput);
     EXPECT_EQ(run({"simulate", one, "--on-weak", "maybe"}), ExitUsage);

@@ -16,7 +16,10 @@ std::vector<std::vector<arma::uword>> asLists(const std::vector<arma::urowvec>& 
 
 struct TraceCapture {
     std::vector<std::string> lines;
-    TraceCapture() { setDebugTraceSink([this](const std::string& t) { lines.push_back(t); }); }
+    TraceCapture()
+    {
+        setDebugTraceSink([this](const std::string& t) { lines.push_back(t); });
+    }
     ~TraceCapture() { setDebugTraceSink({}); }
 };
 
@@ -32,8 +35,9 @@ TEST(Candidates, NchoosekCountsAndComplains)
     EXPECT_TRUE(trace.lines.empty());
     EXPECT_EQ(nchoosekArma(4, 5), 0);
     EXPECT_EQ(nchoosekArma(5, 0), 0);
-    EXPECT_EQ(trace.lines, (std::vector<std::string>{"ERROR : nchoosekArma  : n must be >= r\n",
-                                                     "ERROR : nchoosekArma  : n and r must be positive integers \n"}));
+    EXPECT_EQ(trace.lines,
+              (std::vector<std::string>{"ERROR : nchoosekArma  : n must be >= r\n",
+                                        "ERROR : nchoosekArma  : n and r must be positive integers \n"}));
 }
 
 TEST(Candidates, SizesAscendingEachInLexicographicOrder)

@@ -114,7 +114,8 @@ TEST(ChannelModel, LossOfTypicalPairs)
 TEST(ChannelModel, CoincidentNodesAndSingleNode)
 {
     EXPECT_TRUE(std::isinf(pairChannel(0, 0, 0)(0, 1)));
-    const arma::mat one = ComputeChannelMatrix(arma::mat(1, 2, arma::fill::zeros), arma::vec{10.0}, arma::vec{0.0});
+    const arma::mat one =
+        ComputeChannelMatrix(arma::mat(1, 2, arma::fill::zeros), arma::vec{10.0}, arma::vec{0.0});
     ASSERT_EQ(one.n_elem, 1u);
     EXPECT_EQ(one(0, 0), 0.0);
 }
@@ -124,7 +125,8 @@ TEST(LinkMetrics, MetricOfTypicalSignalToNoiseRatios)
     struct Case {
         double snr, metric, tolerance;
     } cases[] = {
-        {6.5, 1.030950, 1e-6}, {6.0, 2.036941, 1e-6}, {5.5, 162.836, 1e-3}, {10.0, 1.0, 0.0}, {20.0, 1.0, 0.0},
+        {6.5, 1.030950, 1e-6}, {6.0, 2.036941, 1e-6}, {5.5, 162.836, 1e-3},
+        {10.0, 1.0, 0.0},      {20.0, 1.0, 0.0},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(linkMetricFromSnr(c.snr), c.metric, c.tolerance) << c.snr << " dB";

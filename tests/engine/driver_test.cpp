@@ -39,7 +39,8 @@ TEST(Ranking, SmallerSetsFirstThenByScore)
     EXPECT_EQ(t(0, ColumnApIndices)(0), 1.0);
     EXPECT_EQ(arma::conv_to<std::vector<double>>::from(rank), (std::vector<double>{1, 2, 3}));
 
-    ResultsTable pairs = tableOf({{{1}, 2.0}, {{2}, 3.0}, {{3}, 4.0}, {{1, 2}, 5.0}, {{1, 3}, 0.5}, {{2, 3}, 6.0}});
+    ResultsTable pairs =
+        tableOf({{{1}, 2.0}, {{2}, 3.0}, {{3}, 4.0}, {{1, 2}, 5.0}, {{1, 3}, 0.5}, {{2, 3}, 6.0}});
     const arma::mat r2 = rankResults(pairs);
     EXPECT_EQ(pairs(3, ColumnApIndices)(1), 3.0); // the best pair leads the pairs
     EXPECT_EQ(r2(3), 1.0);

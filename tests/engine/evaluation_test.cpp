@@ -117,7 +117,7 @@ TEST(Evaluation, SlotProgressAndCancel)
     g_bCancelSimulation = false;
     g_runProgress.candidateCount = 0;
     ASSERT_EQ(seen.size(), 40u);
-    EXPECT_EQ(seen[0], 50);  // 50 + 1 * 100 / 400
+    EXPECT_EQ(seen[0], 50); // 50 + 1 * 100 / 400
     EXPECT_EQ(seen[3], 51);
     EXPECT_EQ(seen[39], 60);
 }

@@ -28,11 +28,11 @@ struct Case {
 
 std::string describe(const Case& c)
 {
-    static const char* names[] = {"dense", "sparse", "town", "chain", "two clusters", "coincident", "roof",
-                                  "unreachable"};
-    return std::string(names[static_cast<int>(c.layout)]) + " N=" + std::to_string(c.nodes) +
-           " K=" + std::to_string(c.flagged) + " max=" + std::to_string(c.maxCount) +
-           " seed=" + std::to_string(c.seed);
+    static const char* names[] = {"dense",        "sparse",     "town", "chain",
+                                  "two clusters", "coincident", "roof", "unreachable"};
+    return std::string(names[static_cast<int>(c.layout)]) + " N=" + std::to_string(c.nodes)
+           + " K=" + std::to_string(c.flagged) + " max=" + std::to_string(c.maxCount)
+           + " seed=" + std::to_string(c.seed);
 }
 
 // Inputs laid out in metres directly; nodes are flagged at random.
@@ -57,13 +57,25 @@ SimulationInputs makeInputs(const Case& c)
         double x = 0;
         double y = 0;
         switch (c.layout) {
-        case Layout::Dense: x = 150 * unit(gen), y = 150 * unit(gen); break;
-        case Layout::Sparse: x = 60 * c.nodes * unit(gen), y = 60 * c.nodes * unit(gen); break;
-        case Layout::Chain: x = 120.0 * static_cast<double>(i) + 20 * unit(gen), y = 10 * unit(gen); break;
-        case Layout::TwoClusters: x = (i % 2 ? 2500.0 : 0.0) + 200 * unit(gen), y = 200 * unit(gen); break;
-        case Layout::Unreachable: x = (i % 7 == 3 ? 50000.0 * static_cast<double>(i) : 0.0) + 300 * unit(gen);
-                                  y = 300 * unit(gen); break;
-        default: x = 250 * unit(gen), y = 250 * unit(gen); break;
+        case Layout::Dense:
+            x = 150 * unit(gen), y = 150 * unit(gen);
+            break;
+        case Layout::Sparse:
+            x = 60 * c.nodes * unit(gen), y = 60 * c.nodes * unit(gen);
+            break;
+        case Layout::Chain:
+            x = 120.0 * static_cast<double>(i) + 20 * unit(gen), y = 10 * unit(gen);
+            break;
+        case Layout::TwoClusters:
+            x = (i % 2 ? 2500.0 : 0.0) + 200 * unit(gen), y = 200 * unit(gen);
+            break;
+        case Layout::Unreachable:
+            x = (i % 7 == 3 ? 50000.0 * static_cast<double>(i) : 0.0) + 300 * unit(gen);
+            y = 300 * unit(gen);
+            break;
+        default:
+            x = 250 * unit(gen), y = 250 * unit(gen);
+            break;
         }
         if (c.layout == Layout::Coincident && i % 3 == 2) {
             x = in.nodePositions(i - 1, 0);
@@ -93,7 +105,7 @@ bool sameBits(const arma::mat& a, const arma::mat& b)
 {
     // An empty matrix has no storage to compare (and memcmp must not see its null pointer).
     return a.n_rows == b.n_rows && a.n_cols == b.n_cols
-        && (a.n_elem == 0 || std::memcmp(a.memptr(), b.memptr(), a.n_elem * sizeof(double)) == 0);
+           && (a.n_elem == 0 || std::memcmp(a.memptr(), b.memptr(), a.n_elem * sizeof(double)) == 0);
 }
 
 // What a run produces, ranked as the run control ranks it.
@@ -143,14 +155,16 @@ void expectSame(const RankedRun& oracle, const RankedRun& fast, const std::strin
 std::vector<Case> propertyCases()
 {
     std::vector<Case> cases;
-    const Layout layouts[] = {Layout::Dense,      Layout::Sparse,       Layout::Town,       Layout::Chain,
-                              Layout::TwoClusters, Layout::Coincident, Layout::RoofAntennas, Layout::Unreachable};
+    const Layout layouts[] = {Layout::Dense,        Layout::Sparse,      Layout::Town,
+                              Layout::Chain,        Layout::TwoClusters, Layout::Coincident,
+                              Layout::RoofAntennas, Layout::Unreachable};
     unsigned seed = 1;
     // Mostly small networks, where every corner of the layouts shows, and a few larger ones.
     for (int round = 0; round < 4; ++round)
         for (Layout layout : layouts) {
             const int nodes = 2 + static_cast<int>((seed * 7919u) % 29u);
-            cases.push_back({layout, nodes, 1 + static_cast<int>(seed % 4), 1 + static_cast<int>(seed % 2), seed});
+            cases.push_back(
+                {layout, nodes, 1 + static_cast<int>(seed % 4), 1 + static_cast<int>(seed % 2), seed});
             ++seed;
         }
     for (Layout layout : {Layout::Town, Layout::Dense, Layout::TwoClusters, Layout::Unreachable})

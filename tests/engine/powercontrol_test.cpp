@@ -38,7 +38,8 @@ TEST(PowerControl, TwoLinksWithoutMutualGainShareTheMargin)
     G(2, 3) = 4e-12;
     const double n0 = noisePower(kParams.bandwidthHz);
     const std::vector<SlotLink> first = {{0, 1}};
-    const InterferenceSystem system = extendInterferenceSystem(singleLinkSystem(G, first[0], n0), first, {2, 3}, G, n0);
+    const InterferenceSystem system =
+        extendInterferenceSystem(singleLinkSystem(G, first[0], n0), first, {2, 3}, G, n0);
     ASSERT_EQ(system.V.n_rows, 2u);
     EXPECT_EQ(system.V(0, 1), 0.0);
     EXPECT_EQ(system.z(1).real(), n0 / 4e-12);
@@ -59,7 +60,8 @@ TEST(PowerControl, InterferenceEntersTheSystem)
     G(2, 1) = 2e-12;
     const double n0 = noisePower(kParams.bandwidthHz);
     const std::vector<SlotLink> first = {{0, 1}};
-    const InterferenceSystem system = extendInterferenceSystem(singleLinkSystem(G, first[0], n0), first, {2, 3}, G, n0);
+    const InterferenceSystem system =
+        extendInterferenceSystem(singleLinkSystem(G, first[0], n0), first, {2, 3}, G, n0);
     EXPECT_DOUBLE_EQ(system.V(0, 1).real(), 1e-12 / 1e-10);
     EXPECT_DOUBLE_EQ(system.V(1, 0).real(), 2e-12 / 1e-10);
     // Every link reaches gamma / lambda with the balanced powers.
@@ -76,6 +78,7 @@ TEST(PowerControl, CancelStopsTheBalancing)
     arma::mat G(2, 2, arma::fill::zeros);
     G(0, 1) = 1e-12;
     g_bCancelSimulation = true;
-    EXPECT_THROW(balancePowers(1, arma::vec{1.0}, singleLinkSystem(G, {0, 1}, 1e-14), kParams), std::runtime_error);
+    EXPECT_THROW(balancePowers(1, arma::vec{1.0}, singleLinkSystem(G, {0, 1}, 1e-14), kParams),
+                 std::runtime_error);
     g_bCancelSimulation = false;
 }

@@ -46,14 +46,23 @@ CCallbackRunNotifier recordingNotifier(Recorded& r, bool answer)
         ++r.warnings;
         r.order.push_back("warning");
     };
-    n.onClearOutputPane = [&r] { ++r.clearedOutput; r.order.push_back("output"); };
+    n.onClearOutputPane = [&r] {
+        ++r.clearedOutput;
+        r.order.push_back("output");
+    };
     n.onShowLinks = [&r](DrawLinksRequestPtr req, std::optional<linkBounds> b) {
         r.requests.push_back(req);
         r.bounds.push_back(b);
         r.order.push_back("links");
     };
-    n.onWaitForWarningAnswer = [&r, answer] { r.order.push_back("wait"); return answer; };
-    n.onWarningAnswered = [&r] { ++r.answered; r.order.push_back("answered"); };
+    n.onWaitForWarningAnswer = [&r, answer] {
+        r.order.push_back("wait");
+        return answer;
+    };
+    n.onWarningAnswered = [&r] {
+        ++r.answered;
+        r.order.push_back("answered");
+    };
     n.onClearLinks = [&r] { r.order.push_back("clear"); };
     n.onSetBusy = [&r] { r.order.push_back("busy"); };
     return n;
@@ -89,7 +98,8 @@ TEST(Robustness, FiveMeshedNodesWarnAndMarkEveryNode)
     Recorded r;
     EXPECT_TRUE(check(m, r, true, {1, 3}));
     EXPECT_EQ(lastMinimalCutEdges().size(), 4u);
-    EXPECT_EQ(r.order, (std::vector<std::string>{"warning", "output", "links", "links", "wait", "answered", "clear", "busy"}));
+    EXPECT_EQ(r.order, (std::vector<std::string>{"warning", "output", "links", "links", "wait", "answered",
+                                                 "clear", "busy"}));
     ASSERT_EQ(r.requests.size(), 2u);
     const DrawLinksRequest& reset = *r.requests[0];
     EXPECT_TRUE(reset.links->IsEmpty());

@@ -122,7 +122,8 @@ TEST(Routing, SharedPassGivesTheExtendedPassPredecessors)
             for (std::size_t c = 0; c < candidates.size(); ++c) {
                 const arma::umat full = buildRoutingMatrix(extendLinkMetrics(metrics, candidates[c]));
                 const SinkRoutes expected = full.submat(n, 0, n, n - 1);
-                EXPECT_TRUE(arma::all(expected == (*routes)[c])) << "n=" << n << " threads=" << threads << " c=" << c;
+                EXPECT_TRUE(arma::all(expected == (*routes)[c]))
+                    << "n=" << n << " threads=" << threads << " c=" << c;
                 ++compared;
             }
         }

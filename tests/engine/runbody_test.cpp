@@ -35,7 +35,10 @@ struct RunLog {
             delivered = t;
         };
         notifier.onBackToPlanning = [this] { ++backToPlanning; };
-        notifier.onSetBusy = [this] { busy = true; EXPECT_TRUE(g_bSimulationRunning); };
+        notifier.onSetBusy = [this] {
+            busy = true;
+            EXPECT_TRUE(g_bSimulationRunning);
+        };
         notifier.onClearBusy = [this] { busy = false; };
     }
 };

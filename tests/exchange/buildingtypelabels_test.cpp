@@ -16,9 +16,9 @@ TEST(BuildingTypeLabels, AnyLanguageOfTheDatabaseNamesAType)
     EXPECT_TRUE(labels[0].empty());
 
     CNetwork net;
-    const NodeImport result = readNodeTable(
-        "name,lat,lon,building type\nA,1,2,roof ANTENNA\nB,1,2,SOUS-SOL \xC3\x80 FEN\xC3\x8ATRE\nC,1,2,Dachantenne\n",
-        net, labels);
+    const NodeImport result = readNodeTable("name,lat,lon,building type\nA,1,2,roof ANTENNA\nB,1,2,SOUS-SOL "
+                                            "\xC3\x80 FEN\xC3\x8ATRE\nC,1,2,Dachantenne\n",
+                                            net, labels);
     ASSERT_TRUE(result.ok()) << describeProblems("t", result.problems);
     EXPECT_EQ(result.nodes[0]->m_nBuildingType, 4);
     EXPECT_EQ(result.nodes[1]->m_nBuildingType, 1);

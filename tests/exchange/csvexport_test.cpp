@@ -34,20 +34,24 @@ CNetwork& importFresh(CVeloraDoc& doc, const std::string& text)
 TEST(CsvExport, ImportExportImportGivesTheSameNodes)
 {
     CVeloraDoc first;
-    const CNetwork& imported = importFresh(first,
-        "Name;Breite;L\xC3\xA4nge;Geb\xC3\xA4udetyp;Aggregation;Seriennummer;Nachname;Vorname;Stra\xC3\x9F" "e;PLZ;Ort;"
+    const CNetwork& imported = importFresh(
+        first,
+        "Name;Breite;L\xC3\xA4nge;Geb\xC3\xA4udetyp;Aggregation;Seriennummer;Nachname;Vorname;Stra\xC3\x9F"
+        "e;PLZ;Ort;"
         "Kontakte;Aktiv;Kundennummer;Stationsadresse\n"
         "\"Z\xC3\xA4hler, Nord\";52,520008;13,404954;4;ja;-1;M\xC3\xBCller;Anna;\"Weg 1\";10115;Berlin;"
         "\"Mobile:0171 123; a@b.de\";1;\"K \"\"7\"\"\";17\n"
         ";-33.8688;151.2093;;;;;;;;;;;;\n"
-        "s\xC3\xBC" "d;0.00001;-0.5;2;0;;;Eva;;;\"Bad;Ems\";;0;;\n");
+        "s\xC3\xBC"
+        "d;0.00001;-0.5;2;0;;;Eva;;;\"Bad;Ems\";;0;;\n");
     ASSERT_EQ(imported.nodeCount(), 3);
 
     const std::string csv = exportNodesCsv(imported);
     EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
-    EXPECT_EQ(csv.substr(3, csv.find("\r\n") - 3),
-              "name,latitude,longitude,building type,aggregation,serial number,customer id,surname,first name,"
-              "street,zip code,city,contacts,station address,active");
+    EXPECT_EQ(
+        csv.substr(3, csv.find("\r\n") - 3),
+        "name,latitude,longitude,building type,aggregation,serial number,customer id,surname,first name,"
+        "street,zip code,city,contacts,station address,active");
     CVeloraDoc second;
     expectSameNodes(imported, importFresh(second, csv));
 }
@@ -58,8 +62,10 @@ TEST(CsvExport, ExportsProjectNodesWithoutLosingPackedValues)
     CNetwork& net = *doc.GetCurrentNetwork();
     const WorldPosition w = worldPositionOf(47.5, 8.25);
     CNetworkNode* node = doc.AddNode(net, 0, 47.5, 8.25, w.x, w.y);
-    node->m_MetaData.SetAt(kMetaKeyName, "Meier");                       // no "," as the grid would want
-    node->m_MetaData.SetAt(kMetaKeyContacts, "Email:a@b.de;Mobile:1;");  // as a project load leaves it
+    node->m_MetaData.SetAt(kMetaKeyName, "Meier");                      // no "," as the grid would want
+    node->m_MetaData.SetAt(kMetaKeyContacts, "Email:a@b.de;Mobile:1;"); // as a project load leaves it
     const std::string csv = exportNodesCsv(net);
-    EXPECT_NE(csv.find("\r\nNode_#0,47.5,8.25,0,0,1,,Meier,,,,,Mobile:1;Email:a@b.de,,\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\r\nNode_#0,47.5,8.25,0,0,1,,Meier,,,,,Mobile:1;Email:a@b.de,,\r\n"),
+              std::string::npos)
+        << csv;
 }

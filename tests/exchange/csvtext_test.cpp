@@ -26,7 +26,8 @@ TEST(CsvText, DetectsTheDelimiterOfTheHeaderLine)
 
 TEST(CsvText, SplitsQuotedFieldsAndCountsLines)
 {
-    const CsvTable table = readCsv("name;note\r\n\"a;b\";\"say \"\"hi\"\"\"\r\n\r\n\"two\nlines\";x\r\nlast;\n;;\n");
+    const CsvTable table =
+        readCsv("name;note\r\n\"a;b\";\"say \"\"hi\"\"\"\r\n\r\n\"two\nlines\";x\r\nlast;\n;;\n");
     ASSERT_TRUE(table.problems.empty());
     ASSERT_EQ(table.records.size(), 4u); // the blank line and the line of empty fields are left out
     EXPECT_EQ(fieldsOf(table, 1), (std::vector<std::string>{"a;b", "say \"hi\""}));
@@ -38,9 +39,21 @@ TEST(CsvText, SplitsQuotedFieldsAndCountsLines)
 
 TEST(CsvText, DecodesUtf8WithOrWithoutMarkAndWindows1252)
 {
-    EXPECT_EQ(fieldsOf(readCsv("\xEF\xBB\xBFStra\xC3\x9F" "e\n"), 0)[0], "Stra\xC3\x9F" "e");
-    EXPECT_EQ(fieldsOf(readCsv("Stra\xC3\x9F" "e\n"), 0)[0], "Stra\xC3\x9F" "e");
-    EXPECT_EQ(fieldsOf(readCsv("Stra\xDF" "e \x80\n"), 0)[0], "Stra\xC3\x9F" "e \xE2\x82\xAC");
+    EXPECT_EQ(fieldsOf(readCsv("\xEF\xBB\xBFStra\xC3\x9F"
+                               "e\n"),
+                       0)[0],
+              "Stra\xC3\x9F"
+              "e");
+    EXPECT_EQ(fieldsOf(readCsv("Stra\xC3\x9F"
+                               "e\n"),
+                       0)[0],
+              "Stra\xC3\x9F"
+              "e");
+    EXPECT_EQ(fieldsOf(readCsv("Stra\xDF"
+                               "e \x80\n"),
+                       0)[0],
+              "Stra\xC3\x9F"
+              "e \xE2\x82\xAC");
 }
 
 TEST(CsvText, ReportsBrokenQuotingWithItsLine)
@@ -51,9 +64,10 @@ TEST(CsvText, ReportsBrokenQuotingWithItsLine)
         const char* reason;
         size_t recordsKept;
     };
-    for (const Case& c : {Case{"a,b\nx\"y,1\nok,2\n", 2, "quote inside a field that does not start with a quote", 2},
-                          Case{"a,b\n\"x\"y,1\nok,2\n", 2, "text after the closing quote of a field", 2},
-                          Case{"a,b\nok,1\n\"open,2\nmore\n", 3, "quoted field is not closed", 2}}) {
+    for (const Case& c :
+         {Case{"a,b\nx\"y,1\nok,2\n", 2, "quote inside a field that does not start with a quote", 2},
+          Case{"a,b\n\"x\"y,1\nok,2\n", 2, "text after the closing quote of a field", 2},
+          Case{"a,b\nok,1\n\"open,2\nmore\n", 3, "quoted field is not closed", 2}}) {
         SCOPED_TRACE(c.text);
         const CsvTable table = readCsv(c.text);
         ASSERT_EQ(table.problems.size(), 1u);

@@ -32,7 +32,7 @@ protected:
         if (!gdalInstalled())
             GTEST_SKIP() << "GDAL (ogrinfo) is not installed";
         m_Dir = std::filesystem::path(VELORA_BINARY_DIR) / "gdal-tests"
-              / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+                / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir);
 
@@ -101,16 +101,19 @@ TEST_F(GdalReadBack, GeoJsonLayersOpenAndConvertToShapefiles)
     for (const GisFile& file : geoJsonFiles(m_Scene, path("run.geojson"), std::nullopt))
         writeFileSafely(file.path, file.text);
     expectAll(ogrinfo("run.geojson"),
-              {"Layer name: nodes\nGeometry: Point\nFeature Count: 2\n", kLonLat4326, "name: String", "index: Integer",
-               "buildingType: Integer", "aggregation: Integer(Boolean)", "serialNumber: Integer", "zipCode: String",
-               "active: Integer(Boolean)", "hazard: Integer(Boolean)", "name (String) = Z\xC3\xA4hler",
-               "serialNumber (Integer) = 17", "active (Integer(Boolean)) = 1", "POINT (13.25 52.5)"});
+              {"Layer name: nodes\nGeometry: Point\nFeature Count: 2\n", kLonLat4326, "name: String",
+               "index: Integer", "buildingType: Integer", "aggregation: Integer(Boolean)",
+               "serialNumber: Integer", "zipCode: String", "active: Integer(Boolean)",
+               "hazard: Integer(Boolean)", "name (String) = Z\xC3\xA4hler", "serialNumber (Integer) = 17",
+               "active (Integer(Boolean)) = 1", "POINT (13.25 52.5)"});
     expectAll(ogrinfo("run_links.geojson"),
               {"Layer name: links\nGeometry: Line String\nFeature Count: 1\n", kLonLat4326, "from: Integer",
-               "quality: Real", "colour: String", "flow: Real", "width: Real", "LINESTRING (13.25 52.5,11.5 48.125)"});
+               "quality: Real", "colour: String", "flow: Real", "width: Real",
+               "LINESTRING (13.25 52.5,11.5 48.125)"});
     // A point shapefile takes the nodes, a line shapefile the links.
     for (const char* layer : {"run", "run_links"})
-        run("ogr2ogr -f 'ESRI Shapefile' '" + path(std::string(layer) + ".shp") + "' '" + path(std::string(layer) + ".geojson") + "'");
+        run("ogr2ogr -f 'ESRI Shapefile' '" + path(std::string(layer) + ".shp") + "' '"
+            + path(std::string(layer) + ".geojson") + "'");
     expectAll(ogrinfo("run_links.shp", "-so"), {"Geometry: Line String", "Feature Count: 1"});
 }
 
@@ -120,19 +123,22 @@ TEST_F(GdalReadBack, KmlFoldersAreTypedLayers)
     m_Net->node(1)->m_strName = std::string("B\x01\x1B\0x", 5);
     write("run.kml", exportKml(m_Scene));
     const std::string info = ogrinfo("run.kml");
-    expectAll(info, {"Layer name: Nodes", "Feature Count: 2", "Layer name: Links", "Feature Count: 1", kLonLat4326,
-                     "index: Integer", "serialNumber: Integer", "aggregation: Integer", "customerId: String",
-                     "quality: Real", "flow: Real", "serialNumber (Integer) = 17", "POINT (13.25 52.5)",
-                     "Name (String) = B\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDx", "LINESTRING (13.25 52.5,11.5 48.125)"});
+    expectAll(info, {"Layer name: Nodes", "Feature Count: 2", "Layer name: Links", "Feature Count: 1",
+                     kLonLat4326, "index: Integer", "serialNumber: Integer", "aggregation: Integer",
+                     "customerId: String", "quality: Real", "flow: Real", "serialNumber (Integer) = 17",
+                     "POINT (13.25 52.5)", "Name (String) = B\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDx",
+                     "LINESTRING (13.25 52.5,11.5 48.125)"});
     EXPECT_EQ(info.find("ERROR"), std::string::npos) << info;
 }
 
 TEST_F(GdalReadBack, CsvOpensAsAPointLayer)
 {
     write("plan.csv", exportNodesCsv(*m_Net));
-    expectAll(ogrinfo("plan.csv", "-oo X_POSSIBLE_NAMES=longitude -oo Y_POSSIBLE_NAMES=latitude -oo KEEP_GEOM_COLUMNS=NO"),
-              {"Geometry: Point\nFeature Count: 2\n", "name: String", "serial number: String",
-               "name (String) = Z\xC3\xA4hler", "POINT (13.25 52.5)"});
+    expectAll(
+        ogrinfo("plan.csv",
+                "-oo X_POSSIBLE_NAMES=longitude -oo Y_POSSIBLE_NAMES=latitude -oo KEEP_GEOM_COLUMNS=NO"),
+        {"Geometry: Point\nFeature Count: 2\n", "name: String", "serial number: String",
+         "name (String) = Z\xC3\xA4hler", "POINT (13.25 52.5)"});
 }
 
 TEST_F(GdalReadBack, TablesGdalWritesImportAgain)
@@ -160,6 +166,7 @@ TEST_F(GdalReadBack, TablesGdalWritesImportAgain)
     CNetwork target;
     const NodeImport projected = readNodeTable(readFileBytes(path("utm.geojson")), target, {});
     ASSERT_EQ(projected.problems.size(), 1u);
-    EXPECT_EQ(projected.problems[0].reason,
-              "coordinates in \"urn:ogc:def:crs:EPSG::25832\"; only WGS 84 longitude and latitude can be read");
+    EXPECT_EQ(
+        projected.problems[0].reason,
+        "coordinates in \"urn:ogc:def:crs:EPSG::25832\"; only WGS 84 longitude and latitude can be read");
 }

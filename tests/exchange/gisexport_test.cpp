@@ -5,8 +5,8 @@
 
 #include "exchange/exportscene.h"
 #include "exchange/geojsonexport.h"
-#include "exchange/kmlexport.h"
 #include "exchange/gisfields.h"
+#include "exchange/kmlexport.h"
 #include "model/codepage.h"
 #include "model/veloradoc.h"
 
@@ -16,7 +16,7 @@ namespace {
 bool isXmlChar(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-        || (c >= 0x10000 && c <= 0x10FFFF);
+           || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 // Every code point of UTF-8 text (a malformed sequence counts as 0, which is no XML character).
@@ -41,9 +41,11 @@ void expectXml10Text(pugi::xml_node node)
 {
     for (pugi::xml_attribute attribute : node.attributes())
         for (char32_t c : codePoints(attribute.value()))
-            EXPECT_TRUE(isXmlChar(c)) << "U+" << std::hex << static_cast<unsigned>(c) << " in " << node.name();
+            EXPECT_TRUE(isXmlChar(c))
+                << "U+" << std::hex << static_cast<unsigned>(c) << " in " << node.name();
     for (char32_t c : codePoints(node.value()))
-        EXPECT_TRUE(isXmlChar(c)) << "U+" << std::hex << static_cast<unsigned>(c) << " in " << node.parent().name();
+        EXPECT_TRUE(isXmlChar(c)) << "U+" << std::hex << static_cast<unsigned>(c) << " in "
+                                  << node.parent().name();
     for (pugi::xml_node child : node.children())
         expectXml10Text(child);
 }
@@ -130,8 +132,9 @@ TEST_F(GisExport, GeoJsonLinksAndResultAsShown)
     const auto& line = links["features"][0];
     EXPECT_EQ(line["geometry"]["type"], "LineString");
     EXPECT_EQ(line["geometry"]["coordinates"], nlohmann::json::parse("[[13.25,52.5],[11.5,48.125]]"));
-    EXPECT_EQ(line["properties"], nlohmann::json::parse(
-        R"({"from":0,"to":1,"quality":1.5,"colour":"#40ff00","flow":50.0,"width":1.5})"));
+    EXPECT_EQ(line["properties"],
+              nlohmann::json::parse(
+                  R"({"from":0,"to":1,"quality":1.5,"colour":"#40ff00","flow":50.0,"width":1.5})"));
 }
 
 TEST_F(GisExport, KmlHasOneStylePerLinkColourAndNodeKind)
@@ -149,8 +152,11 @@ TEST_F(GisExport, KmlHasOneStylePerLinkColourAndNodeKind)
     std::vector<std::string> styles;
     for (pugi::xml_node style : document.children("Style"))
         styles.push_back(style.attribute("id").value());
-    EXPECT_EQ(styles, (std::vector<std::string>{"node", "node-aggregation", "node-hazard", "link-40ff00", "link-c0c0c0"}));
-    EXPECT_STREQ(document.find_child_by_attribute("Style", "id", "link-c0c0c0").child("LineStyle").child_value("color"),
+    EXPECT_EQ(styles, (std::vector<std::string>{"node", "node-aggregation", "node-hazard", "link-40ff00",
+                                                "link-c0c0c0"}));
+    EXPECT_STREQ(document.find_child_by_attribute("Style", "id", "link-c0c0c0")
+                     .child("LineStyle")
+                     .child_value("color"),
                  "ffc0c0c0");
     EXPECT_EQ(kmlColour("#40ff00"), "ff00ff40");
 
@@ -160,8 +166,11 @@ TEST_F(GisExport, KmlHasOneStylePerLinkColourAndNodeKind)
     EXPECT_STREQ(first.child_value("name"), "Z\xC3\xA4hler <1>");
     EXPECT_STREQ(first.child_value("styleUrl"), "#node-aggregation");
     EXPECT_STREQ(first.child("Point").child_value("coordinates"), "13.25,52.5");
-    EXPECT_STREQ(first.select_node("ExtendedData/SchemaData[@schemaUrl='#node']/SimpleData[@name='serialNumber']")
-                     .node().child_value(), "1");
+    EXPECT_STREQ(
+        first.select_node("ExtendedData/SchemaData[@schemaUrl='#node']/SimpleData[@name='serialNumber']")
+            .node()
+            .child_value(),
+        "1");
     EXPECT_STREQ(nodes[1].node().child_value("styleUrl"), "#node-hazard");
 
     const pugi::xpath_node_set links = document.select_nodes("Folder[name='Links']/Placemark");
@@ -171,7 +180,9 @@ TEST_F(GisExport, KmlHasOneStylePerLinkColourAndNodeKind)
     EXPECT_STREQ(last.child("Style").child("LineStyle").child_value("width"), "2");
     EXPECT_STREQ(last.child("LineString").child_value("coordinates"), "13.25,52.5 11.5,48.125");
     EXPECT_STREQ(last.select_node("ExtendedData/SchemaData[@schemaUrl='#link']/SimpleData[@name='flow']")
-                     .node().child_value(), "100");
+                     .node()
+                     .child_value(),
+                 "100");
 }
 
 TEST_F(GisExport, ResultLinksAreThoseTheMapDraws)
@@ -194,13 +205,16 @@ TEST_F(GisExport, ResultLinksAreThoseTheMapDraws)
     const auto json = nlohmann::json::parse(exportGeoJson(scene, GisLayer::Links));
     ASSERT_EQ(json["features"].size(), 2u);
     // Pair (1, 0) carries traffic: scale colour of the better metric, width flow / data rate + 1.
-    EXPECT_EQ(json["features"][0]["properties"], nlohmann::json::parse(
-        R"({"from":1,"to":0,"quality":1.0,"colour":"#00ff00","flow":75.0,"width":1.75})"));
-    EXPECT_EQ(json["features"][0]["geometry"]["coordinates"], nlohmann::json::parse("[[11.5,48.125],[13.25,52.5]]"));
+    EXPECT_EQ(json["features"][0]["properties"],
+              nlohmann::json::parse(
+                  R"({"from":1,"to":0,"quality":1.0,"colour":"#00ff00","flow":75.0,"width":1.75})"));
+    EXPECT_EQ(json["features"][0]["geometry"]["coordinates"],
+              nlohmann::json::parse("[[11.5,48.125],[13.25,52.5]]"));
     // Pair (2, 1) is a good link without traffic: grey; pair (2, 0) is neither and is not drawn.
     EXPECT_EQ(json["features"][1]["properties"]["colour"], "#C0C0C0");
     EXPECT_EQ(json["features"][1]["properties"]["width"], 1.0);
-    EXPECT_EQ(json["properties"]["aggregationNodes"], nlohmann::json::parse(R"([{"index":2,"name":"Node_#1"}])"));
+    EXPECT_EQ(json["properties"]["aggregationNodes"],
+              nlohmann::json::parse(R"([{"index":2,"name":"Node_#1"}])"));
 
     // No metric below 10: the map shows the markings only.
     table(0, ColumnLinkMetrics).fill(12.0);
@@ -253,13 +267,18 @@ TEST_F(GisExport, KmlHasTypedSchemasInTheOrderOfKml22)
     const pugi::xml_node schema = document.find_child_by_attribute("Schema", "id", "node");
     std::vector<std::string> fields;
     for (pugi::xml_node field : schema.children("SimpleField"))
-        fields.push_back(std::string(field.attribute("name").value()) + ":" + field.attribute("type").value());
-    EXPECT_EQ(fields, (std::vector<std::string>{
-        "index:int", "buildingType:int", "aggregation:bool", "serialNumber:int", "customerId:string", "surname:string",
-        "firstName:string", "street:string", "zipCode:string", "city:string", "contacts:string",
-        "stationAddress:string", "active:bool", "hazard:bool"}));
-    EXPECT_STREQ(document.find_child_by_attribute("Schema", "id", "link").find_child_by_attribute("SimpleField", "name", "flow")
-                     .attribute("type").value(), "double");
+        fields.push_back(std::string(field.attribute("name").value()) + ":"
+                         + field.attribute("type").value());
+    EXPECT_EQ(fields, (std::vector<std::string>{"index:int", "buildingType:int", "aggregation:bool",
+                                                "serialNumber:int", "customerId:string", "surname:string",
+                                                "firstName:string", "street:string", "zipCode:string",
+                                                "city:string", "contacts:string", "stationAddress:string",
+                                                "active:bool", "hazard:bool"}));
+    EXPECT_STREQ(document.find_child_by_attribute("Schema", "id", "link")
+                     .find_child_by_attribute("SimpleField", "name", "flow")
+                     .attribute("type")
+                     .value(),
+                 "double");
 
     // A placemark: name, style, data in the schema's order, then the geometry.
     const pugi::xml_node placemark = document.child("Folder").child("Placemark");
@@ -272,7 +291,8 @@ TEST_F(GisExport, KmlHasTypedSchemasInTheOrderOfKml22)
         data.push_back(std::string(value.attribute("name").value()) + "=" + value.child_value());
     ASSERT_EQ(data.size(), nodeGisFields().size());
     EXPECT_EQ(data[2], "aggregation=1");
-    EXPECT_EQ(data[5], "surname=M\xC3\xBC" "ller");
+    EXPECT_EQ(data[5], "surname=M\xC3\xBC"
+                       "ller");
     EXPECT_EQ(data[12], "active=0");
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "metadata/metadataob.h"
 #include "exchange/nodeimport.h"
+#include "metadata/metadataob.h"
 #include "model/veloradoc.h"
 #include "model/worldposition.h"
 
@@ -28,9 +28,11 @@ NodeImport importInto(const CNetwork& net, const std::string& text)
 TEST(NodeImport, ReadsEveryColumnInEnglishOrGerman)
 {
     CNetwork net;
-    NodeImport result = importInto(net,
+    NodeImport result = importInto(
+        net,
         "Name;Breitengrad;L\xC3\xA4ngengrad;Geb\xC3\xA4udetyp;Aggregationsknoten;Seriennummer;Kundennummer;"
-        "Nachname;Vorname;Stra\xC3\x9F" "e;PLZ;Ort;Kontakte;Stationsadresse;Aktiv;Bemerkung\n"
+        "Nachname;Vorname;Stra\xC3\x9F"
+        "e;PLZ;Ort;Kontakte;Stationsadresse;Aktiv;Bemerkung\n"
         "Z\xC3\xA4hler 1;52,52;13,405;dachantenne;ja;4711;K-1;M\xC3\xBCller;Anna;Hauptstr. 1;10115;Berlin;"
         "\"0171 123; a@b.de\";17;nein;egal\n");
     ASSERT_TRUE(result.ok()) << describeProblems("t.csv", result.problems);
@@ -57,7 +59,7 @@ TEST(NodeImport, DefaultsFollowPlacedMarkers)
 {
     CVeloraDoc doc;
     CNetwork& net = *doc.GetCurrentNetwork();
-    doc.AddNode(net, 0, 47.0, 8.0, 0, 0);            // Node_#0, serial 1
+    doc.AddNode(net, 0, 47.0, 8.0, 0, 0); // Node_#0, serial 1
     doc.AddNode(net, 1, 47.0, 8.0, 0, 0)->m_strName = "Pump";
     NodeImport result = importInto(net, "LAT,lon,NAME\n47.1,8.1,\n47.2,8.2,Node_#1\n47.3,8.3,\n");
     ASSERT_TRUE(result.ok()) << describeProblems("t.csv", result.problems);
@@ -104,7 +106,8 @@ TEST(NodeImport, EveryBadRowIsReportedAndNothingIsTaken)
         {"47,8,A,,,,,,,,1;2", "zip code \"1;2\" must not contain \";\""},
         {"47,8,A,,,,,,,,,,,12b", "station address \"12b\" may hold digits only"},
         {"47,8,A,,,,,,,,,,,,vielleicht", "active \"vielleicht\" is not 1/0, yes/no, ja/nein or true/false"},
-        {"47,8,\"Z\xE2\x82\xAC\xE4\xB8\xAD\"", "name \"Z\xE2\x82\xAC\xE4\xB8\xAD\" holds characters that Windows-1252 cannot store"},
+        {"47,8,\"Z\xE2\x82\xAC\xE4\xB8\xAD\"",
+         "name \"Z\xE2\x82\xAC\xE4\xB8\xAD\" holds characters that Windows-1252 cannot store"},
         {"47,8,\"two\nlines\"", "name holds a line break or tab"},
         {"47,8,A,,,,,,,,,,,,,surplus", "more fields than the header names (16 instead of 15)"},
     };
@@ -144,12 +147,13 @@ TEST(NodeImport, HeaderProblems)
         const char* text;
         const char* reasons;
     };
-    for (const Case& c : {Case{"", "t line 1: no header line\n"},
-                          Case{"name,lat,lon\n", "t line 1: no nodes below the header line\n"},
-                          Case{"name,a,b\n1,2,3\n", "t line 1: no column for the latitude\n"
-                                                    "t line 1: no column for the longitude\n"},
-                          Case{"lat,lon,Breite\n", "t line 1: columns \"lat\" and \"Breite\" both give the latitude\n"
-                                                   "t line 1: no column for the name\n"}}) {
+    for (const Case& c :
+         {Case{"", "t line 1: no header line\n"},
+          Case{"name,lat,lon\n", "t line 1: no nodes below the header line\n"},
+          Case{"name,a,b\n1,2,3\n", "t line 1: no column for the latitude\n"
+                                    "t line 1: no column for the longitude\n"},
+          Case{"lat,lon,Breite\n", "t line 1: columns \"lat\" and \"Breite\" both give the latitude\n"
+                                   "t line 1: no column for the name\n"}}) {
         SCOPED_TRACE(c.text);
         CNetwork net;
         EXPECT_EQ(describeProblems("t", importInto(net, c.text).problems), c.reasons);
@@ -225,18 +229,21 @@ TEST(NodeImport, TablesInUtf16WithByteOrderMark)
         EXPECT_EQ(result.nodes.at(0)->m_dLatitude, 52.5);
 
         // A lone high surrogate and an odd byte count are broken UTF-16.
-        for (const std::string& broken : {bytes + (bigEndian ? "\xD8\x00" : std::string("\x00\xD8", 2)), bytes + "x"}) {
+        for (const std::string& broken :
+             {bytes + (bigEndian ? "\xD8\x00" : std::string("\x00\xD8", 2)), bytes + "x"}) {
             const NodeImport refused = importInto(net, broken);
             ASSERT_EQ(refused.problems.size(), 1u);
             EXPECT_EQ(refused.problems[0].line, 0);
-            EXPECT_EQ(refused.problems[0].reason, "broken UTF-16 text (an odd number of bytes or half a surrogate pair)");
+            EXPECT_EQ(refused.problems[0].reason,
+                      "broken UTF-16 text (an odd number of bytes or half a surrogate pair)");
         }
     }
 }
 
 TEST(NodeImport, GeoJsonProblemsAreReportedByFeature)
 {
-    const std::string point = R"({"type":"Feature","geometry":{"type":"Point","coordinates":[8,47]},"properties":{}})";
+    const std::string point =
+        R"({"type":"Feature","geometry":{"type":"Point","coordinates":[8,47]},"properties":{}})";
     struct Case {
         std::string text;
         const char* report;
@@ -247,7 +254,8 @@ TEST(NodeImport, GeoJsonProblemsAreReportedByFeature)
         {R"({"type":"FeatureCollection","features":[]})", "t.geojson: no features\n"},
         {R"({"type":"FeatureCollection","crs":{"type":"name","properties":{"name":"urn:ogc:def:crs:EPSG::25832"}},"features":[)"
              + point + "]}",
-         "t.geojson: coordinates in \"urn:ogc:def:crs:EPSG::25832\"; only WGS 84 longitude and latitude can be read\n"},
+         "t.geojson: coordinates in \"urn:ogc:def:crs:EPSG::25832\"; only WGS 84 longitude and latitude can "
+         "be read\n"},
         {R"({"type":"FeatureCollection","features":[)" + std::string(40, '[') + std::string(40, ']') + "]}",
          "t.geojson: JSON nested deeper than 16 levels\n"},
         {R"({"type":"FeatureCollection","features":[)" + point + R"(,

@@ -44,13 +44,15 @@ private:
         times.append(m_Clock.elapsed());
         requestLines.append(line);
         userAgents.append(agent);
-        const QByteArray body = line.contains("nowhere")
-            ? QByteArray("[]")
-            : QByteArray(R"([{"lat":"52.52","lon":"13.40","display_name":"<b>Berlin</b>, Deutschland",)"
-                         R"("boundingbox":["52.3","52.7","13.1","13.8"]}])");
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nAccess-Control-Allow-Origin: *\r\n"
-                      "Connection: close\r\nContent-Length: "
-                      + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        const QByteArray body =
+            line.contains("nowhere")
+                ? QByteArray("[]")
+                : QByteArray(R"([{"lat":"52.52","lon":"13.40","display_name":"<b>Berlin</b>, Deutschland",)"
+                             R"("boundingbox":["52.3","52.7","13.1","13.8"]}])");
+        socket->write(
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nAccess-Control-Allow-Origin: *\r\n"
+            "Connection: close\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         socket->disconnectFromHost();
     }
 
@@ -84,7 +86,8 @@ private slots:
         QSettings("Norvane AG", "Velora-Studio").setValue("Map/GeocoderUrl", m_Geocoder.url());
         m_pView = loadedMapView(CIEView::PlanningMap, m_Doc);
         QVERIFY(m_pView->pageLoaded());
-        connect(m_pView->mapPage(), &CMapPage::alertRaised, this, [this](const QString& text) { m_Alerts << text; });
+        connect(m_pView->mapPage(), &CMapPage::alertRaised, this,
+                [this](const QString& text) { m_Alerts << text; });
     }
 
     void placeButtonPutsANodeAtTheFirstPlace()
@@ -101,8 +104,8 @@ private slots:
     {
         js("$('#address').val('nowhere $& 1'); $('#placeButton').click(); 0");
         QVERIFY(waitUntil([&] { return !m_Alerts.isEmpty(); }, 15000));
-        const QString expected = QString::fromStdString(LoadLocalizedString(IDS_PLACENOTFOUND))
-                                     .replace("%s", "nowhere $& 1");
+        const QString expected =
+            QString::fromStdString(LoadLocalizedString(IDS_PLACENOTFOUND)).replace("%s", "nowhere $& 1");
         QCOMPARE(m_Alerts.takeFirst(), expected);
         QCOMPARE(m_Doc.GetCurrentNetwork()->nodeCount(), 1);
     }
@@ -113,14 +116,16 @@ private slots:
         const int before = m_Geocoder.times.size();
         js("var input = $('#address'); input.val('');"
            "['Pa', 'Par', 'Pari', 'Paris'].forEach(function (text, i) {"
-           "  setTimeout(function () { input.val(text); input[0].dispatchEvent(new Event('input')); }, i * 150); }); 0");
+           "  setTimeout(function () { input.val(text); input[0].dispatchEvent(new Event('input')); }, i * "
+           "150); }); 0");
         letPageRun(900);
         QCOMPARE(m_Geocoder.times.size(), before);
         QVERIFY(waitUntil([&] { return js("$('.ui-autocomplete li').length").toInt() > 0; }, 15000));
         QCOMPARE(m_Geocoder.times.size(), before + 1);
         QVERIFY(m_Geocoder.requestLines.last().contains("q=Paris"));
         // The place's name is shown as text.
-        QCOMPARE(js("$('.ui-autocomplete li').first().text()").toString(), QStringLiteral("<b>Berlin</b>, Deutschland"));
+        QCOMPARE(js("$('.ui-autocomplete li').first().text()").toString(),
+                 QStringLiteral("<b>Berlin</b>, Deutschland"));
         QCOMPARE(js("$('.ui-autocomplete li b').length").toInt(), 0);
 
         js("searchPlaces('Lyon'); searchPlaces('Nice'); 0");

@@ -77,7 +77,8 @@ private slots:
         js("map.fire('dblclick', { latlng: L.latLng(48.01, 11.01) }); 0");
         letPageRun(300);
         QCOMPARE(js("markers.length").toInt(), 3);
-        m_pView->external()->setpoints(QVariantList{QVariantMap{{"lat", 1.0}, {"lng", 2.0}, {"x", 3.0}, {"y", 4.0}}});
+        m_pView->external()->setpoints(
+            QVariantList{QVariantMap{{"lat", 1.0}, {"lng", 2.0}, {"x", 3.0}, {"y", 4.0}}});
         QCOMPARE(m_pView->attachedNetwork()->node(0)->m_dLatitude, 48.0);
         QVERIFY(!m_Doc.networks() || m_Doc.GetCurrentNetwork()->nodeCount() == 0);
         QVERIFY(!m_Doc.IsModified());

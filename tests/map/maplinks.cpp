@@ -11,10 +11,7 @@ class MapLinksTest : public PlanningPageFixture {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(loadPage());
-    }
+    void initTestCase() { QVERIFY(loadPage()); }
 
     void showLinksMarksNodesAndFillsTheOverlay()
     {
@@ -32,8 +29,10 @@ private slots:
         QTRY_COMPARE(js("markers[1].iconName").toString(), QStringLiteral("blue"));
         QCOMPARE(js("markers[0].iconName").toString(), QStringLiteral("grey"));
         QCOMPARE(js("markers[2].iconName").toString(), QStringLiteral("grey-hazard"));
-        QTRY_VERIFY(js("document.querySelectorAll('.leaflet-overlay-pane img[src^=\"data:image/png;base64,\"]').length")
-                        .toInt() > 0);
+        QTRY_VERIFY(js("document.querySelectorAll('.leaflet-overlay-pane "
+                       "img[src^=\"data:image/png;base64,\"]').length")
+                        .toInt()
+                    > 0);
 
         // The whole page with its links, for a look by eye, once the fade-in is over; it stays in
         // the build folder.
@@ -70,8 +69,9 @@ private slots:
                                 " [t.id, t.dataset.x, t.dataset.y, t.dataset.zoom].join(' ')")
                                  .toString();
         QCOMPARE(tile, QStringLiteral("x_-1_y_1_zoom_2 3 1 2"));
-        QCOMPARE(js("linkLayer.createTile({ x: 0, y: 5, z: 2 }, function () {}).dataset.x === undefined").toBool(),
-                 true);
+        QCOMPARE(
+            js("linkLayer.createTile({ x: 0, y: 5, z: 2 }, function () {}).dataset.x === undefined").toBool(),
+            true);
     }
 
     void nodeNamesAreShownAsText()

@@ -2,8 +2,8 @@
 // Shared by the page tests: private settings without online services, and script helpers.
 #include <QEventLoop>
 #include <QSettings>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVariant>
 #include <QtTest>
 #include <memory>
@@ -89,7 +89,9 @@ inline bool placeMarkers(CIEView& view, CNetwork& network, const QList<QPointF>&
 {
     const int expected = network.nodeCount() + static_cast<int>(positions.size());
     for (const QPointF& p : positions)
-        runJs(view, QStringLiteral("placeMarker(L.latLng(%1, %2)); 0").arg(p.x(), 0, 'g', 17).arg(p.y(), 0, 'g', 17));
+        runJs(
+            view,
+            QStringLiteral("placeMarker(L.latLng(%1, %2)); 0").arg(p.x(), 0, 'g', 17).arg(p.y(), 0, 'g', 17));
     return waitUntil([&] { return network.nodeCount() == expected; }, 5000);
 }
 

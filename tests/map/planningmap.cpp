@@ -14,8 +14,16 @@ namespace {
 // Records the tree calls the map makes and hands out item handles.
 class RecordingTree : public CMapNodeTree {
 public:
-    void AddNetworkItem(CNetwork& network) override { network.m_hTreeItem = &network; ++networkItems; }
-    void AddNodeItem(CNetworkNode& node) override { node.m_hTreeItem = &node; ++nodeItems; }
+    void AddNetworkItem(CNetwork& network) override
+    {
+        network.m_hTreeItem = &network;
+        ++networkItems;
+    }
+    void AddNodeItem(CNetworkNode& node) override
+    {
+        node.m_hTreeItem = &node;
+        ++nodeItems;
+    }
     void ExpandNetworkItem(CNetwork&) override {}
     void DeleteNodeItem(CNetworkNode&) override { ++deletedItems; }
     void SelectNodeItem(CNetworkNode& node) override { selected = &node; }
@@ -71,11 +79,13 @@ private slots:
                 // The offline notice of these settings as well.
                 for (const char* id : {"legend", "noticeArea"}) {
                     const QVariantList box =
-                        js(QStringLiteral("var r = document.getElementById('%1').getBoundingClientRect(); [r.top, r.bottom]")
+                        js(QStringLiteral("var r = document.getElementById('%1').getBoundingClientRect(); "
+                                          "[r.top, r.bottom]")
                                .arg(QLatin1String(id)))
                             .toList();
                     QVERIFY2(box.size() == 2 && box[0].toDouble() >= 0 && box[1].toDouble() <= height,
-                             qPrintable(QStringLiteral("%1: %2 high, scrolled %3").arg(id).arg(height).arg(scroll)));
+                             qPrintable(
+                                 QStringLiteral("%1: %2 high, scrolled %3").arg(id).arg(height).arg(scroll)));
                 }
             }
         }
@@ -148,8 +158,8 @@ private slots:
     {
         startOver();
         place({{50.0, 8.0}});
-        const QString toggle = QStringLiteral(
-            "contextMenu.show(markers[0].getLatLng(), markers[0]); document.getElementById('menuToggle').click(); 0");
+        const QString toggle = QStringLiteral("contextMenu.show(markers[0].getLatLng(), markers[0]); "
+                                              "document.getElementById('menuToggle').click(); 0");
         js(toggle);
         QTRY_COMPARE(js("markers[0].iconName").toString(), QStringLiteral("blue"));
         QVERIFY(network().node(0)->m_bAggregation);

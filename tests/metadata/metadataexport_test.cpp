@@ -22,9 +22,8 @@ TEST(MetadataExport, HeaderAndLines)
 {
     CNetwork network;
     addNode(network, "Node_#0", 1);
-    EXPECT_EQ(metadataExportText(network),
-              "#NodeName\t#Serial\t#Client\t#Details\t#Contact\n"
-              "Node_#0\t1\t\t\t\t\n");
+    EXPECT_EQ(metadataExportText(network), "#NodeName\t#Serial\t#Client\t#Details\t#Contact\n"
+                                           "Node_#0\t1\t\t\t\t\n");
     EXPECT_EQ(metadataExportText(network).find('\n') + 1, 44u);
 
     CNetworkNode& full = addNode(network, "Pumpe", -1);
@@ -33,7 +32,8 @@ TEST(MetadataExport, HeaderAndLines)
     full.m_MetaData.SetAt("156", "Mobile:0171 123;Email:a@b.de");
     network.m_Nodes.emplace_back(); // an empty slot is skipped
     const std::string text = metadataExportText(network);
-    EXPECT_EQ(text.substr(text.find("Pumpe")), "Pumpe\t-1\tK-17\tMain St 1,12345,Town\tMobile 0171 123,Email a@b.de\t\n");
+    EXPECT_EQ(text.substr(text.find("Pumpe")),
+              "Pumpe\t-1\tK-17\tMain St 1,12345,Town\tMobile 0171 123,Email a@b.de\t\n");
     EXPECT_EQ(text.find('\r'), std::string::npos);
 }
 

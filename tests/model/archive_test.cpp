@@ -94,7 +94,8 @@ TEST(Archive, ReadsTheSixtyFourBitLengthForm)
 TEST(Archive, WideStringsBecomeWindows1252)
 {
     // "Ä€中" and a surrogate pair (U+1F600): Ä and € have a place in the code page, the rest not.
-    std::string bytes = bytesOf({0xFF, 0xFE, 0xFF, 5, 0xC4, 0x00, 0xAC, 0x20, 0x2D, 0x4E, 0x3D, 0xD8, 0x00, 0xDE});
+    std::string bytes =
+        bytesOf({0xFF, 0xFE, 0xFF, 5, 0xC4, 0x00, 0xAC, 0x20, 0x2D, 0x4E, 0x3D, 0xD8, 0x00, 0xDE});
     CArchiveReader r(bytes, "t.rfp");
     EXPECT_EQ(r.readString("s"), "\xC4\x80??");
     // The long form after the marker counts 16-bit characters.
@@ -110,12 +111,12 @@ TEST(Archive, LyingLengthsNameFileOffsetAndField)
         std::size_t offset;
     };
     const Case cases[] = {
-        {bytesOf({0x00, 0x05, 'a', 'b'}), 1},                        // 5 characters, 2 present
-        {bytesOf({0x00, 0xFF, 0x2C, 0x01, 'a'}), 1},                 // 300 characters
+        {bytesOf({0x00, 0x05, 'a', 'b'}), 1},                           // 5 characters, 2 present
+        {bytesOf({0x00, 0xFF, 0x2C, 0x01, 'a'}), 1},                    // 300 characters
         {bytesOf({0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}), 1}, // 2 GiB
         {bytesOf({0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 1, 1, 1, 1, 1, 1, 1}), 1},
-        {bytesOf({0x00, 0xFF, 0xFE, 0xFF, 0x02, 'a', 0, 'b'}), 1},   // wide: 4 bytes needed, 3 present
-        {bytesOf({0x00, 0xFF}), 2},                                  // prefix cut short
+        {bytesOf({0x00, 0xFF, 0xFE, 0xFF, 0x02, 'a', 0, 'b'}), 1}, // wide: 4 bytes needed, 3 present
+        {bytesOf({0x00, 0xFF}), 2},                                // prefix cut short
     };
     for (const Case& c : cases) {
         CArchiveReader r(c.bytes, "plan.rfp");
@@ -126,7 +127,8 @@ TEST(Archive, LyingLengthsNameFileOffsetAndField)
         } catch (const ArchiveError& e) {
             EXPECT_EQ(e.offset(), c.offset);
             EXPECT_EQ(e.field(), "node name");
-            EXPECT_NE(std::string(e.what()).find("plan.rfp: byte " + std::to_string(c.offset)), std::string::npos)
+            EXPECT_NE(std::string(e.what()).find("plan.rfp: byte " + std::to_string(c.offset)),
+                      std::string::npos)
                 << e.what();
         }
     }

@@ -14,9 +14,12 @@ TEST(CodePage, RoundTripsEveryDefinedByte)
 TEST(CodePage, ConversionsOfKnownCharacters)
 {
     EXPECT_EQ(cp1252ToUtf8("\x80 \xE4"), "\u20AC \u00E4");
-    EXPECT_EQ(utf8ToCp1252("Stra\u00DFe \u20AC \u4E2D"), "Stra\xDF" "e \x80 ?");
+    EXPECT_EQ(utf8ToCp1252("Stra\u00DFe \u20AC \u4E2D"), "Stra\xDF"
+                                                         "e \x80 ?");
     // Truncated and malformed sequences become '?' instead of reading past the end.
     EXPECT_EQ(utf8ToCp1252("a\xC3"), "a?");
     EXPECT_EQ(utf8ToCp1252("\xE2\x82"), "??");
-    EXPECT_EQ(utf8ToCp1252("\xFF" "b"), "?b");
+    EXPECT_EQ(utf8ToCp1252("\xFF"
+                           "b"),
+              "?b");
 }

@@ -122,8 +122,7 @@ TEST(NetworkModel, ObserversHearRemovalBeforeDeletionAndContentsDeletion)
     place(doc, net);
     doc.RemoveNode(net, 0);
     doc.DeleteContents();
-    EXPECT_EQ(recorder.events,
-              (std::vector<std::string>{"add 0", "add 1", "remove 0 Node_#0", "clear"}));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"add 0", "add 1", "remove 0 Node_#0", "clear"}));
     EXPECT_EQ(doc.cachedCurrentNetwork(), nullptr);
     EXPECT_TRUE(doc.networks()->empty());
     // After emptying, the next current network is numbered from the now empty map.

@@ -97,7 +97,10 @@ TEST(ProjectFile, RoundTripKeepsEveryFieldAndBytes)
 {
     CVeloraDoc doc;
     addNetwork(doc, "Nord", 2).m_bCurrent = true;
-    CNetwork& sued = addNetwork(doc, "S\xFC" "d", 2);
+    CNetwork& sued = addNetwork(doc,
+                                "S\xFC"
+                                "d",
+                                2);
     sued.m_nMinAggNodes = 2;
     sued.node(1)->m_nSerialNumber = -1;
     sued.node(1)->m_MetaData.SetAt("999", "extra");

@@ -8,12 +8,18 @@ namespace {
 // Every notice as one line, in order.
 struct NoticeLog : CDocumentObserver {
     std::vector<std::string> lines;
-    void nodeAdded(CNetwork& n, int i) override { lines.push_back("added " + n.m_strName + " " + std::to_string(i)); }
+    void nodeAdded(CNetwork& n, int i) override
+    {
+        lines.push_back("added " + n.m_strName + " " + std::to_string(i));
+    }
     void nodeRemoving(CNetwork& n, int i, CNetworkNode& node) override
     {
         lines.push_back("removing " + n.m_strName + " " + std::to_string(i) + " " + node.m_strName);
     }
-    void nodeChanged(CNetwork& n, int i) override { lines.push_back("changed " + n.m_strName + " " + std::to_string(i)); }
+    void nodeChanged(CNetwork& n, int i) override
+    {
+        lines.push_back("changed " + n.m_strName + " " + std::to_string(i));
+    }
     void networkRemoving(CNetwork& n) override { lines.push_back("network removing " + n.m_strName); }
     void networkAdded(CNetwork& n) override { lines.push_back("network added " + n.m_strName); }
 };
@@ -67,10 +73,11 @@ TEST_F(TakeInsert, InsertingFillsAnEmptyEntryOrMovesLaterNodesUp)
     doc.InsertNode(*net, 5, node()); // beyond the end: empty entries up to it
     EXPECT_EQ(names(*net), (std::vector<std::string>{"Node_#0", "Node_#1", "Node_#2", "-", "-", "Node_#3"}));
     doc.InsertNode(*net, 3, node()); // an empty entry takes it
-    EXPECT_EQ(names(*net), (std::vector<std::string>{"Node_#0", "Node_#1", "Node_#2", "Node_#4", "-", "Node_#3"}));
-    doc.InsertNode(*net, 0, node()); // an occupied one: the others move up
     EXPECT_EQ(names(*net),
-              (std::vector<std::string>{"Node_#5", "Node_#0", "Node_#1", "Node_#2", "Node_#4", "-", "Node_#3"}));
+              (std::vector<std::string>{"Node_#0", "Node_#1", "Node_#2", "Node_#4", "-", "Node_#3"}));
+    doc.InsertNode(*net, 0, node()); // an occupied one: the others move up
+    EXPECT_EQ(names(*net), (std::vector<std::string>{"Node_#5", "Node_#0", "Node_#1", "Node_#2", "Node_#4",
+                                                     "-", "Node_#3"}));
 }
 
 TEST_F(TakeInsert, ANetworkTakenOutComesBackUnderItsName)
@@ -88,7 +95,8 @@ TEST_F(TakeInsert, ANetworkTakenOutComesBackUnderItsName)
     EXPECT_EQ(doc.networks()->find("Netzwerk_#1"), net);
     EXPECT_EQ(net->nodeCount(), 3);
     EXPECT_EQ(net->node(2)->m_pNetwork, net);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"network removing Netzwerk_#1", "network added Netzwerk_#1"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"network removing Netzwerk_#1", "network added Netzwerk_#1"}));
 
     // A name taken meanwhile keeps the project as it is.
     auto clash = std::make_unique<CNetwork>();

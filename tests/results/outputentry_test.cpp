@@ -93,8 +93,8 @@ TEST(OutputPages, PagesAreKeptPerMapTab)
     pages.addText(0, "planning");
     COutputEntryList list;
     list.push_back(COutputEntry::text("analysis "));
-    list.push_back(COutputEntry::message(kFile, {std::string("f.rfr"), std::string("N"), 100},
-                                         texts.lookup()));
+    list.push_back(
+        COutputEntry::message(kFile, {std::string("f.rfr"), std::string("N"), 100}, texts.lookup()));
     pages.addEntries(1, std::move(list));
     EXPECT_EQ(pages.render(0, texts.lookup()), "planning");
     EXPECT_EQ(pages.render(1, texts.lookup()),

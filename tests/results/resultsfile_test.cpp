@@ -83,11 +83,13 @@ TEST(ResultsFile, SingleCandidateStreamLayout)
     const std::string stream = bytes.substr(header.size() + 2);
     EXPECT_EQ(stream.substr(0, 17), "ARMA_FLD_BIN\n1\n4\n");
     EXPECT_EQ(stream.substr(17, 23), "ARMA_MAT_BIN_FN008\n1 1\n");
-    const std::string rank = std::string("ARMA_MAT_BIN_FN008\n1 1\n") + std::string("\0\0\0\0\0\0\xF0\x3F", 8);
+    const std::string rank =
+        std::string("ARMA_MAT_BIN_FN008\n1 1\n") + std::string("\0\0\0\0\0\0\xF0\x3F", 8);
     const std::size_t rankAt = stream.find(rank);
     ASSERT_NE(rankAt, std::string::npos);
     // The block count covers exactly the stream, then the network record follows.
-    const auto count = static_cast<unsigned char>(bytes[header.size()]) | static_cast<unsigned char>(bytes[header.size() + 1]) << 8;
+    const auto count = static_cast<unsigned char>(bytes[header.size()])
+                       | static_cast<unsigned char>(bytes[header.size() + 1]) << 8;
     EXPECT_EQ(static_cast<std::size_t>(count), rankAt + rank.size());
     EXPECT_EQ(stream.substr(count, 5), "\x04Netz");
 }

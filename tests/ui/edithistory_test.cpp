@@ -7,13 +7,13 @@
 #include <QTest>
 #include <functional>
 
+#include "map/mapmarkercalls.h"
+#include "map/markerfollower.h"
 #include "model/veloradoc.h"
 #include "strings/localizedstring.h"
 #include "ui/editcommands.h"
 #include "ui/edithistory.h"
 #include "ui/gridview.h"
-#include "map/mapmarkercalls.h"
-#include "map/markerfollower.h"
 #include "ui/metadataview.h"
 #include "ui/networksbar.h"
 #include "ui/networkstree.h"
@@ -37,7 +37,8 @@ public:
     {
         markers.clear();
         for (const CNetworkNode* n : nodes)
-            markers.append({n->m_dLatitude, n->m_dLongitude, QString::fromStdString(n->m_strName), n->m_bAggregation});
+            markers.append(
+                {n->m_dLatitude, n->m_dLongitude, QString::fromStdString(n->m_strName), n->m_bAggregation});
     }
     void animateMarker(int) override {}
     void setCenter(double, double) override {}
@@ -62,8 +63,7 @@ class EditHistoryTest : public QObject {
     std::unique_ptr<CMarkerFollower> follower;
 
     CNetwork& net() { return *doc->GetCurrentNetwork(); }
-    template <typename T>
-    T* field(const char* name) { return bar->findChild<T*>(QLatin1String(name)); }
+    template <typename T> T* field(const char* name) { return bar->findChild<T*>(QLatin1String(name)); }
 
     // The planner's gestures on the page: the page changes its marker and calls the host.
     CNetworkNode* placeOnPage(double lat, double lng)
@@ -115,7 +115,8 @@ class EditHistoryTest : public QObject {
                             .arg(node->m_nBuildingType)
                             .arg(node->m_bAggregation);
                 for (const auto& [key, value] : node->m_MetaData.entries())
-                    text += QStringLiteral(" %1=%2").arg(QString::fromStdString(key), QString::fromStdString(value));
+                    text += QStringLiteral(" %1=%2").arg(QString::fromStdString(key),
+                                                         QString::fromStdString(value));
                 text += QLatin1Char('\n');
             }
         }
@@ -137,7 +138,9 @@ class EditHistoryTest : public QObject {
             const PageMarkers::Marker& m = page.markers[k];
             if (m.title != QString::fromStdString(node->m_strName) || m.lat != node->m_dLatitude
                 || m.lng != node->m_dLongitude || m.aggregation != node->m_bAggregation)
-                return QStringLiteral("marker %1 shows %2, node is %3").arg(k).arg(m.title, QString::fromStdString(node->m_strName));
+                return QStringLiteral("marker %1 shows %2, node is %3")
+                    .arg(k)
+                    .arg(m.title, QString::fromStdString(node->m_strName));
             if (networkItem->child(k) != node->m_hTreeItem || networkItem->child(k)->text(0) != m.title)
                 return QStringLiteral("tree item %1 is not node %1").arg(k);
         }
@@ -157,7 +160,8 @@ private slots:
     {
         doc = std::make_unique<CVeloraDoc>();
         history = std::make_unique<CEditHistory>(*doc);
-        follower = std::make_unique<CMarkerFollower>(*doc, page, [this] { return doc->existingCurrentNetwork(); });
+        follower =
+            std::make_unique<CMarkerFollower>(*doc, page, [this] { return doc->existingCurrentNetwork(); });
         bar = std::make_unique<CNetworksBar>(*doc);
         form = std::make_unique<CMetaDataView>(*doc);
         grid = std::make_unique<CGridView>(*doc);
@@ -192,16 +196,25 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("undoText");
-        const QStringList texts{"&Undo Place Node_#3", "&Undo Move Node_#1", "&Undo Delete Node_#1",
-                                "&Undo Delete Node_#0", "&Undo Rename Node_#1", "&Undo Rename Netzwerk_#1",
-                                "&Undo Serial number of Node_#2", "&Undo Building type of 2 nodes",
-                                "&Undo Node type of 2 nodes", "&Undo Node type of Node_#1",
-                                "&Undo Metadata of Node_#0", "&Undo Metadata of Node_#1",
-                                "&Undo Delete Netzwerk_#1", "&Undo Delete 3 nodes", "&Undo Import of 2 nodes"};
-        const char* names[] = {"place marker", "drag marker", "delete on map", "delete in tree", "rename node",
-                               "rename network", "serial number", "building type", "aggregation flag",
-                               "toggle on map", "metadata form", "metadata grid", "delete network",
-                               "empty last network", "import"};
+        const QStringList texts{"&Undo Place Node_#3",
+                                "&Undo Move Node_#1",
+                                "&Undo Delete Node_#1",
+                                "&Undo Delete Node_#0",
+                                "&Undo Rename Node_#1",
+                                "&Undo Rename Netzwerk_#1",
+                                "&Undo Serial number of Node_#2",
+                                "&Undo Building type of 2 nodes",
+                                "&Undo Node type of 2 nodes",
+                                "&Undo Node type of Node_#1",
+                                "&Undo Metadata of Node_#0",
+                                "&Undo Metadata of Node_#1",
+                                "&Undo Delete Netzwerk_#1",
+                                "&Undo Delete 3 nodes",
+                                "&Undo Import of 2 nodes"};
+        const char* names[] = {"place marker",     "drag marker",        "delete on map", "delete in tree",
+                               "rename node",      "rename network",     "serial number", "building type",
+                               "aggregation flag", "toggle on map",      "metadata form", "metadata grid",
+                               "delete network",   "empty last network", "import"};
         for (int i = 0; i < texts.size(); ++i)
             QTest::newRow(names[i]) << i << texts[i];
     }
@@ -214,7 +227,7 @@ private slots:
         if (kind == 12) { // a second network after the first, so the first may go
             auto other = std::make_unique<CNetwork>();
             other->m_strName = "B";
-            placeOnPage(0, 0); // stays with the first network
+            placeOnPage(0, 0);           // stays with the first network
             doc->SetModifiedFlag(false); // saved: no steps yet
             bar->AddNetworkItem(*doc->ensureNetworks().insert("B", std::move(other)));
         }
@@ -227,15 +240,25 @@ private slots:
         const auto select = [&](std::initializer_list<int> nodes) {
             bool firstOne = true;
             for (int k : nodes) {
-                clickItem(itemOf(net().node(k)->m_hTreeItem), firstOne ? Qt::NoModifier : Qt::ControlModifier);
+                clickItem(itemOf(net().node(k)->m_hTreeItem),
+                          firstOne ? Qt::NoModifier : Qt::ControlModifier);
                 firstOne = false;
             }
         };
         switch (kind) {
-        case 0: placeOnPage(47.3, 8.3); break;
-        case 1: dragOnPage(1, 47.15, 8.05); break;
-        case 2: deleteOnPage(1); break;
-        case 3: select({0}); QTest::keyClick(bar->tree(), Qt::Key_Delete); break;
+        case 0:
+            placeOnPage(47.3, 8.3);
+            break;
+        case 1:
+            dragOnPage(1, 47.15, 8.05);
+            break;
+        case 2:
+            deleteOnPage(1);
+            break;
+        case 3:
+            select({0});
+            QTest::keyClick(bar->tree(), Qt::Key_Delete);
+            break;
         case 4: {
             select({1});
             QLineEdit* name = field<QLineEdit>("nodeName");
@@ -273,7 +296,9 @@ private slots:
             QVERIFY(!net().node(0)->m_bAggregation);
             break;
         }
-        case 9: toggleOnPage(1); break;
+        case 9:
+            toggleOnPage(1);
+            break;
         case 10: {
             select({0});
             QTest::keyClicks(form->findChild<QLineEdit*>("customerId"), "K-1");
@@ -285,8 +310,12 @@ private slots:
             grid->table()->item(1, 1)->setText(QStringLiteral("K-2"));
             break;
         }
-        case 12: QTest::keyClick(bar->tree(), Qt::Key_Delete); break;
-        case 13: QTest::keyClick(bar->tree(), Qt::Key_Delete); break;
+        case 12:
+            QTest::keyClick(bar->tree(), Qt::Key_Delete);
+            break;
+        case 13:
+            QTest::keyClick(bar->tree(), Qt::Key_Delete);
+            break;
         case 14: {
             std::vector<std::unique_ptr<CNetworkNode>> nodes;
             for (double lat : {48.0, 48.1}) {
@@ -405,7 +434,8 @@ private slots:
         QCOMPARE(undoEntry(), QStringLiteral("&Undo Move Node_#2"));
         QVERIFY(history->undoAction()->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Z"))));
         QCOMPARE(history->redoAction()->shortcuts(),
-                 (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+                 (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
+                                      QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
         history->setBlocked(true);
         QVERIFY(!history->undoAction()->isEnabled());
         history->undoAction()->trigger();

@@ -5,14 +5,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "map/core/resultdisplay.h"
+#include "map/mapmarkercalls.h"
+#include "map/markerfollower.h"
 #include "model/veloradoc.h"
 #include "strings/localizedstring.h"
 #include "ui/gisexchange.h"
-#include "map/mapmarkercalls.h"
-#include "map/markerfollower.h"
 #include "ui/prompts.h"
 #include "ui/simulationbar.h"
-#include "map/core/resultdisplay.h"
 #include "ui/uitext.h"
 #include "uitestenv.h"
 
@@ -64,7 +64,8 @@ private slots:
         MarkerRecorder map;
         CMarkerFollower follower(doc, map, [&] { return doc.existingCurrentNetwork(); });
         prompts::clearShownTexts();
-        prompts::setNextFileName(write("bad.csv", "name;lat;lon;building type\nA;47;8;Roof antenna\nB;99;8;\n"));
+        prompts::setNextFileName(
+            write("bad.csv", "name;lat;lon;building type\nA;47;8;Roof antenna\nB;99;8;\n"));
         importNodeTable(nullptr, doc, &map);
         QCOMPARE(doc.GetCurrentNetwork()->nodeCount(), 0);
         QVERIFY(!doc.IsModified());
@@ -72,7 +73,8 @@ private slots:
                  QStringList{uiTextByName("IDS_IMPORT_REFUSED")
                              + "\n\nbad.csv line 3: latitude 99 is outside -85.05 to 85.05\n"});
 
-        prompts::setNextFileName(write("good.csv", "name;lat;lon;building type\nA;47;8;Dachantenne\nB;47,5;8;\n"));
+        prompts::setNextFileName(
+            write("good.csv", "name;lat;lon;building type\nA;47;8;Dachantenne\nB;47,5;8;\n"));
         importNodeTable(nullptr, doc, &map);
         const CNetwork& net = *doc.GetCurrentNetwork();
         QCOMPARE(net.nodeCount(), 2);

@@ -5,12 +5,11 @@
 
 #include "engine/runnotifier.h"
 #include "engine/runstate.h"
+#include "map/mapview.h"
 #include "model/veloradoc.h"
 #include "strings/stringids.h"
-#include "map/mapview.h"
 #include "ui/appsettings.h"
 #include "ui/lookdialog.h"
-#include "ui/warningtitle.h"
 #include "ui/mainframe.h"
 #include "ui/navigationpane.h"
 #include "ui/previewpane.h"
@@ -18,6 +17,7 @@
 #include "ui/tabview.h"
 #include "ui/veloraapp.h"
 #include "ui/warningbar.h"
+#include "ui/warningtitle.h"
 #include "uitestenv.h"
 
 using Category = CMainFrame::Category;

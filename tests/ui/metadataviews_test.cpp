@@ -17,10 +17,7 @@ class MetadataViewsTest : public QObject {
     CVeloraDoc doc;
     CNetwork* net = nullptr;
 
-    CNetworkNode* place()
-    {
-        return doc.AddNode(*net, net->nodeCount(), 47.0, 8.0, 0.0, 0.0);
-    }
+    CNetworkNode* place() { return doc.AddNode(*net, net->nodeCount(), 47.0, 8.0, 0.0, 0.0); }
 
 private slots:
     void initTestCase()

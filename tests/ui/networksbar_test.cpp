@@ -4,12 +4,12 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "map/mapmarkercalls.h"
+#include "map/markerfollower.h"
 #include "model/veloradoc.h"
 #include "strings/localizedstring.h"
 #include "strings/xmldbase.h"
 #include "ui/balloontip.h"
-#include "map/mapmarkercalls.h"
-#include "map/markerfollower.h"
 #include "ui/networksbar.h"
 #include "ui/networkstree.h"
 #include "ui/uitext.h"
@@ -31,7 +31,10 @@ public:
         calls << QStringLiteral("showMarkers %1 %2").arg(nodes.size()).arg(fit);
     }
     void animateMarker(int i) override { calls << QStringLiteral("animateMarker %1").arg(i); }
-    void setCenter(double lat, double lng) override { calls << QStringLiteral("setCenter %1 %2").arg(lat).arg(lng); }
+    void setCenter(double lat, double lng) override
+    {
+        calls << QStringLiteral("setCenter %1 %2").arg(lat).arg(lng);
+    }
 };
 
 } // namespace
@@ -44,8 +47,7 @@ class NetworksBarTest : public QObject {
     RecordingMap map;
     std::unique_ptr<CMarkerFollower> follower;
 
-    template <typename T>
-    T* field(const char* name) { return bar->findChild<T*>(QLatin1String(name)); }
+    template <typename T> T* field(const char* name) { return bar->findChild<T*>(QLatin1String(name)); }
 
     CNetworkNode* place(double lat, double lng)
     {
@@ -70,7 +72,8 @@ private slots:
         doc = std::make_unique<CVeloraDoc>();
         bar = std::make_unique<CNetworksBar>(*doc);
         bar->setMapCalls(&map);
-        follower = std::make_unique<CMarkerFollower>(*doc, map, [this] { return doc->existingCurrentNetwork(); });
+        follower =
+            std::make_unique<CMarkerFollower>(*doc, map, [this] { return doc->existingCurrentNetwork(); });
         bar->OnInitialUpdate();
         bar->resize(300, 600);
         bar->show();

@@ -73,7 +73,8 @@ private slots:
         prompts::setQuiet(true);
         output.setActiveTabSource([] { return 1; });
         resultsPath = dir.filePath("three.rfr");
-        saveResultsFile(resultsPath.toStdString(), threeResults(), arma::colvec{1.0, 2.0, 3.0}, *threeNodes());
+        saveResultsFile(resultsPath.toStdString(), threeResults(), arma::colvec{1.0, 2.0, 3.0},
+                        *threeNodes());
     }
 
     void init()
@@ -90,7 +91,9 @@ private slots:
         bar->setDocumentHooks([this] { return saveAnswer; }, [this] { doc->DeleteContents(); });
         planning.clear();
         connect(bar.get(), &CResultsBar::planningMapShowLinks, this,
-                [this](DrawLinksRequestPtr r, std::optional<linkBounds> b) { planning.emplace_back(r, b.has_value()); });
+                [this](DrawLinksRequestPtr r, std::optional<linkBounds> b) {
+                    planning.emplace_back(r, b.has_value());
+                });
     }
 
     void cleanup()

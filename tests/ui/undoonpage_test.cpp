@@ -28,8 +28,8 @@ class UndoOnPageTest : public PlanningPageFixture {
         for (int k = 0; k < shown.nodeCount(); ++k) {
             const CNetworkNode* node = shown.node(k);
             const QJsonArray m = markers[k].toArray();
-            if (m[0].toString() != QString::fromStdString(node->m_strName) || m[1].toDouble() != node->m_dLatitude
-                || m[2].toDouble() != node->m_dLongitude
+            if (m[0].toString() != QString::fromStdString(node->m_strName)
+                || m[1].toDouble() != node->m_dLatitude || m[2].toDouble() != node->m_dLongitude
                 || m[3].toString() != QLatin1String(node->m_bAggregation ? "blue" : "grey"))
                 return QStringLiteral("marker %1 is %2, node %1 is %3")
                     .arg(k)
@@ -72,7 +72,8 @@ private slots:
         js("openDeleteDialog(markers[0]); $('.ui-dialog-buttonpane button').first().click(); 0");
         QTRY_COMPARE(network().nodeCount(), 2);
         record();
-        js("contextMenu.show(markers[0].getLatLng(), markers[0]); document.getElementById('menuToggle').click(); 0");
+        js("contextMenu.show(markers[0].getLatLng(), markers[0]); "
+           "document.getElementById('menuToggle').click(); 0");
         QTRY_VERIFY(network().node(0)->m_bAggregation);
         record();
         place({{50.003, 8.003}});

@@ -14,7 +14,7 @@ struct _tagDrawLink {
     double lng1 = 0.0;
     double lat2 = 0.0;
     double lng2 = 0.0;
-    std::string strokeColor; // "#RRGGBB", either case
+    std::string strokeColor;    // "#RRGGBB", either case
     double strokeOpacity = 1.0; // kept for the producers; tiles are always drawn opaque
     double strokeWeight = 1.0;  // pen width in pixels
 };

@@ -4,7 +4,8 @@
 
 #include "map/core/resultdisplay.h"
 
-CDrawLinksThread::CDrawLinksThread(const CDrawLinksSource& source, CDrawLinksTarget& target, TextLookup lookup)
+CDrawLinksThread::CDrawLinksThread(const CDrawLinksSource& source, CDrawLinksTarget& target,
+                                   TextLookup lookup)
     : m_Source(source), m_Target(target), m_Lookup(std::move(lookup))
 {
 }
@@ -34,7 +35,8 @@ int CDrawLinksThread::run()
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
     const ResultsTable table = m_Source.results();
-    CResultDisplay display = BuildResultDisplay(table, 0, m_Source.network(), m_Source.minimalCutSize(), m_Lookup);
+    CResultDisplay display =
+        BuildResultDisplay(table, 0, m_Source.network(), m_Source.minimalCutSize(), m_Lookup);
 
     auto showOutput = [this](COutputEntryList entries) {
         if (!m_Target.hasOutputPane())

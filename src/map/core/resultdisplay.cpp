@@ -41,7 +41,8 @@ bool HasUsableLinks(const arma::mat& linkMetrics, const arma::mat& linkFlows)
 {
     const bool usable = std::any_of(linkMetrics.begin(), linkMetrics.end(),
                                     [](double q) { return std::isfinite(q) && q < 10.0; });
-    const bool flows = std::any_of(linkFlows.begin(), linkFlows.end(), [](double f) { return std::isfinite(f); });
+    const bool flows =
+        std::any_of(linkFlows.begin(), linkFlows.end(), [](double f) { return std::isfinite(f); });
     return usable && flows;
 }
 
@@ -51,8 +52,8 @@ std::vector<CResultLink> BuildResultLinkList(const arma::mat& linkMetrics, const
     std::vector<CResultLink> links;
     // Matrices from another network state (nodes removed since the run) are cut to what
     // both the matrices and the node list hold.
-    const arma::uword count = std::min({linkMetrics.n_cols, linkMetrics.n_rows, linkFlows.n_cols, linkFlows.n_rows,
-                                        static_cast<arma::uword>(network.nodeCount())});
+    const arma::uword count = std::min({linkMetrics.n_cols, linkMetrics.n_rows, linkFlows.n_cols,
+                                        linkFlows.n_rows, static_cast<arma::uword>(network.nodeCount())});
     const double dataRate = network.m_nDataRate;
     for (arma::uword i = 0; i < count; ++i) {
         for (arma::uword j = 0; j < i; ++j) {
@@ -108,8 +109,10 @@ CResultDisplay BuildResultDisplay(const ResultsTable& table, arma::uword row, co
 
     display.summary.push_back(COutputEntry::message(
         IDS_OUTPUTPANE_TEXT,
-        {static_cast<int>(row + 1), static_cast<int>(table.n_rows), static_cast<int>(minimalCutSize)}, lookup));
-    display.summary.push_back(COutputEntry::text(cp1252ToUtf8(": " + aggregationNodesText(aggregation, network))));
+        {static_cast<int>(row + 1), static_cast<int>(table.n_rows), static_cast<int>(minimalCutSize)},
+        lookup));
+    display.summary.push_back(
+        COutputEntry::text(cp1252ToUtf8(": " + aggregationNodesText(aggregation, network))));
     const std::vector<int> unreachable = nodesWithoutRoute(linkMetrics, aggregation);
     if (!unreachable.empty()) {
         display.summary.push_back(COutputEntry::text("\n"));

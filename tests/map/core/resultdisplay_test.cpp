@@ -83,8 +83,10 @@ TEST(ResultDisplay, SummaryMarkingsAndBounds)
     EXPECT_FALSE(display.noResults);
     EXPECT_FALSE(display.highPacketCount);
     ASSERT_EQ(display.summary.size(), 2u);
-    EXPECT_EQ(display.summary[0].render(lookup), "Result 1 from 1 .\nMinimal  cut has 4 edges.\nAggregation node(s)");
-    EXPECT_EQ(display.summary[1].render(lookup), ": N\xc3\xbc" "1");
+    EXPECT_EQ(display.summary[0].render(lookup),
+              "Result 1 from 1 .\nMinimal  cut has 4 edges.\nAggregation node(s)");
+    EXPECT_EQ(display.summary[1].render(lookup), ": N\xc3\xbc"
+                                                 "1");
     EXPECT_EQ(display.aggregationRequest->aggregationNodes, std::vector<std::int32_t>{1});
     EXPECT_TRUE(display.aggregationRequest->links->IsEmpty());
     ASSERT_TRUE(display.linkRequest);
@@ -187,7 +189,8 @@ TEST(DrawLinksThread, PostsInOrderAndLeavesNothingBehind)
         thread.join();
         EXPECT_EQ(thread.exitCode(), CDrawLinksThread::kFinished);
     }
-    const std::vector<std::string> expected{"busy", "clear", "entries 2", "render", "links 0", "links 2 bounds"};
+    const std::vector<std::string> expected{"busy",   "clear",   "entries 2",
+                                            "render", "links 0", "links 2 bounds"};
     EXPECT_EQ(target.posts, expected);
     for (const auto& request : target.requests)
         EXPECT_TRUE(request.expired());
@@ -201,7 +204,7 @@ TEST(DrawLinksThread, HighRepetitionsReplaceTheLinksWhereTheyCanBeRead)
     RecordingTarget target;
     CDrawLinksThread thread(run, target, lookup);
     EXPECT_EQ(thread.run(), CDrawLinksThread::kHighPacketCount);
-    const std::vector<std::string> expected{"busy",  "clear",     "entries 2", "render",
+    const std::vector<std::string> expected{"busy",    "clear", "entries 2", "render",
                                             "links 0", "clear", "entries 1", "render"};
     EXPECT_EQ(target.posts, expected);
 
@@ -219,5 +222,6 @@ TEST(DrawLinksThread, NoResultsClearTheMap)
     RecordingTarget target;
     CDrawLinksThread thread(run, target, lookup);
     EXPECT_EQ(thread.run(), CDrawLinksThread::kFinished);
-    EXPECT_EQ(target.posts, (std::vector<std::string>{"busy", "links 0 bounds", "clear", "entries 1", "render"}));
+    EXPECT_EQ(target.posts,
+              (std::vector<std::string>{"busy", "links 0 bounds", "clear", "entries 1", "render"}));
 }
