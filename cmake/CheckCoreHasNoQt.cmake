@@ -1,5 +1,5 @@
 # Fails when a source of the Qt-free core includes a Qt header.
-set(core_dirs model engine results analysis metadata strings exchange map/core cli)
+set(core_dirs common model engine results analysis strings exchange display cli)
 set(offenders)
 foreach(dir IN LISTS core_dirs)
   file(GLOB_RECURSE files ${SOURCE_DIR}/src/${dir}/*.h ${SOURCE_DIR}/src/${dir}/*.cpp)

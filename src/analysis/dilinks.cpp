@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "map/core/linkcolour.h"
+#include "common/linkcolour.h"
 #include "model/network.h"
 
 namespace {

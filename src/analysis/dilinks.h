@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "analysis/difile.h"
-#include "map/core/drawlinks.h"
+#include "common/drawlinks.h"
 
 class CNetwork;
 

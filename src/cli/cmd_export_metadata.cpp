@@ -2,7 +2,7 @@
 
 #include "cli/clicommand.h"
 #include "cli/projectinput.h"
-#include "metadata/metadataexport.h"
+#include "exchange/metadataexport.h"
 #include "model/veloradoc.h"
 
 namespace {

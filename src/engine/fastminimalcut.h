@@ -1,7 +1,7 @@
 #pragma once
 #include <armadillo>
 
-#include "engine/resultstable.h"
+#include "common/resultstable.h"
 
 // The same cut as ComputeMinimalCut, edge for edge, found faster: the graph library's minimal cut
 // runs one maximum adjacency search from every node and keeps the first search whose best proper

@@ -3,7 +3,7 @@
 
 #include <armadillo>
 
-#include "engine/resultstable.h"
+#include "common/resultstable.h"
 
 // A link with a metric below this (strictly) is a good link.
 inline constexpr double goodLinkLimit = 2.0;

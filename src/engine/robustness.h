@@ -1,7 +1,7 @@
 #pragma once
 #include <armadillo>
 
-#include "engine/resultstable.h"
+#include "common/resultstable.h"
 
 class CRunNotifier;
 

@@ -2,8 +2,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/resultstable.h"
-#include "map/core/drawlinks.h"
+#include "common/drawlinks.h"
+#include "common/resultstable.h"
 
 // The planner's answer to the question whether node 0 should become the aggregation node.
 enum class AggNodeChoice {

@@ -4,9 +4,9 @@
 #include <limits>
 #include <string>
 
-#include "map/core/resultdisplay.h"
+#include "display/resultdisplay.h"
+#include "display/resultstepping.h"
 #include "model/network.h"
-#include "results/resultstepping.h"
 
 bool ExportScene::showsAggregation(int index) const
 {

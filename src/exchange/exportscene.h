@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/resultstable.h"
-#include "map/core/drawlinks.h"
+#include "common/drawlinks.h"
+#include "common/resultstable.h"
 
 class CNetwork;
 

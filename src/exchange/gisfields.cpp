@@ -2,7 +2,7 @@
 
 #include "exchange/exportscene.h"
 #include "exchange/nodecolumns.h"
-#include "metadata/metadatafields.h"
+#include "model/metadatafields.h"
 #include "model/network.h"
 
 namespace {

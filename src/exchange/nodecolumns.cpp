@@ -5,8 +5,8 @@
 #include <charconv>
 #include <vector>
 
-#include "metadata/metadatafields.h"
 #include "model/codepage.h"
+#include "model/metadatafields.h"
 #include "model/network.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "map/core/drawlinks.h"
+#include "common/drawlinks.h"
 #include "map/mapedits.h"
 #include "map/mapmarkercalls.h"
 #include "map/tilerenderer.h"

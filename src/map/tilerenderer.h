@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "map/core/drawlinks.h"
+#include "common/drawlinks.h"
 
 // The raster side of the link overlay: the page's overlay layer asks for 256 x 256 tiles and
 // the host draws every stored link into a transparent PNG.

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "metadata/metadataob.h"
+#include "model/metadataob.h"
 
 class CNetwork;
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "metadata/metadatafields.h"
 #include "model/archive.h"
+#include "model/metadatafields.h"
 #include "model/network.h"
 
 namespace {

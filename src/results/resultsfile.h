@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/resultstable.h"
+#include "common/resultstable.h"
 #include "model/network.h"
 
 // What a results file holds once read.

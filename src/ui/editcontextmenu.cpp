@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QMimeData>
 
-#include "metadata/metadatafields.h"
+#include "model/metadatafields.h"
 #include "ui/modeltext.h"
 #include "ui/uitext.h"
 

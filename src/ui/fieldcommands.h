@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "metadata/metadataob.h"
+#include "model/metadataob.h"
 #include "ui/edittarget.h"
 
 // The edit steps that change fields of nodes and networks. Undo writes the old values back and

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
-#include "metadata/metadataexport.h"
+#include "exchange/metadataexport.h"
 #include "strings/stringids.h"
 #include "ui/modeltext.h"
 #include "ui/prompts.h"

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "map/core/drawlinks.h"
+#include "common/drawlinks.h"
 #include "model/documentobserver.h"
 
 class CEditHistory;

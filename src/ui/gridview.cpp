@@ -10,7 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "metadata/metadatafields.h"
+#include "model/metadatafields.h"
 #include "model/network.h"
 #include "model/veloradoc.h"
 #include "strings/stringids.h"

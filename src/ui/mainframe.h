@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "engine/resultstable.h"
-#include "map/core/drawlinks.h"
+#include "common/drawlinks.h"
+#include "common/resultstable.h"
 
 class CAnalysisMapViews;
 class CDocumentCommands;

@@ -1,6 +1,6 @@
 #include "ui/metadataexportcommand.h"
 
-#include "metadata/metadataexport.h"
+#include "exchange/metadataexport.h"
 #include "model/safefile.h"
 #include "model/veloradoc.h"
 #include "strings/stringids.h"

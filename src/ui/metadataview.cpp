@@ -12,7 +12,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 
-#include "metadata/metadatafields.h"
+#include "model/metadatafields.h"
 #include "model/network.h"
 #include "model/veloradoc.h"
 #include "strings/stringids.h"

@@ -3,7 +3,7 @@
 
 #include <QAbstractScrollArea>
 
-#include "results/outputentry.h"
+#include "display/outputentry.h"
 
 // The output pane: a short text about the result on display, kept as localisable entries, one
 // page per map tab. The page shown is the one of the active map tab; a text longer than the pane

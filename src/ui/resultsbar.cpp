@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "analysis/difile.h"
+#include "display/resultdisplay.h"
 #include "engine/minimalcut.h"
-#include "map/core/resultdisplay.h"
 #include "model/codepage.h"
 #include "model/veloradoc.h"
 #include "results/resultsfile.h"

@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "analysis/dilinks.h"
-#include "engine/resultstable.h"
-#include "map/core/drawlinks.h"
-#include "results/outputentry.h"
-#include "results/resultstepping.h"
+#include "common/drawlinks.h"
+#include "common/resultstable.h"
+#include "display/outputentry.h"
+#include "display/resultstepping.h"
 
 class CAnalysisMap;
 class CNetworksBar;

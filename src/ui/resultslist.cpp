@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
-#include "results/resultstepping.h"
+#include "display/resultstepping.h"
 #include "strings/stringids.h"
 #include "ui/modeltext.h"
 #include "ui/panetooltip.h"

@@ -4,10 +4,10 @@
 
 #include <QCoreApplication>
 
+#include "display/drawlinksthread.h"
 #include "engine/minimalcut.h"
 #include "engine/runbody.h"
 #include "engine/runstate.h"
-#include "map/core/drawlinksthread.h"
 #include "strings/localizedstring.h"
 #include "ui/mainframe.h"
 #include "ui/qtrunnotifier.h"

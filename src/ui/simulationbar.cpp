@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "display/resultdisplay.h"
 #include "engine/runstate.h"
 #include "engine/simulationinputs.h"
-#include "map/core/resultdisplay.h"
 #include "model/safefile.h"
 #include "model/veloradoc.h"
 #include "results/resultsfile.h"

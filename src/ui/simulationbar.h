@@ -4,10 +4,10 @@
 #include <functional>
 #include <optional>
 
-#include "engine/resultstable.h"
-#include "map/core/drawlinks.h"
-#include "results/outputentry.h"
-#include "results/resultstepping.h"
+#include "common/drawlinks.h"
+#include "common/resultstable.h"
+#include "display/outputentry.h"
+#include "display/resultstepping.h"
 
 class CNetwork;
 class CPreviewPane;

@@ -7,7 +7,7 @@
 
 #include "analysis/difile.h"
 #include "analysis/dilinks.h"
-#include "map/core/linkcolour.h"
+#include "common/linkcolour.h"
 #include "model/network.h"
 #include "model/safefile.h"
 

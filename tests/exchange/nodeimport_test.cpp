@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/nodeimport.h"
-#include "metadata/metadataob.h"
+#include "model/metadataob.h"
 #include "model/veloradoc.h"
 #include "model/worldposition.h"
 

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "map/core/resultdisplay.h"
+#include "display/resultdisplay.h"
 #include "map/mapmarkercalls.h"
 #include "map/markerfollower.h"
 #include "model/veloradoc.h"

@@ -16,9 +16,9 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "display/resultstepping.h"
 #include "model/networksmap.h"
 #include "model/veloradoc.h"
-#include "results/resultstepping.h"
 #include "strings/localizedstring.h"
 #include "strings/stringids.h"
 #include "strings/xmldbase.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "metadata/metadatafields.h"
+#include "model/metadatafields.h"
 
 TEST(MetadataFields, NameSplitsAtTheFirstCommaAndJoinsWithoutBlank)
 {

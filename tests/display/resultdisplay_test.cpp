@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "map/core/drawlinksthread.h"
-#include "map/core/resultdisplay.h"
+#include "display/drawlinksthread.h"
+#include "display/resultdisplay.h"
 #include "model/network.h"
 #include "strings/stringids.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "display/resultstepping.h"
 #include "model/network.h"
-#include "results/resultstepping.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "results/outputentry.h"
+#include "display/outputentry.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/resultstable.h"
-#include "map/core/drawlinks.h"
-#include "results/outputentry.h"
+#include "common/drawlinks.h"
+#include "common/resultstable.h"
+#include "display/outputentry.h"
 
 class CNetwork;
 

@@ -1,4 +1,4 @@
-#include "metadata/metadataob.h"
+#include "model/metadataob.h"
 
 const std::vector<std::string>& CMetaDataOb::defaultKeys()
 {

@@ -3,9 +3,9 @@
 #include <optional>
 #include <thread>
 
-#include "engine/resultstable.h"
-#include "map/core/drawlinks.h"
-#include "results/outputentry.h"
+#include "common/drawlinks.h"
+#include "common/resultstable.h"
+#include "display/outputentry.h"
 
 class CNetwork;
 

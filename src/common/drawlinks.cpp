@@ -1,4 +1,4 @@
-#include "map/core/drawlinks.h"
+#include "common/drawlinks.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "metadata/metadatafields.h"
+#include "model/metadatafields.h"
 
 #include <cstdlib>
 #include <deque>

@@ -1,8 +1,8 @@
-#include "map/core/drawlinksthread.h"
+#include "display/drawlinksthread.h"
 
 #include <chrono>
 
-#include "map/core/resultdisplay.h"
+#include "display/resultdisplay.h"
 
 CDrawLinksThread::CDrawLinksThread(const CDrawLinksSource& source, CDrawLinksTarget& target,
                                    TextLookup lookup)

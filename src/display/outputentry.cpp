@@ -1,4 +1,4 @@
-#include "results/outputentry.h"
+#include "display/outputentry.h"
 
 #include <cstdlib>
 

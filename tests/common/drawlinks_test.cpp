@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "map/core/drawlinks.h"
+#include "common/drawlinks.h"
 #include "model/network.h"
 
 TEST(DrawLinks, CopyIsDeepAndOutlivesSource)

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "map/core/linkcolour.h"
+#include "common/linkcolour.h"
 
 TEST(LinkColour, ScaleColourForQuality)
 {

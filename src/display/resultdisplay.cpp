@@ -1,13 +1,13 @@
-#include "map/core/resultdisplay.h"
+#include "display/resultdisplay.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "common/linkcolour.h"
+#include "display/resultstepping.h"
 #include "engine/routing.h"
-#include "map/core/linkcolour.h"
 #include "model/codepage.h"
 #include "model/network.h"
-#include "results/resultstepping.h"
 #include "strings/stringids.h"
 
 namespace {

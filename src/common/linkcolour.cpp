@@ -1,4 +1,4 @@
-#include "map/core/linkcolour.h"
+#include "common/linkcolour.h"
 
 #include <algorithm>
 #include <cmath>

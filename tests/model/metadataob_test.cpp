@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "metadata/metadataob.h"
+#include "model/metadataob.h"
 
 TEST(MetaDataRecord, NewRecordHasSixEmptyKeysInOrder)
 {

@@ -1,4 +1,4 @@
-#include "results/resultstepping.h"
+#include "display/resultstepping.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "metadata/metadataexport.h"
+#include "exchange/metadataexport.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string_view>
 
-#include "metadata/metadataob.h"
+#include "model/metadataob.h"
 #include "model/network.h"
 #include "model/safefile.h"
 #include "strings/stringids.h"

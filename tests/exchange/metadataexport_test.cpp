@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "metadata/metadataexport.h"
+#include "exchange/metadataexport.h"
 #include "model/network.h"
 #include "strings/stringids.h"
 
