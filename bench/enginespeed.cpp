@@ -12,16 +12,16 @@
 #include <cstring>
 #include <string>
 
-#include "engine/callbacknotifier.h"
 #include "engine/candidates.h"
 #include "engine/channelmodel.h"
 #include "engine/driver.h"
-#include "engine/fastadmission.h"
-#include "engine/fastengine.h"
-#include "engine/fastminimalcut.h"
-#include "engine/fastrouting.h"
+#include "engine/fast/fastadmission.h"
+#include "engine/fast/fastengine.h"
+#include "engine/fast/fastminimalcut.h"
+#include "engine/fast/fastrouting.h"
 #include "engine/linkmetrics.h"
 #include "engine/minimalcut.h"
+#include "engine/run/callbacknotifier.h"
 #include "engine/simulationinputs.h"
 #include "engine/towngenerator.h"
 #include "model/network.h"

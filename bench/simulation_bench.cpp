@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/callbacknotifier.h"
 #include "engine/driver.h"
 #include "engine/minimalcut.h"
+#include "engine/run/callbacknotifier.h"
 #include "engine/simulationinputs.h"
 #include "engine/towngenerator.h"
 #include "model/network.h"

@@ -3,7 +3,7 @@
 #include <numeric>
 
 #include "engine/debugtrace.h"
-#include "engine/runstate.h"
+#include "engine/run/runstate.h"
 
 namespace {
 

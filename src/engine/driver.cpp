@@ -4,16 +4,16 @@
 #include <future>
 #include <numeric>
 
-#include "engine/blasthreads.h"
 #include "engine/candidates.h"
 #include "engine/channelmodel.h"
 #include "engine/debugtrace.h"
 #include "engine/evaluation.h"
-#include "engine/fastengine.h"
+#include "engine/fast/blasthreads.h"
+#include "engine/fast/fastengine.h"
 #include "engine/linkmetrics.h"
 #include "engine/robustness.h"
-#include "engine/runnotifier.h"
-#include "engine/runstate.h"
+#include "engine/run/runnotifier.h"
+#include "engine/run/runstate.h"
 
 SimulationOutcome RunSimulationDetailed(const SimulationInputs& inputs, CRunNotifier& notifier,
                                         const EngineChoice& engine)

@@ -4,8 +4,8 @@
 
 #include "engine/flows.h"
 #include "engine/routing.h"
-#include "engine/runnotifier.h"
-#include "engine/runstate.h"
+#include "engine/run/runnotifier.h"
+#include "engine/run/runstate.h"
 #include "engine/scheduling.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <boost/property_map/property_map.hpp>
 
 #include "engine/debugtrace.h"
-#include "engine/fastminimalcut.h"
+#include "engine/fast/fastminimalcut.h"
 #include "engine/parallel.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "engine/linkmetrics.h"
-#include "engine/runstate.h"
+#include "engine/run/runstate.h"
 
 double noisePower(double bandwidthHz)
 {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/fastminimalcut.h"
+#include "engine/fast/fastminimalcut.h"
 #include "engine/minimalcut.h"
-#include "engine/runnotifier.h"
-#include "engine/runstate.h"
+#include "engine/run/runnotifier.h"
+#include "engine/run/runstate.h"
 
 namespace {
 

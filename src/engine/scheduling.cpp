@@ -6,8 +6,8 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "engine/runnotifier.h"
-#include "engine/runstate.h"
+#include "engine/run/runnotifier.h"
+#include "engine/run/runstate.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QWebChannel>
 #include <QWebEngineHistory>
 
-#include "engine/runstate.h"
+#include "engine/run/runstate.h"
 #include "map/connstatus.h"
 #include "map/mapexternal.h"
 #include "map/mappage.h"

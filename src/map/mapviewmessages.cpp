@@ -2,7 +2,7 @@
 #include <QJsonArray>
 #include <QMetaObject>
 
-#include "engine/runstate.h"
+#include "engine/run/runstate.h"
 #include "map/connstatus.h"
 #include "map/mapshell.h"
 #include "map/mapview.h"

@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "engine/runnotifier.h"
+#include "engine/run/runnotifier.h"
 
 // The question of a run whose network has no aggregation node: take the first node, or go back
 // to planning. Closing the dialog otherwise answers neither.

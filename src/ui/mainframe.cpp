@@ -12,7 +12,7 @@
 #include <QStatusBar>
 #include <QUrl>
 
-#include "engine/runstate.h"
+#include "engine/run/runstate.h"
 #include "map/mapview.h"
 #include "model/networksmap.h"
 #include "model/veloradoc.h"

@@ -11,7 +11,7 @@
 
 #include <tuple>
 
-#include "engine/runstate.h"
+#include "engine/run/runstate.h"
 #include "map/mapview.h"
 #include "model/veloradoc.h"
 #include "ui/appsettings.h"

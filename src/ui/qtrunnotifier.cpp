@@ -2,7 +2,7 @@
 
 #include <QThread>
 
-#include "engine/runstate.h"
+#include "engine/run/runstate.h"
 #include "ui/chooseaggnode.h"
 #include "ui/mainframe.h"
 #include "ui/previewpane.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "display/drawlinksthread.h"
-#include "engine/runnotifier.h"
+#include "engine/run/runnotifier.h"
 
 class CMainFrame;
 class CRunController;

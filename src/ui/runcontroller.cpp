@@ -6,8 +6,8 @@
 
 #include "display/drawlinksthread.h"
 #include "engine/minimalcut.h"
-#include "engine/runbody.h"
-#include "engine/runstate.h"
+#include "engine/run/runbody.h"
+#include "engine/run/runstate.h"
 #include "strings/localizedstring.h"
 #include "ui/mainframe.h"
 #include "ui/qtrunnotifier.h"

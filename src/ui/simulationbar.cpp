@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "display/resultdisplay.h"
-#include "engine/runstate.h"
+#include "engine/run/runstate.h"
 #include "engine/simulationinputs.h"
 #include "model/safefile.h"
 #include "model/veloradoc.h"

@@ -2,7 +2,7 @@
 
 #include "engine/candidates.h"
 #include "engine/debugtrace.h"
-#include "engine/runstate.h"
+#include "engine/run/runstate.h"
 
 namespace {
 

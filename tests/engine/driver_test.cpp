@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/callbacknotifier.h"
 #include "engine/driver.h"
+#include "engine/run/callbacknotifier.h"
 #include "engine/towngenerator.h"
 #include "model/network.h"
 

@@ -2,11 +2,11 @@
 
 #include <limits>
 
-#include "engine/callbacknotifier.h"
 #include "engine/channelmodel.h"
 #include "engine/evaluation.h"
 #include "engine/linkmetrics.h"
-#include "engine/runstate.h"
+#include "engine/run/callbacknotifier.h"
+#include "engine/run/runstate.h"
 #include "engine/scheduling.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/powercontrol.h"
-#include "engine/runstate.h"
+#include "engine/run/runstate.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "engine/callbacknotifier.h"
 #include "engine/minimalcut.h"
 #include "engine/robustness.h"
-#include "engine/runstate.h"
+#include "engine/run/callbacknotifier.h"
+#include "engine/run/runstate.h"
 
 namespace {
 

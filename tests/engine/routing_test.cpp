@@ -3,7 +3,7 @@
 #include <limits>
 #include <random>
 
-#include "engine/fastrouting.h"
+#include "engine/fast/fastrouting.h"
 #include "engine/flows.h"
 #include "engine/routing.h"
 

@@ -1,7 +1,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "engine/runstate.h"
+#include "engine/run/runstate.h"
 #include "map/mapexternal.h"
 #include "map/mapnodetree.h"
 #include "map/mapview.h"

@@ -13,7 +13,7 @@
 
 #include "../map/maptestsupport.h"
 #include "analysis/dilinks.h"
-#include "engine/runstate.h"
+#include "engine/run/runstate.h"
 #include "map/mapexternal.h"
 #include "model/projectfile.h"
 #include "strings/stringids.h"

@@ -3,8 +3,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "engine/runnotifier.h"
-#include "engine/runstate.h"
+#include "engine/run/runnotifier.h"
+#include "engine/run/runstate.h"
 #include "map/mapview.h"
 #include "model/veloradoc.h"
 #include "strings/stringids.h"

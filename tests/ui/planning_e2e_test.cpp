@@ -11,8 +11,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/callbacknotifier.h"
-#include "engine/runbody.h"
+#include "engine/run/callbacknotifier.h"
+#include "engine/run/runbody.h"
 #include "map/mapexternal.h"
 #include "map/mapview.h"
 #include "model/veloradoc.h"

@@ -4,7 +4,7 @@
 #include <armadillo>
 
 #include "engine/driver.h"
-#include "engine/fastengine.h"
+#include "engine/fast/fastengine.h"
 
 class CNetwork;
 class CRunNotifier;

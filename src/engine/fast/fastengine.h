@@ -5,7 +5,7 @@
 #include <armadillo>
 
 #include "engine/evaluation.h"
-#include "engine/fastrouting.h"
+#include "engine/fast/fastrouting.h"
 #include "engine/parallel.h"
 #include "engine/simulationparameters.h"
 

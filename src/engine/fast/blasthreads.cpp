@@ -1,4 +1,4 @@
-#include "engine/blasthreads.h"
+#include "engine/fast/blasthreads.h"
 
 #include <mutex>
 

@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "engine/fastminimalcut.h"
+#include "engine/fast/fastminimalcut.h"
 #include "engine/minimalcut.h"
 
 namespace {

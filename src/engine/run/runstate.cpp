@@ -1,8 +1,8 @@
-#include "engine/runstate.h"
+#include "engine/run/runstate.h"
 
 #include <stdexcept>
 
-#include "engine/runnotifier.h"
+#include "engine/run/runnotifier.h"
 
 std::atomic<bool> g_bSimulationRunning{false};
 std::atomic<bool> g_bCancelSimulation{false};

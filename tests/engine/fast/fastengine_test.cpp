@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/callbacknotifier.h"
 #include "engine/driver.h"
 #include "engine/minimalcut.h"
-#include "engine/runstate.h"
+#include "engine/run/callbacknotifier.h"
+#include "engine/run/runstate.h"
 #include "engine/simulationinputs.h"
 #include "engine/towngenerator.h"
 #include "model/network.h"

@@ -1,12 +1,12 @@
-#include "engine/runbody.h"
+#include "engine/run/runbody.h"
 
 #include <exception>
 #include <mutex>
 
 #include "engine/debugtrace.h"
 #include "engine/minimalcut.h"
-#include "engine/runnotifier.h"
-#include "engine/runstate.h"
+#include "engine/run/runnotifier.h"
+#include "engine/run/runstate.h"
 #include "engine/simulationinputs.h"
 #include "model/network.h"
 #include "strings/localizedstring.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "engine/runnotifier.h"
+#include "engine/run/runnotifier.h"
 
 // A run notifier for builds without windows: every operation calls the matching callback when one is
 // set. Unset callbacks do nothing; an unanswered robustness warning goes on with the run and an

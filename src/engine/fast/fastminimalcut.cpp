@@ -1,4 +1,4 @@
-#include "engine/fastminimalcut.h"
+#include "engine/fast/fastminimalcut.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,7 +9,7 @@
 #include <boost/graph/detail/d_ary_heap.hpp>
 #include <boost/property_map/property_map.hpp>
 
-#include "engine/avx2clone.h"
+#include "engine/fast/avx2clone.h"
 #include "engine/minimalcut.h"
 #include "engine/parallel.h"
 

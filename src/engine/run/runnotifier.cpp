@@ -1,4 +1,4 @@
-#include "engine/runnotifier.h"
+#include "engine/run/runnotifier.h"
 
 #include <thread>
 

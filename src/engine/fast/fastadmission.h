@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/feasibility.h"
+#include "engine/fast/feasibility.h"
 #include "engine/scheduling.h"
 
 // The slot admission of the fast engine. It decides each grown set by the LU test of its balancing

@@ -1,4 +1,4 @@
-#include "engine/fastrouting.h"
+#include "engine/fast/fastrouting.h"
 
 #include <algorithm>
 #include <barrier>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/avx2clone.h"
+#include "engine/fast/avx2clone.h"
 #include "engine/parallel.h"
 
 namespace {

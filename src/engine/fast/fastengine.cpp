@@ -1,4 +1,4 @@
-#include "engine/fastengine.h"
+#include "engine/fast/fastengine.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,12 +9,12 @@
 #include <optional>
 #include <thread>
 
-#include "engine/blasthreads.h"
-#include "engine/callbacknotifier.h"
-#include "engine/fastadmission.h"
+#include "engine/fast/blasthreads.h"
+#include "engine/fast/fastadmission.h"
 #include "engine/routing.h"
-#include "engine/runnotifier.h"
-#include "engine/runstate.h"
+#include "engine/run/callbacknotifier.h"
+#include "engine/run/runnotifier.h"
+#include "engine/run/runstate.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/callbacknotifier.h"
-#include "engine/runbody.h"
-#include "engine/runstate.h"
+#include "engine/run/callbacknotifier.h"
+#include "engine/run/runbody.h"
+#include "engine/run/runstate.h"
 #include "engine/towngenerator.h"
 #include "model/network.h"
 #include "strings/localizedstring.h"

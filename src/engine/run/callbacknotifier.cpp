@@ -1,4 +1,4 @@
-#include "engine/callbacknotifier.h"
+#include "engine/run/callbacknotifier.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <thread>
 
-#include "engine/callbacknotifier.h"
-#include "engine/runstate.h"
+#include "engine/run/callbacknotifier.h"
+#include "engine/run/runstate.h"
 
 TEST(RunState, WarningEventStartsSignalledAndReleasesAnAnswerGivenEarly)
 {

@@ -1,4 +1,4 @@
-#include "engine/feasibility.h"
+#include "engine/fast/feasibility.h"
 
 #include <algorithm>
 #include <cmath>

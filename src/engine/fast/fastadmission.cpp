@@ -1,4 +1,4 @@
-#include "engine/fastadmission.h"
+#include "engine/fast/fastadmission.h"
 
 #include <cmath>
 
