@@ -13,3 +13,12 @@ WorldPosition worldPositionOf(double latitude, double longitude)
     p.y = 128.0 - 0.5 * std::log((1.0 + s) / (1.0 - s)) * 256.0 / (2.0 * std::numbers::pi);
     return p;
 }
+
+GeoPosition geoPositionOf(const WorldPosition& world)
+{
+    GeoPosition g;
+    g.longitude = (world.x - 128.0) * 360.0 / 256.0;
+    const double mercator = (128.0 - world.y) * 2.0 * std::numbers::pi / 256.0;
+    g.latitude = std::atan(std::sinh(mercator)) * 180.0 / std::numbers::pi;
+    return g;
+}

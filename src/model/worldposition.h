@@ -9,3 +9,12 @@ struct WorldPosition {
 };
 
 WorldPosition worldPositionOf(double latitude, double longitude);
+
+// Latitude and longitude in degrees.
+struct GeoPosition {
+    double latitude = 0.0;
+    double longitude = 0.0;
+};
+
+// The inverse of worldPositionOf, for nodes placed by their metric position.
+GeoPosition geoPositionOf(const WorldPosition& world);

@@ -1,0 +1,160 @@
+#include "analysis/repaircandidates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "engine/linkmetrics.h"
+#include "engine/minimalcut.h"
+#include "model/buildingtype.h"
+#include "model/network.h"
+#include "model/worldposition.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kEarthRadius = 6378137.0;
+// The link budget of a changed mounting is estimated from the current signal-to-noise ratios; a
+// candidate counts when it comes this close to a good link, and the search then works it out exactly.
+constexpr double kBudgetSlackDb = 0.5;
+
+// The loss of a pair that depends on the two mountings and the distance, beyond the attenuations.
+double mountingLossDb(int typeA, int typeB, double metres)
+{
+    const bool roofs = typeA == BuildingRoofAntenna && typeB == BuildingRoofAntenna;
+    return roofs ? 30.0 * std::log10(metres) : 35.0 * std::log10(metres) + 8.0;
+}
+
+double distance(const arma::mat& positions, arma::uword a, arma::uword b)
+{
+    return arma::norm(positions.row(a) - positions.row(b));
+}
+
+// Whether mounting node x as `type` would give it a good link that a repair needs.
+bool helpsAcrossCut(const LayoutCut& layout, int band, const arma::mat& snrDb,
+                    const std::vector<char>& weakPart, const std::vector<char>& isWeak, arma::uword x,
+                    int type)
+{
+    const SimulationInputs& in = layout.inputs;
+    const int oldType = static_cast<int>(in.nodeTypes(x));
+    for (arma::uword j = 0; j < in.nodeTypes.n_elem; ++j) {
+        if (j == x || layout.linkMetrics(j, x) < goodLinkLimit)
+            continue;
+        if (weakPart[x] == weakPart[j] && !isWeak[x] && !isWeak[j])
+            continue;
+        const double d = distance(in.nodePositions, x, j);
+        const int other = static_cast<int>(in.nodeTypes(j));
+        const double gain = nodeAttenuation(oldType, band) - nodeAttenuation(type, band)
+                            + mountingLossDb(oldType, other, d) - mountingLossDb(type, other, d);
+        if (linkMetricFromSnr(snrDb(x, j) + gain + kBudgetSlackDb) < goodLinkLimit)
+            return true;
+    }
+    return false;
+}
+
+// The node's position as the map reports it, from metres east and south of node 0.
+RepairChange relayAt(const CNetwork& network, const LayoutCut& layout, const arma::rowvec& metres, int type)
+{
+    const SimulationInputs& in = layout.inputs;
+    const double meanLat = arma::mean(in.latitudes);
+    const double metresPerUnit = 2 * kPi * kEarthRadius * std::cos(meanLat * kPi / 180.0) / 256.0;
+    const CNetworkNode& origin = *network.node(0);
+    const GeoPosition geo = geoPositionOf(
+        {origin.m_dWorldX + metres(0) / metresPerUnit, origin.m_dWorldY + metres(1) / metresPerUnit});
+    RepairChange change;
+    change.kind = RepairChange::Kind::NewNode;
+    change.node = network.nodeCount();
+    change.buildingType = type;
+    change.latitude = geo.latitude;
+    change.longitude = geo.longitude;
+    return change;
+}
+
+// Nodes of `from` ordered by their distance to the nearest node of `to`, nearest first.
+std::vector<arma::uword> byDistanceTo(const arma::mat& positions, const std::vector<arma::uword>& from,
+                                      const std::vector<arma::uword>& to)
+{
+    std::vector<double> nearest(positions.n_rows, INFINITY);
+    for (arma::uword s : from)
+        for (arma::uword t : to)
+            nearest[s] = std::min(nearest[s], distance(positions, s, t));
+    std::vector<arma::uword> ordered = from;
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&](arma::uword a, arma::uword b) { return nearest[a] < nearest[b]; });
+    return ordered;
+}
+
+std::vector<RepairChange> relayCandidates(const CNetwork& network, const LayoutCut& layout,
+                                          const std::vector<char>& weakPart, const std::vector<char>& isWeak,
+                                          const RelayPlacement& placement)
+{
+    const arma::mat& positions = layout.inputs.nodePositions;
+    std::vector<arma::uword> weakSide;
+    std::vector<arma::uword> strongSide;
+    for (arma::uword i = 0; i < positions.n_rows; ++i)
+        (weakPart[i] || isWeak[i] ? weakSide : strongSide).push_back(i);
+    if (strongSide.empty())
+        strongSide = weakSide;
+    std::vector<arma::uword> sources = byDistanceTo(positions, weakSide, strongSide);
+    sources.resize(std::min<std::size_t>(sources.size(), placement.sources));
+
+    std::vector<RepairChange> relays;
+    for (arma::uword s : sources) {
+        std::vector<arma::uword> targets = byDistanceTo(positions, strongSide, {s});
+        std::erase(targets, s);
+        targets.resize(std::min<std::size_t>(targets.size(), placement.targets));
+        for (arma::uword t : targets)
+            for (double share : {0.25, 0.5, 0.75}) {
+                const arma::rowvec at = positions.row(s) + share * (positions.row(t) - positions.row(s));
+                const arma::vec gaps = arma::sqrt(arma::sum(arma::square(positions.each_row() - at), 1));
+                if (gaps.min() < placement.minSpacingMetres)
+                    continue;
+                for (int type : {BuildingExternalAntenna, BuildingRoofAntenna})
+                    relays.push_back(relayAt(network, layout, at, type));
+            }
+    }
+    return relays;
+}
+
+} // namespace
+
+std::vector<RepairChange> repairCandidates(const CNetwork& network, const LayoutCut& layout,
+                                           const std::vector<arma::uword>& weak,
+                                           const RelayPlacement& placement)
+{
+    const arma::uword n = layout.linkMetrics.n_rows;
+    const std::vector<char> weakPart = weakPartOf(layout.linkMetrics, layout.cut);
+    std::vector<char> isWeak(n);
+    for (arma::uword w : weak)
+        isWeak[w] = 1;
+    const arma::mat snrDb =
+        snrMatrixDb(layout.channelMatrix, makeSimulationParameters(layout.inputs.bandwidthHz));
+
+    std::vector<RepairChange> changes;
+    for (arma::uword x = 0; x < n; ++x)
+        for (int type = 0; type < kBuildingTypeCount; ++type)
+            if (type != static_cast<int>(layout.inputs.nodeTypes(x))
+                && helpsAcrossCut(layout, network.m_nFrequencyBand, snrDb, weakPart, isWeak, x, type))
+                changes.push_back({RepairChange::Kind::BuildingType, static_cast<int>(x), type});
+    const std::vector<RepairChange> relays = relayCandidates(network, layout, weakPart, isWeak, placement);
+    changes.insert(changes.end(), relays.begin(), relays.end());
+    return changes;
+}
+
+void applyRepairChange(CNetwork& network, const RepairChange& change)
+{
+    if (change.kind == RepairChange::Kind::BuildingType) {
+        network.node(change.node)->m_nBuildingType = change.buildingType;
+        return;
+    }
+    auto node = std::make_unique<CNetworkNode>();
+    node->m_pNetwork = &network;
+    node->m_strName = network.MakeUniqueNodeName();
+    node->m_dLatitude = change.latitude;
+    node->m_dLongitude = change.longitude;
+    const WorldPosition world = worldPositionOf(change.latitude, change.longitude);
+    node->m_dWorldX = world.x;
+    node->m_dWorldY = world.y;
+    node->m_nBuildingType = change.buildingType;
+    network.m_Nodes.push_back(std::move(node));
+}
