@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/channelmodel.h"
-#include "engine/fastminimalcut.h"
+#include "engine/fast/fastminimalcut.h"
 #include "engine/linkmetrics.h"
 #include "engine/minimalcut.h"
 #include "model/network.h"

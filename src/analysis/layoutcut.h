@@ -3,7 +3,7 @@
 
 #include <armadillo>
 
-#include "engine/resultstable.h"
+#include "common/resultstable.h"
 #include "engine/simulationinputs.h"
 
 class CNetwork;

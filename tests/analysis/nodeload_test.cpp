@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/callbacknotifier.h"
-#include "engine/runbody.h"
+#include "engine/run/callbacknotifier.h"
+#include "engine/run/runbody.h"
 #include "engine/towngenerator.h"
 #include "layoutfixture.h"
 

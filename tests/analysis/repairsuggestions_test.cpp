@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/callbacknotifier.h"
 #include "engine/robustness.h"
-#include "engine/runbody.h"
+#include "engine/run/callbacknotifier.h"
+#include "engine/run/runbody.h"
 #include "engine/towngenerator.h"
 #include "layoutfixture.h"
 #include "model/projectfile.h"
