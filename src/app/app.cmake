@@ -1,3 +1,9 @@
+# velora-studio: the program, a thin start-up around velora_ui.
+add_executable(velora-studio ${CMAKE_CURRENT_SOURCE_DIR}/app/main.cpp)
+target_link_libraries(velora-studio PRIVATE velora_ui)
+velora_warnings(velora-studio)
+velora_man_page(velora-studio "plan multi-hop radio networks on a map")
+
 # Installation: the program and the command-line tool, the help documents (installed with the
 # documents' rule), the sample project, and the desktop integration (launcher, metainfo, file types,
 # icons, copyright file).

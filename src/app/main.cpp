@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "model/versionheader.h"
-#include "ui/veloraapp.h"
+#include "ui/app/veloraapp.h"
 
 namespace {
 

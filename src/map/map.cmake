@@ -1,3 +1,14 @@
+# velora_map: the map view host, its bridge to the page and the tile renderer.
+set(VELORA_MAP_DIR ${CMAKE_CURRENT_SOURCE_DIR}/map)
+add_library(velora_map STATIC
+  ${VELORA_MAP_DIR}/connstatus.cpp ${VELORA_MAP_DIR}/mapedits.cpp ${VELORA_MAP_DIR}/mapexternal.cpp
+  ${VELORA_MAP_DIR}/mapmarkercalls.h ${VELORA_MAP_DIR}/mapnodetree.h ${VELORA_MAP_DIR}/mappage.cpp
+  ${VELORA_MAP_DIR}/mapsettings.cpp ${VELORA_MAP_DIR}/mapshell.h ${VELORA_MAP_DIR}/mapview.cpp
+  ${VELORA_MAP_DIR}/mapviewmessages.cpp ${VELORA_MAP_DIR}/markerfollower.cpp ${VELORA_MAP_DIR}/tilerenderer.cpp)
+target_link_libraries(velora_map PUBLIC velora_core Qt6::Core Qt6::Gui Qt6::Widgets Qt6::WebEngineWidgets
+                                        Qt6::WebChannel)
+velora_warnings(velora_map)
+
 # The map page and the browser libraries it uses, compiled into velora_map's resources under
 # qrc:/map/. The libraries come from the system's JavaScript packages, so nothing of them is
 # kept in the repository and the page loads nothing but base tiles and geocoding from the net.

@@ -1,3 +1,36 @@
+# velora_ui: the main window and its panes, one folder per pane.
+set(VELORA_UI_SOURCES)
+function(velora_ui_folder folder)
+  list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ui/${folder}/)
+  set(VELORA_UI_SOURCES ${VELORA_UI_SOURCES} ${ARGN} PARENT_SCOPE)
+endfunction()
+# The application object, its settings, log and texts, and the dialogs it shows itself.
+velora_ui_folder(app aboutbox.cpp applog.cpp appsettings.cpp lookdialog.cpp modeltext.h uitext.cpp veloraapp.cpp)
+# The main window: menus, file commands, navigation pane, tab views, status bar, output pane.
+velora_ui_folder(frame documentcommands.cpp framemapshell.cpp gisexchange.cpp keystate.cpp mainframe.cpp
+                 mainframemenus.cpp mainframepanes.cpp mainframerules.cpp mappaneanimation.cpp navigationpane.cpp
+                 previewpane.cpp tabview.cpp viewsplitter.cpp)
+# The network configuration pane.
+velora_ui_folder(configuration networksbar.cpp networksbaredits.cpp networkstree.cpp)
+# The edit steps and their history.
+velora_ui_folder(editing editcommands.cpp edithistory.cpp edittarget.cpp fieldcommands.cpp)
+# The simulation pane, the run it starts and the robustness warning.
+velora_ui_folder(simulation chooseaggnode.cpp qtrunnotifier.cpp runcontroller.cpp simulationbar.cpp warningbar.cpp
+                 warningtitle.cpp)
+# The network analysis pane and its map side.
+velora_ui_folder(analysis analysismap.h mapadapters.cpp resultsbar.cpp)
+# The metadata views and their export.
+velora_ui_folder(metadata gridview.cpp metadataexportcommand.cpp metadataview.cpp)
+# The quick start guide.
+velora_ui_folder(guide guidecontroller.cpp splashscreen.cpp)
+# Controls and dialogs shared by the panes.
+velora_ui_folder(widgets balloontip.cpp editcontextmenu.cpp filedialog.cpp panetooltip.cpp prompts.cpp resultslist.cpp
+                 rowdelegate.cpp tristatecheckbox.h)
+
+add_library(velora_ui STATIC ${VELORA_UI_SOURCES})
+target_link_libraries(velora_ui PUBLIC velora_core velora_map Qt6::Widgets Qt6::PrintSupport)
+velora_warnings(velora_ui)
+
 # The program's pictures, drawn at build time.
 include(${PROJECT_SOURCE_DIR}/src/docgen/artwork.cmake)
 qt_add_resources(velora_ui "velora_guide" PREFIX "/guide" BASE ${VELORA_ART_DIR}

@@ -6,11 +6,11 @@
 #include <QTest>
 
 #include "model/veloradoc.h"
-#include "ui/mainframe.h"
-#include "ui/previewpane.h"
-#include "ui/runcontroller.h"
-#include "ui/tabview.h"
-#include "ui/veloraapp.h"
+#include "ui/app/veloraapp.h"
+#include "ui/frame/mainframe.h"
+#include "ui/frame/previewpane.h"
+#include "ui/frame/tabview.h"
+#include "ui/simulation/runcontroller.h"
 #include "uitestenv.h"
 
 class EndToEndTest : public QObject {

@@ -1,6 +1,6 @@
 #pragma once
-#include "ui/analysismap.h"
-#include "ui/resultsbar.h"
+#include "ui/analysis/analysismap.h"
+#include "ui/analysis/resultsbar.h"
 
 // The analysis map as the pane sees it: its page loaded, and the markers placed at once, after
 // which the view lets the pane list the results.

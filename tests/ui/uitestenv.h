@@ -3,7 +3,7 @@
 // message boxes are recorded instead of shown.
 #include <QTemporaryDir>
 
-#include "ui/prompts.h"
+#include "ui/widgets/prompts.h"
 
 inline QTemporaryDir& uiTestHome()
 {

@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "../map/maptestsupport.h"
-#include "ui/edithistory.h"
-#include "ui/networksbar.h"
-#include "ui/prompts.h"
+#include "ui/configuration/networksbar.h"
+#include "ui/editing/edithistory.h"
+#include "ui/widgets/prompts.h"
 
 class UndoOnPageTest : public PlanningPageFixture {
     Q_OBJECT

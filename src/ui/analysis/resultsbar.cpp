@@ -1,0 +1,314 @@
+#include "ui/analysis/resultsbar.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "analysis/difile.h"
+#include "display/resultdisplay.h"
+#include "engine/minimalcut.h"
+#include "model/codepage.h"
+#include "model/veloradoc.h"
+#include "results/resultsfile.h"
+#include "strings/localizedstring.h"
+#include "strings/stringids.h"
+#include "ui/analysis/analysismap.h"
+#include "ui/app/uitext.h"
+#include "ui/configuration/networksbar.h"
+#include "ui/frame/previewpane.h"
+#include "ui/widgets/panetooltip.h"
+#include "ui/widgets/prompts.h"
+#include "ui/widgets/resultslist.h"
+
+namespace {
+
+constexpr std::uint16_t kAnalysisPage = 1;
+const QString kResultsFilter = QStringLiteral("Velora-Studio (*.rfr)");
+
+QPushButton* newButton(QWidget* parent, const char* name)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+std::string lookup(unsigned id)
+{
+    return LoadLocalizedString(id);
+}
+
+} // namespace
+
+CResultsBar::CResultsBar(CVeloraDoc& doc, CNetworksBar& networks, QWidget* parent)
+    : QWidget(parent), m_Doc(doc), m_Networks(networks), m_pMeasured(new QGroupBox(this)),
+      m_pRoutes(newButton(m_pMeasured, "showRoutes")),
+      m_pConnections(newButton(m_pMeasured, "showConnections")), m_pResultsGroup(new QGroupBox(this)),
+      m_pLoad(newButton(m_pResultsGroup, "loadResults")), m_pNext(newButton(m_pResultsGroup, "next")),
+      m_pPrevious(newButton(m_pResultsGroup, "previous")), m_pList(new CResultsList(m_pResultsGroup))
+{
+    auto* measured = new QVBoxLayout(m_pMeasured);
+    measured->addWidget(m_pRoutes);
+    measured->addWidget(m_pConnections);
+    auto* results = new QGridLayout(m_pResultsGroup);
+    results->addWidget(m_pLoad, 0, 0, 1, 2);
+    results->addWidget(m_pPrevious, 1, 0);
+    results->addWidget(m_pNext, 1, 1);
+    results->addWidget(m_pList, 2, 0, 1, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pMeasured);
+    layout->addWidget(m_pResultsGroup, 1);
+
+    connect(m_pRoutes, &QPushButton::clicked, this, [this] { OnDIFile(DIMode::Routes); });
+    connect(m_pConnections, &QPushButton::clicked, this, [this] { OnDIFile(DIMode::Connections); });
+    connect(m_pLoad, &QPushButton::clicked, this, &CResultsBar::LoadResults);
+    connect(m_pNext, &QPushButton::clicked, this, &CResultsBar::OnNext);
+    connect(m_pPrevious, &QPushButton::clicked, this, &CResultsBar::OnPrevious);
+    connect(m_pList, &CResultsList::rowActivated, this, &CResultsBar::OnListActivated);
+    m_CommandStates.setInterval(200);
+    connect(&m_CommandStates, &QTimer::timeout, this, &CResultsBar::updateCommandStates);
+    m_CommandStates.start();
+    Relabel();
+    updateCommandStates();
+}
+
+void CResultsBar::setDocumentHooks(std::function<bool()> saveModified, std::function<void()> newUntitled)
+{
+    m_SaveModified = std::move(saveModified);
+    m_NewUntitled = std::move(newUntitled);
+}
+
+void CResultsBar::Relabel()
+{
+    m_pMeasured->setTitle(uiText(IDS_GB_MEASURED));
+    m_pRoutes->setText(uiText(IDS_SHOWDAGS));
+    m_pConnections->setText(uiText(IDS_SHOWALLDAGS));
+    m_pResultsGroup->setTitle(uiText(IDS_GB_RESULTS));
+    m_pLoad->setText(uiText(IDS_LOADRESULTS));
+    m_pNext->setText(uiText(IDS_BUTTON_NEXT));
+    m_pPrevious->setText(uiText(IDS_BUTTON_PREV1));
+    m_pList->Relabel();
+    setPaneToolTip(m_pRoutes, uiText(IDS_TTIP_DAGS_RES));
+    setPaneToolTip(m_pConnections, uiText(IDS_TTIP_ALLDAGS_RES));
+    setPaneToolTip(m_pLoad, uiText(IDS_TTIP_LOAD_RES));
+    setPaneToolTip(m_pNext, uiText(IDS_TTIP_NEXT_RES));
+    setPaneToolTip(m_pPrevious, uiText(IDS_TTIP_PREV1_RES));
+}
+
+bool CResultsBar::pageLoaded() const
+{
+    return m_pMap && m_pMap->isPageLoaded();
+}
+
+void CResultsBar::updateCommandStates()
+{
+    const bool loaded = pageLoaded();
+    // The DI buttons ask for the current network as every command does, creating it if need be.
+    const CNetwork* network = loaded ? m_Doc.GetCurrentNetwork() : nullptr;
+    const bool di = network && network->nodeCount() >= 2;
+    m_pRoutes->setEnabled(di);
+    m_pConnections->setEnabled(di);
+    m_pLoad->setEnabled(loaded && !m_bLoading);
+    m_pNext->setEnabled(loaded && m_Table.n_rows > 0);
+    m_pPrevious->setEnabled(loaded && m_Table.n_rows > 0);
+}
+
+void CResultsBar::showOutput(const COutputEntryList& entries)
+{
+    if (!m_pOutput)
+        return;
+    m_pOutput->clear(kAnalysisPage);
+    m_pOutput->addEntries(kAnalysisPage, entries);
+    m_pOutput->render();
+}
+
+void CResultsBar::OnDIFile(DIMode mode)
+{
+    const QString path =
+        prompts::openFileName(this, QStringLiteral("DAGInfo "), QStringLiteral("DAGInfo (*.csv)"));
+    if (path.isEmpty())
+        return;
+    std::string text;
+    try {
+        text = ReadDIFile(path.toStdString());
+    } catch (const std::exception& error) {
+        prompts::message(this, QString::fromLocal8Bit(error.what()));
+        return;
+    }
+    CNetwork* network = m_Doc.GetCurrentNetwork();
+    if (!network)
+        return;
+    const DIResult result =
+        BuildDIResult(network->nodeCount(), text, *network, [this](const std::vector<std::string>& missing) {
+            prompts::message(this, QString::fromStdString(missingSerialsMessage(missing)));
+        });
+    ShowDIResult(result, *network, mode);
+    emit planningTabRequested();
+}
+
+void CResultsBar::ShowDIResult(const DIResult& result, const CNetwork& network, DIMode mode)
+{
+    showOutput({COutputEntry::text(std::string())});
+    // The old links go first; the markers keep their aggregation state.
+    emit planningMapShowLinks(std::make_shared<DrawLinksRequest>(), std::nullopt);
+    DIDisplay display = BuildDIDisplay(result, network, mode);
+    if (!display.usable && m_pOutput) {
+        showOutput({COutputEntry::message(IDS_HIGHPACKETCOUNT, {}, lookup)});
+        return;
+    }
+    auto request = std::make_shared<DrawLinksRequest>();
+    *request->links = std::move(display.links);
+    request->aggregationNodes = display.aggregationNodes;
+    emit planningMapShowLinks(request, display.bounds);
+}
+
+void CResultsBar::LoadResults()
+{
+    m_bLoading = true;
+    updateCommandStates();
+    const QString path = prompts::openFileName(this, uiText(MY_IDS_OPENFILE), kResultsFilter);
+    QFile probe(path);
+    if (!path.isEmpty() && probe.open(QIODevice::ReadOnly)) {
+        probe.close();
+        if (m_SaveModified && !m_SaveModified())
+            prompts::message(this, QStringLiteral("error will not proceed"));
+        else
+            load(path, path);
+    }
+    m_bLoading = false;
+    updateCommandStates();
+}
+
+void CResultsBar::LoadHandedResults(const QString& path)
+{
+    m_bLoading = true;
+    // The load retitles the document, which may be where `path` lives.
+    const QString file = path;
+    load(file, QFileInfo(file).fileName());
+    m_bLoading = false;
+    updateCommandStates();
+}
+
+void CResultsBar::load(const QString& path, const QString& shownName)
+{
+    if (m_NewUntitled)
+        m_NewUntitled();
+    Reset();
+    LoadedResults loaded;
+    try {
+        loaded = loadResultsFile(path.toStdString());
+        m_nCutEdges = static_cast<int>(minimalCutSize(loaded.firstLinkMetrics()));
+    } catch (const std::exception& error) {
+        // The project lost the previous results' network at the reset above, so their rows
+        // could no longer be shown: the table stays empty.
+        prompts::message(this, QString::fromLocal8Bit(error.what()));
+        return;
+    }
+    m_Table = std::move(loaded.table);
+    m_RankVector = std::move(loaded.rankVector);
+    m_Stepper.setCurrent(-1);
+    m_strFileName = shownName;
+    CNetwork* network = loaded.network.get();
+    ImportResultNetwork(std::move(loaded.network));
+    if (m_pMap)
+        m_pMap->showOnAnalysisMap(*network);
+}
+
+void CResultsBar::ImportResultNetwork(std::unique_ptr<CNetwork> network)
+{
+    CNetworksMap& networks = m_Doc.ensureNetworks();
+    while (!networks.empty())
+        m_Doc.RemoveNetwork(*networks.begin()->second);
+    const std::string name = network->m_strName;
+    CNetwork* raw = networks.insert(name, std::move(network));
+    m_Doc.SetCurrentNetwork(raw);
+    m_Networks.AddNetworkItem(*raw);
+    for (const auto& node : raw->m_Nodes)
+        if (node) {
+            node->m_pNetwork = raw;
+            m_Networks.AddNodeItem(*node);
+        }
+    if (raw->m_bCurrent)
+        m_Networks.SelectNetworkItem(*raw);
+}
+
+void CResultsBar::RefreshFromMap()
+{
+    FillList();
+    m_Stepper.setCurrent(-1);
+    ShowNextResult();
+}
+
+void CResultsBar::FillList()
+{
+    m_pList->fill(resultListRows(m_Table, m_RankVector, m_pMap ? m_pMap->attachedNetwork() : nullptr),
+                  m_Stepper.current());
+}
+
+void CResultsBar::Reset()
+{
+    m_Stepper.reset();
+    m_Table.reset();
+    m_RankVector.reset();
+    m_pList->clear();
+    showOutput({COutputEntry::text(std::string())});
+}
+
+void CResultsBar::OnNext()
+{
+    ShowNextResult();
+}
+
+void CResultsBar::OnPrevious()
+{
+    m_Stepper.stepBack();
+    ShowNextResult();
+}
+
+void CResultsBar::OnListActivated(int itemData)
+{
+    m_Stepper.activate(itemData);
+    m_Stepper.setShownFromList(true);
+    ShowNextResult();
+    m_Stepper.setShownFromList(false);
+}
+
+void CResultsBar::ShowNextResult()
+{
+    const int row = m_Stepper.advance(static_cast<int>(m_Table.n_rows));
+    if (!m_pMap || !m_pMap->hasAnalysisView())
+        return;
+    emit analysisMapBusy(true);
+    const CNetwork* network = m_pMap->attachedNetwork();
+    CResultDisplay display = BuildResultDisplay(m_Table, static_cast<arma::uword>(row), network,
+                                                static_cast<std::size_t>(m_nCutEdges), lookup);
+    if (display.noResults) {
+        emit analysisMapShowLinks(display.aggregationRequest, linkBounds{});
+        showOutput(display.summary);
+    } else {
+        COutputEntryList text = std::move(display.summary);
+        text.push_back(COutputEntry::text("\n"));
+        if (network)
+            text.push_back(COutputEntry::message(IDS_OUTPUTPANE_TEXT2,
+                                                 {m_strFileName.toStdString(),
+                                                  cp1252ToUtf8(network->m_strName), network->m_nMinAggNodes,
+                                                  network->m_nMaxAggNodes, network->m_nDataRate},
+                                                 lookup));
+        showOutput(text);
+        emit analysisMapShowLinks(display.aggregationRequest, std::nullopt);
+        if (display.highPacketCount) {
+            // The markings request ends the busy state when the map applies it.
+            showOutput(display.repetitionWarning);
+            return;
+        }
+        // Faint lines here; the tile renderer draws them opaque all the same.
+        for (int i = 0; i < display.linkRequest->links->GetSize(); ++i)
+            (*display.linkRequest->links)[i].strokeOpacity = 0.1;
+        emit analysisMapShowLinks(display.linkRequest, display.bounds);
+    }
+    emit analysisMapBusy(false);
+    if (!m_Stepper.shownFromList())
+        m_pList->selectRow(m_Stepper.current());
+}

@@ -1,0 +1,123 @@
+#include "ui/app/appsettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+const char* const kSettings = "Settings/";
+const char* const kFrame = "Main Frame Settings/";
+const char* const kRecent = "Recent File List/File";
+
+QString key(const char* section, const char* name)
+{
+    return QString::fromLatin1(section) + QString::fromLatin1(name);
+}
+} // namespace
+
+CAppSettings::CAppSettings() : m_Settings(QStringLiteral("Norvane AG"), QStringLiteral("Velora-Studio")) {}
+
+QString CAppSettings::defaultInstallPath()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath()
+                           + QStringLiteral("/../share/velora-studio"));
+}
+
+QString CAppSettings::installPath() const
+{
+    const QString stored = m_Settings.value(key(kSettings, "InstallPath")).toString();
+    return stored.isEmpty() ? defaultInstallPath() : stored;
+}
+
+QString CAppSettings::lang() const
+{
+    return m_Settings.value(key(kSettings, "Lang"), QStringLiteral("enu")).toString();
+}
+
+void CAppSettings::setLang(const QString& code)
+{
+    m_Settings.setValue(key(kSettings, "Lang"), code);
+}
+
+bool CAppSettings::showSplash() const
+{
+    return m_Settings.value(key(kSettings, "ShowSplash"), 1).toInt() != 0;
+}
+
+void CAppSettings::setShowSplash(bool show)
+{
+    m_Settings.setValue(key(kSettings, "ShowSplash"), show ? 1 : 0);
+}
+
+int CAppSettings::appLook() const
+{
+    return m_Settings.value(key(kFrame, "AppLook"), 2).toInt();
+}
+
+int CAppSettings::style2007() const
+{
+    return m_Settings.value(key(kFrame, "Style2007"), 1).toInt();
+}
+
+int CAppSettings::outlookBar2003() const
+{
+    return m_Settings.value(key(kFrame, "OutlookBar2003"), 1).toInt();
+}
+
+void CAppSettings::setLook(int look, int style, int outlookBar)
+{
+    m_Settings.setValue(key(kFrame, "AppLook"), look);
+    m_Settings.setValue(key(kFrame, "Style2007"), style);
+    m_Settings.setValue(key(kFrame, "OutlookBar2003"), outlookBar);
+}
+
+void CAppSettings::setOutlookAnimation(bool on)
+{
+    m_Settings.setValue(key(kFrame, "OutlookAnimation"), on ? 1 : 0);
+}
+
+int CAppSettings::lowerTabsHeight() const
+{
+    return qMax(0, m_Settings.value(key(kFrame, "LowerTabsHeight"), 0).toInt());
+}
+
+void CAppSettings::setLowerTabsHeight(int pixels)
+{
+    m_Settings.setValue(key(kFrame, "LowerTabsHeight"), pixels);
+}
+
+QStringList CAppSettings::recentFiles() const
+{
+    QStringList files;
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        const QString file = m_Settings.value(QString::fromLatin1(kRecent) + QString::number(i)).toString();
+        if (!file.isEmpty())
+            files << file;
+    }
+    return files;
+}
+
+void CAppSettings::addRecentFile(const QString& path)
+{
+    QStringList files = recentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    writeRecentFiles(files);
+}
+
+void CAppSettings::removeRecentFile(const QString& path)
+{
+    QStringList files = recentFiles();
+    files.removeAll(path);
+    writeRecentFiles(files);
+}
+
+void CAppSettings::writeRecentFiles(const QStringList& files)
+{
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        const QString name = QString::fromLatin1(kRecent) + QString::number(i);
+        if (i <= files.size())
+            m_Settings.setValue(name, files.at(i - 1));
+        else
+            m_Settings.remove(name);
+    }
+}

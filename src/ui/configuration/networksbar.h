@@ -1,0 +1,148 @@
+#pragma once
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+#include "map/mapnodetree.h"
+#include "model/documentobserver.h"
+#include "model/fieldchecks.h"
+#include "ui/editing/edittarget.h"
+
+class CBalloonTip;
+class CEditHistory;
+class CGridView;
+class CMapMarkerCalls;
+class CMetaDataView;
+class CNetworksTree;
+class CTriStateCheckBox;
+class CVeloraDoc;
+class QComboBox;
+class QGroupBox;
+class QItemSelection;
+class QLabel;
+class QLineEdit;
+class QTreeWidgetItem;
+class QUndoCommand;
+
+// The network configuration pane: the tree of networks and nodes and the fields of the
+// selected item. Every accepted edit goes to the model at once and marks the project modified.
+class CNetworksBar : public QWidget, public CDocumentObserver, public CMapNodeTree {
+    Q_OBJECT
+public:
+    static constexpr int kEmptyBuildingType = 5; // shown while several nodes are selected
+
+    explicit CNetworksBar(CVeloraDoc& doc, QWidget* parent = nullptr);
+    ~CNetworksBar() override;
+
+    void setMapCalls(CMapMarkerCalls* map) { m_pMap = map; }
+    CMapMarkerCalls* mapCalls() const { return m_pMap; }
+    // Every edit becomes a step of this history; without one, edits are applied directly.
+    void setEditHistory(CEditHistory* history) { m_pHistory = history; }
+    void setMetadataViews(CMetaDataView* view, CGridView* grid);
+
+    // Once: the root item, the lists, the texts. Later calls do nothing.
+    void OnInitialUpdate();
+    void ApplyLanguage();
+
+    // CMapNodeTree: the items are kept in the objects' m_hTreeItem.
+    void AddNetworkItem(CNetwork& network) override;
+    void AddNodeItem(CNetworkNode& node) override;
+    void ExpandNetworkItem(CNetwork& network) override;
+    void DeleteNodeItem(CNetworkNode& node) override;
+    // The map page selected a node (marker click, aggregation toggle).
+    void SelectNodeItem(CNetworkNode& node) override;
+    // The fields again from the selected item's data.
+    void RefreshFields() override;
+
+    void SelectNetworkItem(CNetwork& network);
+    void ApplyFields();
+    // The Delete command on the current selection.
+    void DeleteSelection();
+
+    CNetwork* selectedNetwork() const { return m_pSelectedNetwork; }
+    // The node when the tree's selection is exactly one node item, else null.
+    CNetworkNode* singleSelectedNode() const;
+    CNetworksTree* tree() const { return m_pTree; }
+    QTreeWidgetItem* rootItem() const { return m_pRoot; }
+    CBalloonTip* balloon() const { return m_pBalloon; }
+
+    // CDocumentObserver
+    void nodeAdded(CNetwork& network, int index) override;
+    void nodeRemoving(CNetwork& network, int index, CNetworkNode& node) override;
+    void nodeChanged(CNetwork& network, int index) override;
+    void networkRenamed(CNetwork& network, const char* oldName) override;
+    void networkRemoving(CNetwork& network) override;
+    void networkAdded(CNetwork& network) override;
+    void currentNetworkChanged(CNetwork* network) override;
+    void contentsDeleting() override;
+
+signals:
+    // The configuration pane wants this metadata view's tab in front.
+    void metadataTabRequested(QWidget* view);
+
+private:
+    enum class Selection { None, OneNode, SeveralNodes, OneNetwork, Other };
+
+    void buildLayout();
+    void fillBuildingTypes();
+    Selection selectionKind() const;
+    void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void selectionRules(QTreeWidgetItem* item, bool byUser);
+    void showNodeSelection(CNetworkNode& node, bool several, bool byUser);
+    void showNetworkSelection(CNetwork& network);
+    void loadNodeFields(const CNetworkNode& node);
+    void showFields();
+    void enableGroups(bool network, bool node);
+
+    void onNetworkNameEdited(const QString& text);
+    void onNodeNameFinished();
+    void onSerialEdited(const QString& text);
+    void onBuildingTypeChosen(int index);
+    void onAggregationClicked();
+    void rejectEdit(QLineEdit* edit, const QString& title, const QString& text);
+
+    void applyNetwork(CNetwork& network);
+    void applyNode(CNetworkNode& node);
+    void applySeveralNodes(const QList<QTreeWidgetItem*>& items);
+    void applyEdit(QUndoCommand* command);
+
+    EditTarget target() const { return {m_Doc}; }
+    // The node's marker index on the planning map, or -1 when its network is not shown there.
+    int markerIndex(const CNetworkNode& node) const;
+    void withSelectionGuard(const std::function<void()>& change);
+
+    CVeloraDoc& m_Doc;
+    CMapMarkerCalls* m_pMap = nullptr;
+    CEditHistory* m_pHistory = nullptr;
+    CMetaDataView* m_pMetaDataView = nullptr;
+    CGridView* m_pGridView = nullptr;
+    bool m_bInitialised = false;
+    bool m_bSelectingByCode = false;
+    bool m_bApplying = false; // the pane's own edit: its fields show the new values already
+
+    QLabel* m_pTitle;
+    CNetworksTree* m_pTree;
+    QTreeWidgetItem* m_pRoot = nullptr;
+    QGroupBox* m_pNetworkGroup;
+    QLabel* m_pNetworkLabel;
+    QLineEdit* m_pNetworkName;
+    QGroupBox* m_pNodeGroup;
+    QLabel* m_pNodeNameLabel;
+    QLineEdit* m_pNodeName;
+    QLabel* m_pSerialLabel;
+    QLineEdit* m_pSerial;
+    QLabel* m_pTypeLabel;
+    QComboBox* m_pBuildingType;
+    CTriStateCheckBox* m_pAggregation;
+    CBalloonTip* m_pBalloon;
+
+    // The fields: the last accepted values of the edits and the hidden network settings.
+    CNetwork* m_pSelectedNetwork = nullptr;
+    QString m_strNetworkName;
+    QString m_strNodeName;
+    std::uint32_t m_nSerialNumber = 0;
+    NetworkSettingsFields m_Settings;
+    QString m_strTitle;
+    bool m_bAggregationChanged = false;
+    bool m_bTypeChanged = false;
+};

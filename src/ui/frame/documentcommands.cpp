@@ -1,0 +1,181 @@
+#include "ui/frame/documentcommands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "model/projectfile.h"
+#include "model/veloradoc.h"
+#include "strings/stringids.h"
+#include "ui/app/appsettings.h"
+#include "ui/app/uitext.h"
+#include "ui/frame/mainframe.h"
+#include "ui/widgets/prompts.h"
+
+namespace {
+const QString kProjectFilter = QStringLiteral("Velora-Studio(*.rfp)");
+const QString kOpenFilter = QStringLiteral("Velora-Studio(*.rfp *.rfr);;Velora-Studio(*.rfp);;(*.rfr)");
+
+std::string local(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+} // namespace
+
+CDocumentCommands::CDocumentCommands(CMainFrame& frame) : QObject(&frame), m_Frame(frame)
+{
+    updateWindowTitle();
+}
+
+QString CDocumentCommands::title() const
+{
+    const QString name = QFileInfo(m_strPath).fileName();
+    return name.isEmpty() ? uiText(IDS_UNTITLED) : name;
+}
+
+bool CDocumentCommands::pathIsResults() const
+{
+    return documentFileKind(local(m_strPath)) == DocumentFileKind::Results;
+}
+
+void CDocumentCommands::setPath(const QString& path)
+{
+    m_strPath = path;
+    updateWindowTitle();
+}
+
+void CDocumentCommands::updateWindowTitle()
+{
+    // "[*]" is where the window shows that the project has unsaved changes.
+    m_Frame.setWindowTitle(title() + QStringLiteral("[*] - Velora Studio"));
+}
+
+bool CDocumentCommands::SaveModified()
+{
+    if (!m_Frame.document().IsModified())
+        return true;
+    QString prompt = uiText(MYAFX_IDP_ASK_TO_SAVE);
+    prompt.replace(QStringLiteral("%1"), title());
+    switch (prompts::askYesNoCancel(&m_Frame, prompt)) {
+    case QMessageBox::Yes:
+        return DoSave(pathIsResults() ? QString() : m_strPath, true);
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CDocumentCommands::OnFileNew()
+{
+    if (SaveModified())
+        NewUntitledDocument();
+}
+
+void CDocumentCommands::NewUntitledDocument()
+{
+    OnNewDocument(m_Frame.document());
+    setPath(QString());
+    emit documentReset();
+}
+
+void CDocumentCommands::OnFileOpen()
+{
+    const QString path = prompts::openFileName(&m_Frame, uiText(MY_IDS_OPENFILE), kOpenFilter);
+    if (!path.isEmpty())
+        openDocument(path);
+}
+
+bool CDocumentCommands::openDocument(const QString& path)
+{
+    if (!SaveModified())
+        return false;
+    DocumentFileKind kind = DocumentFileKind::Other;
+    try {
+        kind = OnOpenDocument(m_Frame.document(), local(path));
+    } catch (const std::exception& error) {
+        setPath(QString());
+        emit documentReset();
+        CAppSettings().removeRecentFile(path);
+        prompts::message(&m_Frame,
+                         QStringLiteral("The file \"%1\" could not be read.\n%2")
+                             .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(error.what())));
+        return false;
+    }
+    setPath(QFileInfo(path).absoluteFilePath());
+    CAppSettings().addRecentFile(m_strPath);
+    emit documentReset();
+    if (kind == DocumentFileKind::Results) {
+        emit resultsFileOpened(QString(m_strPath)); // a copy: the receiver retitles the document
+        // Opened, not edited: the network brought in from the results is the file's content.
+        m_Frame.document().SetModifiedFlag(false);
+    } else if (kind == DocumentFileKind::Project)
+        emit projectLoaded();
+    return true;
+}
+
+void CDocumentCommands::OnFileSave()
+{
+    // A results file that was opened is never overwritten by a project: Save asks for a name.
+    DoSave(pathIsResults() ? QString() : m_strPath, true);
+}
+
+void CDocumentCommands::OnFileSaveAs()
+{
+    DoSave(QString(), true);
+}
+
+bool CDocumentCommands::DoSave(const QString& path, bool replace)
+{
+    QString name = path;
+    const bool fromDialog = name.isEmpty();
+    if (fromDialog) {
+        QString proposal = m_strPath;
+        if (pathIsResults())
+            proposal = proposal.left(proposal.size() - 4) + QStringLiteral(".rfp");
+        else if (proposal.isEmpty() && replace)
+            proposal = QString::fromStdString(proposedProjectName(title().toStdString()));
+        name = prompts::saveFileName(&m_Frame, uiText(replace ? IDS_SAVE : MY_IDS_SAVEFILECOPY), proposal,
+                                     kProjectFilter);
+        if (name.isEmpty())
+            return false;
+    }
+    name = QString::fromStdString(projectSaveName(name.toStdString()));
+    try {
+        OnSaveDocument(m_Frame.document(), local(name));
+    } catch (const std::exception& error) {
+        // The save went through a temporary file, so nothing partial is left behind.
+        prompts::message(&m_Frame,
+                         QStringLiteral("The file \"%1\" could not be saved.\n%2")
+                             .arg(QDir::toNativeSeparators(name), QString::fromLocal8Bit(error.what())));
+        return false;
+    }
+    if (replace) {
+        setPath(QFileInfo(name).absoluteFilePath());
+        CAppSettings().addRecentFile(m_strPath);
+    }
+    return true;
+}
+
+void CDocumentCommands::updateRecentFiles()
+{
+    QMenu* file = m_Frame.menuBar()->findChild<QMenu*>(QStringLiteral("FILE"));
+    QAction* end = m_Frame.findChild<QAction*>(QStringLiteral("recentEnd"));
+    if (!file || !end)
+        return;
+    qDeleteAll(m_RecentActions);
+    m_RecentActions.clear();
+    const QStringList files = CAppSettings().recentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        auto* a =
+            new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files.at(i))), file);
+        a->setObjectName(QStringLiteral("recent%1").arg(i + 1));
+        const QString target = files.at(i);
+        connect(a, &QAction::triggered, this, [this, target] { openDocument(target); });
+        file->insertAction(end, a);
+        m_RecentActions << a;
+    }
+    m_Frame.refreshCommandStates();
+}

@@ -1,0 +1,179 @@
+#include "ui/frame/gisexchange.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "exchange/buildingtypelabels.h"
+#include "exchange/csvexport.h"
+#include "exchange/exportscene.h"
+#include "exchange/geojsonexport.h"
+#include "exchange/kmlexport.h"
+#include "exchange/nodeimport.h"
+#include "map/mapmarkercalls.h"
+#include "model/safefile.h"
+#include "model/veloradoc.h"
+#include "strings/localizedstring.h"
+#include "ui/app/modeltext.h"
+#include "ui/app/uitext.h"
+#include "ui/editing/editcommands.h"
+#include "ui/editing/edithistory.h"
+#include "ui/simulation/simulationbar.h"
+#include "ui/widgets/prompts.h"
+
+namespace {
+
+// The most rows a message box lists; the rest are counted.
+constexpr int kListedProblems = 20;
+
+QString problemList(const std::string& fileName, const std::vector<CsvProblem>& problems, const char* rowWord)
+{
+    const std::vector<CsvProblem> listed(
+        problems.begin(), problems.begin() + std::min<std::ptrdiff_t>(kListedProblems, problems.size()));
+    QString text = QString::fromStdString(describeProblems(fileName, listed, rowWord));
+    if (problems.size() > listed.size())
+        text += uiTextByName("IDS_IMPORT_MOREPROBLEMS").arg(problems.size() - listed.size());
+    return text;
+}
+
+// Whether the links of a scene are drawn exactly as the map's links.
+bool drawnAlike(const std::vector<ExportLink>& links, const CVXDrawLinkArray& drawn)
+{
+    if (static_cast<int>(links.size()) != drawn.GetSize())
+        return false;
+    for (int k = 0; k < drawn.GetSize(); ++k) {
+        const _tagDrawLink& a = links[static_cast<size_t>(k)].drawn;
+        const _tagDrawLink& b = drawn[k];
+        if (a.lat1 != b.lat1 || a.lng1 != b.lng1 || a.lat2 != b.lat2 || a.lng2 != b.lng2
+            || a.strokeColor != b.strokeColor || a.strokeWeight != b.strokeWeight)
+            return false;
+    }
+    return true;
+}
+
+// The scene of the simulation pane's result whose links the map shows, if there is one.
+std::optional<ExportScene> shownResult(const CNetwork& network, const CShownMapLinks& shown,
+                                       const CSimulationBar* simulation)
+{
+    if (!simulation || shown.links().IsEmpty())
+        return std::nullopt;
+    const ResultsTable& table = simulation->results();
+    for (const int row : {simulation->currentIndex(), 0}) {
+        if (row < 0 || static_cast<arma::uword>(row) >= table.n_rows)
+            continue;
+        try {
+            ExportScene scene = sceneOfResult(table, simulation->rankVector(), row, network);
+            if (drawnAlike(scene.links, shown.links())) {
+                scene.hazardNodes = shown.hazardNodes();
+                return scene;
+            }
+        } catch (const ExportError&) {
+            // the network has changed since the run: the drawn links are all there is
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+CShownMapLinks::CShownMapLinks(CVeloraDoc& doc, QObject* parent) : QObject(parent), m_Doc(doc)
+{
+    m_Doc.addObserver(this);
+}
+
+CShownMapLinks::~CShownMapLinks()
+{
+    m_Doc.removeObserver(this);
+}
+
+void CShownMapLinks::apply(DrawLinksRequestPtr request, std::optional<linkBounds>)
+{
+    if (!request)
+        return;
+    m_Links = *request->links;
+    if (!request->aggregationNodes.empty())
+        m_AggregationNodes = request->aggregationNodes;
+    m_HazardNodes = request->hazardNodes;
+}
+
+void CShownMapLinks::clear()
+{
+    m_Links.RemoveAll();
+    m_AggregationNodes.clear();
+    m_HazardNodes.clear();
+}
+
+void importNodeTable(QWidget* parent, CVeloraDoc& doc, CMapMarkerCalls* map, CEditHistory* history)
+{
+    const QString path =
+        prompts::openFileName(parent, uiTextByName("FILE_IMPORT_NODES").remove(QLatin1Char('&')),
+                              QStringLiteral("CSV, GeoJSON (*.csv *.txt *.geojson *.json)"));
+    if (path.isEmpty())
+        return;
+    CNetwork* network = doc.GetCurrentNetwork();
+    if (!network)
+        return;
+    const std::string fileName = fileNameOf(path.toStdString());
+    try {
+        NodeImport import = readNodeTable(readFileBytes(path.toStdString(), kCsvMaxBytes), *network,
+                                          buildingTypeLabels(stringDatabase()));
+        if (!import.ok()) {
+            prompts::message(parent, uiTextByName("IDS_IMPORT_REFUSED") + QLatin1String("\n\n")
+                                         + problemList(fileName, import.problems, import.rowWord));
+            return;
+        }
+        const int first = network->nodeCount();
+        const int added = static_cast<int>(import.nodes.size());
+        if (added == 0)
+            return;
+        // The planning map shows the new nodes' markers by itself, and is centred on them here.
+        applyEdit(history, new CImportNodesCommand({doc}, *network, std::move(import.nodes)));
+        if (!map)
+            return;
+        double latitudes = 0.0;
+        double longitudes = 0.0;
+        for (int i = first; i < network->nodeCount(); ++i) {
+            latitudes += network->node(i)->m_dLatitude;
+            longitudes += network->node(i)->m_dLongitude;
+        }
+        map->setCenter(latitudes / added, longitudes / added);
+    } catch (const FileError& e) {
+        prompts::message(parent, QString::fromStdString(e.what()));
+    }
+}
+
+bool canExportNetwork(CVeloraDoc& doc)
+{
+    const CNetwork* network = doc.existingCurrentNetwork();
+    return network && network->nodeCount() > 0;
+}
+
+void exportShownNetwork(QWidget* parent, CVeloraDoc& doc, const CShownMapLinks& shown, GisFormat format,
+                        const CSimulationBar* simulation)
+{
+    const CNetwork* network = doc.existingCurrentNetwork();
+    if (!network)
+        return;
+    const char* filter = format == GisFormat::GeoJson ? "GeoJSON (*.geojson)"
+                         : format == GisFormat::Kml   ? "KML (*.kml)"
+                                                      : "CSV (*.csv)";
+    const QString path = prompts::saveFileName(parent, uiText(MY_IDS_SAVEFILECOPY),
+                                               fromModel(network->m_strName), QLatin1String(filter));
+    if (path.isEmpty())
+        return;
+    const ExportScene scene = shownResult(*network, shown, simulation)
+                                  .value_or(sceneOfDrawnLinks(*network, shown.links(),
+                                                              shown.aggregationNodes(), shown.hazardNodes()));
+    try {
+        // GeoJSON holds one layer a file: the links go beside the nodes.
+        const std::string target = path.toStdString();
+        std::vector<GisFile> files;
+        if (format == GisFormat::GeoJson)
+            files = geoJsonFiles(scene, target, std::nullopt);
+        else
+            files.push_back({target, format == GisFormat::Kml ? exportKml(scene) : exportNodesCsv(*network)});
+        for (const GisFile& file : files)
+            writeFileSafely(file.path, file.text);
+    } catch (const FileError& e) {
+        prompts::message(parent, QString::fromStdString(e.what()));
+    }
+}

@@ -1,0 +1,65 @@
+// The simulation and network analysis panes in the main window, and the configuration pane's
+// map: which signals reach which view.
+#include "map/mapview.h"
+#include "strings/stringids.h"
+#include "ui/analysis/mapadapters.h"
+#include "ui/analysis/resultsbar.h"
+#include "ui/configuration/networksbar.h"
+#include "ui/editing/edithistory.h"
+#include "ui/frame/documentcommands.h"
+#include "ui/frame/mainframe.h"
+#include "ui/frame/navigationpane.h"
+#include "ui/frame/previewpane.h"
+#include "ui/frame/tabview.h"
+#include "ui/simulation/runcontroller.h"
+#include "ui/simulation/simulationbar.h"
+
+void CMainFrame::createPanes()
+{
+    // The page's marker changes become steps too; the markers follow the document by themselves.
+    m_pNetworksBar->setMapCalls(m_pPlanningMap);
+    m_pPlanningMap->setEdits(m_pHistory.get());
+
+    m_pSimulationBar = new CSimulationBar(m_Doc, m_pNavigation);
+    m_pSimulationBar->setOutputPane(m_pOutput);
+    m_pSimulationBar->setRunStarter([this](CNetwork& network) { return m_pRuns->startSimulation(&network); });
+    connect(this, &CMainFrame::resultsDelivered, m_pSimulationBar,
+            [this](const ResultsTable& table, const arma::mat& rank, const CutEdgeList& cut) {
+                m_pSimulationBar->setResults(table, rank, cut);
+                m_pRuns->setResultRows(static_cast<int>(table.n_rows));
+            });
+    connect(m_pSimulationBar, &CSimulationBar::mapBusy, this, &CMainFrame::planningMapBusy);
+    connect(m_pSimulationBar, &CSimulationBar::mapShowLinks, this, &CMainFrame::planningMapShowLinks);
+    connect(m_pSimulationBar, &CSimulationBar::outputTabRequested, this,
+            [this] { m_pBottomView->setCurrentWidget(m_pOutput); });
+    connect(this, &CMainFrame::languageChanged, m_pSimulationBar, &CSimulationBar::Relabel);
+    connect(m_pCommands, &CDocumentCommands::documentReset, m_pSimulationBar, &CSimulationBar::Reset);
+    addCategoryPane(m_pSimulationBar, Category::Simulation, IDS_SIMULATIONBARTITLE, IDS_SIMULATIONBARTIP);
+
+    m_pResultsBar = new CResultsBar(m_Doc, *m_pNetworksBar, m_pNavigation);
+    m_pResultsBar->setOutputPane(m_pOutput);
+    m_pAnalysisViews = std::make_unique<CAnalysisMapViews>(
+        m_Doc, *m_pPlanningMap, [this] { return m_pAnalysisMap; }, [this] { return ensureAnalysisMap(); },
+        [this] { m_pTopView->setCurrentWidget(m_pAnalysisMap); });
+    m_pResultsBar->setAnalysisMap(m_pAnalysisViews.get());
+    m_pResultsBar->setDocumentHooks([this] { return m_pCommands->SaveModified(); },
+                                    [this] { m_pCommands->NewUntitledDocument(); });
+    connect(m_pResultsBar, &CResultsBar::planningMapShowLinks, this, &CMainFrame::planningMapShowLinks);
+    connect(m_pResultsBar, &CResultsBar::planningTabRequested, this,
+            [this] { m_pTopView->setCurrentWidget(m_pPlanningMap); });
+    // The analysis map exists once results were loaded; until then its updates have no reader.
+    connect(m_pResultsBar, &CResultsBar::analysisMapBusy, this, [this](bool busy) {
+        if (m_pAnalysisMap)
+            busy ? m_pAnalysisMap->OnSetBusy() : m_pAnalysisMap->OnRemoveBusy();
+    });
+    connect(m_pResultsBar, &CResultsBar::analysisMapShowLinks, this,
+            [this](DrawLinksRequestPtr request, std::optional<linkBounds> bounds) {
+                if (m_pAnalysisMap)
+                    m_pAnalysisMap->OnShowLinks(request, bounds);
+            });
+    connect(this, &CMainFrame::languageChanged, m_pResultsBar, &CResultsBar::Relabel);
+    connect(m_pCommands, &CDocumentCommands::documentReset, m_pResultsBar, &CResultsBar::Reset);
+    connect(m_pCommands, &CDocumentCommands::resultsFileOpened, m_pResultsBar,
+            &CResultsBar::LoadHandedResults);
+    addCategoryPane(m_pResultsBar, Category::Analysis, IDS_RESULTSBARTITLE, IDS_RESULTSBARTIP);
+}

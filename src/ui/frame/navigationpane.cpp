@@ -1,0 +1,113 @@
+#include "ui/frame/navigationpane.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ui/app/uitext.h"
+
+CNavigationPane::CNavigationPane(QWidget* parent)
+    : QWidget(parent), m_pCaption(new QLabel(this)), m_pStack(new QStackedWidget(this)),
+      m_pButtons(new QWidget(this)), m_pGroup(new QButtonGroup(this))
+{
+    QFont captionFont = m_pCaption->font();
+    captionFont.setBold(true);
+    captionFont.setPointSizeF(captionFont.pointSizeF() * 1.3);
+    m_pCaption->setFont(captionFont);
+    m_pCaption->setMargin(4);
+    m_pCaption->setAutoFillBackground(true);
+    m_pCaption->setBackgroundRole(QPalette::Mid);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(m_pCaption);
+    layout->addWidget(m_pStack, 1);
+    auto* buttons = new QVBoxLayout(m_pButtons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(1);
+    layout->addWidget(m_pButtons);
+    m_pGroup->setExclusive(true);
+    connect(m_pGroup, &QButtonGroup::idClicked, this, [this](int id) { setActiveCategory(id); });
+}
+
+int CNavigationPane::addCategory(QWidget* page, unsigned captionId, unsigned tipId)
+{
+    const int index = count();
+    auto* button = new QToolButton(m_pButtons);
+    button->setCheckable(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setMinimumHeight(28);
+    m_pButtons->layout()->addWidget(button);
+    m_pGroup->addButton(button, index);
+    m_pStack->addWidget(page);
+    m_Categories.push_back({page, button, captionId, tipId});
+    relabel();
+    if (m_nActive < 0)
+        setActiveCategory(index);
+    return index;
+}
+
+QWidget* CNavigationPane::page(int index) const
+{
+    return index >= 0 && index < count() ? m_Categories.at(index).page : nullptr;
+}
+
+int CNavigationPane::indexOf(const QWidget* page) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (m_Categories.at(i).page == page)
+            return i;
+    return -1;
+}
+
+void CNavigationPane::setActiveCategory(int index, bool force)
+{
+    if (index < 0 || index >= count() || (index == m_nActive && !force))
+        return;
+    m_nActive = index;
+    m_pStack->setCurrentWidget(m_Categories.at(index).page);
+    m_Categories.at(index).button->setChecked(true);
+    m_pCaption->setText(caption(index));
+    emit activeCategoryChanged(index);
+}
+
+void CNavigationPane::setCategoryVisible(int index, bool visible)
+{
+    if (index >= 0 && index < count())
+        m_Categories.at(index).button->setVisible(visible);
+}
+
+bool CNavigationPane::isCategoryVisible(int index) const
+{
+    return index >= 0 && index < count() && !m_Categories.at(index).button->isHidden();
+}
+
+void CNavigationPane::setCaptionId(int index, unsigned captionId)
+{
+    if (index >= 0 && index < count())
+        m_Categories[index].captionId = captionId;
+}
+
+QString CNavigationPane::caption(int index) const
+{
+    return index >= 0 && index < count() ? uiText(m_Categories.at(index).captionId) : QString();
+}
+
+void CNavigationPane::relabel()
+{
+    for (const Category& category : m_Categories) {
+        category.button->setText(uiText(category.captionId));
+        category.button->setToolTip(uiText(category.tipId));
+    }
+    if (m_nActive >= 0)
+        m_pCaption->setText(caption(m_nActive));
+}
+
+void CNavigationPane::setFlatButtons(bool flat)
+{
+    for (const Category& category : m_Categories)
+        category.button->setAutoRaise(flat);
+}

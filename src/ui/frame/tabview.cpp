@@ -1,0 +1,29 @@
+#include "ui/frame/tabview.h"
+
+#include "ui/app/uitext.h"
+
+CTabView::CTabView(QWidget* parent) : QTabWidget(parent)
+{
+    setDocumentMode(true);
+}
+
+int CTabView::addLabelledTab(QWidget* page, unsigned captionId, unsigned tipId)
+{
+    m_Labels.insert(page, {captionId, tipId});
+    const int index = addTab(page, uiText(captionId));
+    if (tipId != 0)
+        setTabToolTip(index, uiText(tipId).trimmed());
+    return index;
+}
+
+void CTabView::relabel()
+{
+    for (int i = 0; i < count(); ++i) {
+        const auto it = m_Labels.constFind(widget(i));
+        if (it == m_Labels.constEnd())
+            continue;
+        setTabText(i, uiText(it->captionId));
+        if (it->tipId != 0)
+            setTabToolTip(i, uiText(it->tipId).trimmed());
+    }
+}

@@ -1,0 +1,123 @@
+#include "ui/simulation/qtrunnotifier.h"
+
+#include <QThread>
+
+#include "engine/run/runstate.h"
+#include "ui/frame/mainframe.h"
+#include "ui/frame/previewpane.h"
+#include "ui/simulation/chooseaggnode.h"
+#include "ui/simulation/runcontroller.h"
+#include "ui/widgets/prompts.h"
+
+CQtRunNotifier::CQtRunNotifier(CMainFrame& frame, CRunController& runs) : m_Frame(frame), m_Runs(runs) {}
+
+template <typename F> void CQtRunNotifier::post(F&& call)
+{
+    QMetaObject::invokeMethod(&m_Frame, std::forward<F>(call), Qt::QueuedConnection);
+}
+
+template <typename F> void CQtRunNotifier::wait(F&& call)
+{
+    // Called on the window's own thread (a run started there in a test) it runs at once.
+    const bool sameThread = QThread::currentThread() == m_Frame.thread();
+    QMetaObject::invokeMethod(&m_Frame, std::forward<F>(call),
+                              sameThread ? Qt::DirectConnection : Qt::BlockingQueuedConnection);
+}
+
+void CQtRunNotifier::setBusy()
+{
+    post([f = &m_Frame] { emit f->planningMapBusy(true); });
+}
+
+void CQtRunNotifier::clearBusy()
+{
+    post([f = &m_Frame] { emit f->planningMapBusy(false); });
+}
+
+void CQtRunNotifier::showLinks(DrawLinksRequestPtr request, std::optional<linkBounds> bounds)
+{
+    post([f = &m_Frame, request, bounds] { emit f->planningMapShowLinks(request, bounds); });
+}
+
+void CQtRunNotifier::clearLinks()
+{
+    post([f = &m_Frame] { emit f->planningMapClearLinks(); });
+}
+
+void CQtRunNotifier::reportProgress(int percent)
+{
+    post([f = &m_Frame, percent] { emit f->planningMapProgress(percent); });
+}
+
+void CQtRunNotifier::showRobustnessWarning()
+{
+    m_Frame.postRobustnessWarning();
+}
+
+void CQtRunNotifier::warningAnswered()
+{
+    m_Frame.postWarningAnswered();
+}
+
+bool CQtRunNotifier::waitForWarningAnswer()
+{
+    g_warningAnswerEvent.Wait();
+    return m_Runs.continueAnswer() == 1;
+}
+
+void CQtRunNotifier::backToPlanning()
+{
+    m_Frame.postBackToPlanning(0);
+}
+
+void CQtRunNotifier::clearOutputPane()
+{
+    post([f = &m_Frame] {
+        f->outputPane()->clear(0);
+        f->outputPane()->addText(0, std::string());
+        f->outputPane()->render();
+    });
+}
+
+AggNodeChoice CQtRunNotifier::askForAggregationNode()
+{
+    AggNodeChoice choice = AggNodeChoice::None;
+    wait([f = &m_Frame, &choice] { choice = CChooseAggNode::ask(f); });
+    return choice;
+}
+
+void CQtRunNotifier::showError(const std::string& text)
+{
+    const QString message = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    wait([f = &m_Frame, message] { prompts::message(f, message, QMessageBox::Critical); });
+}
+
+void CQtRunNotifier::deliverResults(const ResultsTable& table, const arma::mat& rankVector,
+                                    const CutEdgeList& minimalCutEdges)
+{
+    post([f = &m_Frame, r = &m_Runs, table, rankVector, minimalCutEdges] {
+        r->setResultRows(static_cast<int>(table.n_rows));
+        emit f->resultsDelivered(table, rankVector, minimalCutEdges);
+    });
+}
+
+bool CQtRunNotifier::hasMapView() const
+{
+    return m_Frame.planningMap() != nullptr;
+}
+
+void CQtRunNotifier::postOutputClear()
+{
+    post([f = &m_Frame] { f->outputPane()->clear(0); });
+}
+
+void CQtRunNotifier::postOutputEntries(COutputEntryList entries)
+{
+    auto owned = std::make_shared<COutputEntryList>(std::move(entries));
+    post([f = &m_Frame, owned] { f->outputPane()->addEntries(0, std::move(*owned)); });
+}
+
+void CQtRunNotifier::postOutputRender()
+{
+    post([f = &m_Frame] { f->outputPane()->render(); });
+}

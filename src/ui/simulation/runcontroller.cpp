@@ -1,0 +1,100 @@
+#include "ui/simulation/runcontroller.h"
+
+#include <chrono>
+
+#include <QCoreApplication>
+
+#include "display/drawlinksthread.h"
+#include "engine/minimalcut.h"
+#include "engine/run/runbody.h"
+#include "engine/run/runstate.h"
+#include "strings/localizedstring.h"
+#include "ui/frame/mainframe.h"
+#include "ui/simulation/qtrunnotifier.h"
+
+CRunController::CRunController(CMainFrame& frame)
+    : QObject(&frame), m_Frame(frame), m_pNotifier(std::make_unique<CQtRunNotifier>(frame, *this))
+{
+    connect(this, &CRunController::runFinished, this, &CRunController::joinFinished, Qt::QueuedConnection);
+}
+
+CRunController::~CRunController()
+{
+    if (m_Worker.joinable()) {
+        g_bCancelSimulation.store(true);
+        warningAnswer(0);
+        // The run may be waiting for the window (a question or a message box): keep serving it.
+        while (m_bBusy.load()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        m_Worker.join();
+    }
+}
+
+CRunNotifier& CRunController::notifier()
+{
+    return *m_pNotifier;
+}
+
+bool CRunController::start(std::function<void(CRunNotifier&)> body)
+{
+    if (m_bBusy.load())
+        return false;
+    if (m_Worker.joinable())
+        m_Worker.join();
+    m_bBusy.store(true);
+    m_Worker = std::thread([this, body = std::move(body)] {
+        body(*m_pNotifier);
+        m_bBusy.store(false);
+        emit runFinished();
+    });
+    m_Frame.refreshCommandStates();
+    return true;
+}
+
+namespace {
+// The finished run as the drawing step reads it.
+class CFinishedRun : public CDrawLinksSource {
+public:
+    CFinishedRun(const CSimulationRun& run, const CNetwork* network) : m_Run(run), m_pNetwork(network) {}
+    bool isRunActive() const override { return false; }
+    ResultsTable results() const override { return m_Run.results(); }
+    const CNetwork* network() const override { return m_pNetwork; }
+    std::size_t minimalCutSize() const override { return lastMinimalCutEdges().size(); }
+
+private:
+    const CSimulationRun& m_Run;
+    const CNetwork* m_pNetwork;
+};
+} // namespace
+
+bool CRunController::startSimulation(CNetwork* network)
+{
+    return start([this, network](CRunNotifier& notifier) {
+        CSimulationRun run(network, notifier);
+        run.Run();
+        // The drawing step follows on the same thread, so its posts come after the run's.
+        const CFinishedRun finished(run, network);
+        CDrawLinksThread drawing(finished, *m_pNotifier, [](unsigned id) { return LoadLocalizedString(id); });
+        drawing.run();
+    });
+}
+
+void CRunController::cancel()
+{
+    g_bCancelSimulation.store(true);
+}
+
+void CRunController::warningAnswer(int answer)
+{
+    m_nContinue.store(answer);
+    g_warningAnswerEvent.Set();
+}
+
+void CRunController::joinFinished()
+{
+    if (!m_bBusy.load() && m_Worker.joinable())
+        m_Worker.join();
+    m_Frame.refreshCommandStates();
+}

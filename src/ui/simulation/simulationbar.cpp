@@ -1,0 +1,205 @@
+#include "ui/simulation/simulationbar.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "display/resultdisplay.h"
+#include "engine/run/runstate.h"
+#include "engine/simulationinputs.h"
+#include "model/safefile.h"
+#include "model/veloradoc.h"
+#include "results/resultsfile.h"
+#include "strings/localizedstring.h"
+#include "strings/stringids.h"
+#include "ui/app/uitext.h"
+#include "ui/app/veloraapp.h"
+#include "ui/frame/previewpane.h"
+#include "ui/widgets/panetooltip.h"
+#include "ui/widgets/prompts.h"
+#include "ui/widgets/resultslist.h"
+
+namespace {
+
+constexpr std::uint16_t kPlanningPage = 0;
+
+QPushButton* newButton(QWidget* parent, const char* name)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+std::string lookup(unsigned id)
+{
+    return LoadLocalizedString(id);
+}
+
+} // namespace
+
+CSimulationBar::CSimulationBar(CVeloraDoc& doc, QWidget* parent)
+    : QWidget(parent), m_Doc(doc), m_pStart(newButton(this, "start")), m_pCancel(newButton(this, "cancel")),
+      m_pNext(newButton(this, "next")), m_pPrevious(newButton(this, "previous")),
+      m_pSave(newButton(this, "saveResults")), m_pCaption(new QLabel(this)), m_pList(new CResultsList(this))
+{
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(m_pStart, 0, 0);
+    layout->addWidget(m_pCancel, 0, 1);
+    layout->addWidget(m_pPrevious, 1, 0);
+    layout->addWidget(m_pNext, 1, 1);
+    layout->addWidget(m_pSave, 2, 0, 1, 2);
+    layout->addWidget(m_pCaption, 3, 0, 1, 2);
+    layout->addWidget(m_pList, 4, 0, 1, 2);
+    layout->setRowStretch(4, 1);
+
+    connect(m_pStart, &QPushButton::clicked, this, &CSimulationBar::OnStart);
+    connect(m_pCancel, &QPushButton::clicked, this, &CSimulationBar::OnCancel);
+    connect(m_pNext, &QPushButton::clicked, this, &CSimulationBar::OnNext);
+    connect(m_pPrevious, &QPushButton::clicked, this, &CSimulationBar::OnPrevious);
+    connect(m_pSave, &QPushButton::clicked, this, &CSimulationBar::OnSaveResults);
+    connect(m_pList, &CResultsList::rowActivated, this, &CSimulationBar::OnListActivated);
+    // The command states follow the run flag, the node count and the table, as at idle time.
+    m_CommandStates.setInterval(200);
+    connect(&m_CommandStates, &QTimer::timeout, this, &CSimulationBar::updateCommandStates);
+    m_CommandStates.start();
+    Relabel();
+    updateCommandStates();
+}
+
+void CSimulationBar::Relabel()
+{
+    m_pStart->setText(uiText(IDS_START_SIMULATION));
+    m_pCancel->setText(uiText(IDS_BTN_CANCEL));
+    m_pNext->setText(uiText(IDS_BUTTON_NEXT));
+    m_pPrevious->setText(uiText(IDS_BUTTON_PREV));
+    m_pSave->setText(uiText(IDS_SAVERESULTS));
+    m_pCaption->setText(uiText(IDS_LABEL_RESULTS));
+    m_pList->Relabel();
+    setPaneToolTip(m_pStart, uiText(IDS_TTIP_START_SIM));
+    setPaneToolTip(m_pCancel, uiText(IDS_TTIP_CANCEL_SIM));
+    setPaneToolTip(m_pNext, uiText(IDS_TTIP_NEXT_SIM));
+    setPaneToolTip(m_pPrevious, uiText(IDS_TTIP_PREV_SIM));
+    setPaneToolTip(m_pSave, uiText(IDS_TTIP_SAVE_SIM));
+}
+
+void CSimulationBar::updateCommandStates()
+{
+    const bool running = g_bSimulationRunning.load();
+    const CNetwork* network = m_Doc.existingCurrentNetwork();
+    const bool haveResults = m_Table.n_rows > 0 && !running;
+    m_pStart->setEnabled(!running && network && network->nodeCount() >= 2);
+    m_pCancel->setEnabled(running);
+    m_pNext->setEnabled(haveResults);
+    m_pPrevious->setEnabled(haveResults);
+    m_pSave->setEnabled(haveResults);
+}
+
+void CSimulationBar::OnStart()
+{
+    CNetwork* network = m_Doc.existingCurrentNetwork();
+    const SimulationObstacle obstacle = network ? simulationObstacle(*network) : SimulationObstacle::NoNodes;
+    if (obstacle != SimulationObstacle::None || !m_StartRun) {
+        prompts::message(
+            this, uiText(obstacle == SimulationObstacle::EmptyNodeSlots ? IDS_EMPTYNODESLOTS : IDS_NONODES));
+        return;
+    }
+    emit outputTabRequested();
+    m_StartRun(*network);
+    updateCommandStates();
+}
+
+void CSimulationBar::OnCancel()
+{
+    g_bCancelSimulation = true;
+}
+
+void CSimulationBar::setResults(const ResultsTable& table, const arma::mat& rankVector,
+                                const CutEdgeList& minimalCutEdges)
+{
+    m_Table = table;
+    m_RankVector = rankVector;
+    m_MinimalCutEdges = minimalCutEdges;
+    // The index is kept: Next after a run goes on from the old position.
+    m_pList->fill(resultListRows(m_Table, m_RankVector, m_Doc.existingCurrentNetwork()), m_Stepper.current());
+    updateCommandStates();
+}
+
+void CSimulationBar::Reset()
+{
+    m_Stepper.reset();
+    m_Table.reset();
+    m_RankVector.reset();
+    m_pList->clear();
+    showOutput({COutputEntry::text(std::string())});
+    updateCommandStates();
+}
+
+void CSimulationBar::showOutput(const COutputEntryList& entries)
+{
+    if (!m_pOutput)
+        return;
+    m_pOutput->clear(kPlanningPage);
+    m_pOutput->addEntries(kPlanningPage, entries);
+    m_pOutput->render();
+}
+
+void CSimulationBar::OnNext()
+{
+    ShowNextResult();
+}
+
+void CSimulationBar::OnPrevious()
+{
+    m_Stepper.stepBack();
+    ShowNextResult();
+}
+
+void CSimulationBar::OnListActivated(int itemData)
+{
+    m_Stepper.activate(itemData);
+    m_Stepper.setShownFromList(true);
+    ShowNextResult();
+    m_Stepper.setShownFromList(false);
+}
+
+void CSimulationBar::ShowNextResult()
+{
+    const int row = m_Stepper.advance(static_cast<int>(m_Table.n_rows));
+    emit mapBusy(true);
+    const CResultDisplay display =
+        BuildResultDisplay(m_Table, static_cast<arma::uword>(row), m_Doc.existingCurrentNetwork(),
+                           m_MinimalCutEdges.size(), lookup);
+    showOutput(display.summary);
+    if (!display.noResults) {
+        emit mapShowLinks(display.aggregationRequest, std::nullopt);
+        if (display.highPacketCount)
+            showOutput(display.repetitionWarning);
+        else
+            emit mapShowLinks(display.linkRequest, display.bounds);
+    }
+    emit mapBusy(false);
+    if (!m_Stepper.shownFromList())
+        m_pList->selectRow(m_Stepper.current());
+}
+
+void CSimulationBar::OnSaveResults()
+{
+    CNetwork* network = m_Doc.existingCurrentNetwork();
+    if (m_Table.n_rows == 0 || !network)
+        return;
+    QString folder;
+    if (CVeloraApp* app = CVeloraApp::instance())
+        folder = app->appDataFolder() + QLatin1Char('/');
+    const QString path =
+        prompts::saveFileName(this, uiText(MY_IDS_SAVEFILECOPY), folder + QStringLiteral("test.rfr"),
+                              QStringLiteral("Velora-Studio (*.rfr)"));
+    if (path.isEmpty())
+        return;
+    try {
+        saveResultsFile(path.toStdString(), m_Table, m_RankVector, *network);
+    } catch (const FileError&) {
+        prompts::message(this, QStringLiteral("Fehler beim Erstellen einer rfr"));
+    } catch (const std::exception& error) {
+        prompts::message(this, QString::fromStdString(error.what()));
+    }
+}

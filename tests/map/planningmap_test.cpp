@@ -1,0 +1,212 @@
+#include <QtTest>
+#include <memory>
+
+#include "engine/run/runstate.h"
+#include "map/mapexternal.h"
+#include "map/mapnodetree.h"
+#include "map/mapview.h"
+#include "maptestsupport.h"
+#include "model/network.h"
+#include "model/veloradoc.h"
+
+namespace {
+
+// Records the tree calls the map makes and hands out item handles.
+class RecordingTree : public CMapNodeTree {
+public:
+    void AddNetworkItem(CNetwork& network) override
+    {
+        network.m_hTreeItem = &network;
+        ++networkItems;
+    }
+    void AddNodeItem(CNetworkNode& node) override
+    {
+        node.m_hTreeItem = &node;
+        ++nodeItems;
+    }
+    void ExpandNetworkItem(CNetwork&) override {}
+    void DeleteNodeItem(CNetworkNode&) override { ++deletedItems; }
+    void SelectNodeItem(CNetworkNode& node) override { selected = &node; }
+    void RefreshFields() override { ++refreshes; }
+
+    int networkItems = 0;
+    int nodeItems = 0;
+    int deletedItems = 0;
+    int refreshes = 0;
+    CNetworkNode* selected = nullptr;
+};
+
+} // namespace
+
+// The planning map page in a real browser with the real host object.
+class PlanningMapTest : public PlanningPageFixture {
+    Q_OBJECT
+
+private:
+    RecordingTree m_Tree;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(loadPage());
+        m_pView->setNodeTree(&m_Tree);
+    }
+
+    void pageLoadsFromResourcesAndReportsLoaded()
+    {
+        QCOMPARE(m_pView->url().scheme(), QStringLiteral("qrc"));
+        QCOMPARE(CIEView::mapPageLoaded(), 1);
+        QCOMPARE(js("bIsLoaded").toBool(), true);
+        QCOMPARE(js("document.querySelector('#legend .legend-title').textContent").toString(),
+                 QString::fromStdString(LoadLocalizedString(IDS_LEGEND_TITLE)));
+        QCOMPARE(js("$('#placeButton').text()").toString(),
+                 QString::fromStdString(LoadLocalizedString(IDS_PLACENODE)));
+        // Without a tile service the map still works and says why the background is plain.
+        QTRY_COMPARE(js("document.getElementById('noticeArea').textContent").toString(),
+                     QString::fromStdString(LoadLocalizedString(IDS_NOINTERNET)));
+    }
+
+    // A view lower than the canvas's minimum scrolls; the legend stays whole in view.
+    void legendStaysInViewOfALowView()
+    {
+        const QSize before = m_pView->size();
+        for (const int height : {330, 700}) {
+            m_pView->resize(760, height);
+            QTRY_COMPARE(js("window.innerHeight").toInt(), height);
+            for (const int scroll : {0, 100}) {
+                js(QStringLiteral("window.scrollTo(0, %1); 0").arg(scroll));
+                letPageRun(100);
+                // The offline notice of these settings as well.
+                for (const char* id : {"legend", "noticeArea"}) {
+                    const QVariantList box =
+                        js(QStringLiteral("var r = document.getElementById('%1').getBoundingClientRect(); "
+                                          "[r.top, r.bottom]")
+                               .arg(QLatin1String(id)))
+                            .toList();
+                    QVERIFY2(box.size() == 2 && box[0].toDouble() >= 0 && box[1].toDouble() <= height,
+                             qPrintable(
+                                 QStringLiteral("%1: %2 high, scrolled %3").arg(id).arg(height).arg(scroll)));
+                }
+            }
+        }
+        js("window.scrollTo(0, 0); 0");
+        m_pView->resize(before);
+    }
+
+    void placingTheFirstMarkerCreatesNodeZero()
+    {
+        startOver();
+        place({{50.1109, 8.6821}});
+        const CNetworkNode* node = network().node(0);
+        QCOMPARE(QString::fromStdString(node->m_strName), QStringLiteral("Node_#0"));
+        QCOMPARE(node->m_nSerialNumber, 1);
+        QCOMPARE(node->m_dLatitude, 50.1109);
+        QCOMPARE(node->m_dLongitude, 8.6821);
+        QVERIFY(std::abs(node->m_dWorldX - (128.0 + 8.6821 * 256.0 / 360.0)) < 1e-9);
+        QVERIFY(m_Doc.IsModified());
+        QCOMPARE(m_Tree.networkItems, 1);
+        QCOMPARE(m_Tree.nodeItems, 1);
+        QTRY_COMPARE(js("markers[0].options.title").toString(), QStringLiteral("Node_#0"));
+        QCOMPARE(js("map.getZoom()").toInt(), 20);
+        // Later placements keep the zoom.
+        js("map.setZoom(15); 0");
+        place({{50.1115, 8.6830}});
+        QCOMPARE(js("map.getZoom()").toInt(), 15);
+        QCOMPARE(network().node(1)->m_nSerialNumber, 2);
+    }
+
+    void draggingChangesOnlyThatNode()
+    {
+        startOver();
+        place({{50.0, 8.0}, {50.001, 8.001}, {50.002, 8.002}});
+        m_Doc.SetModifiedFlag(false);
+        // The same positions again change nothing.
+        js("sendPoints(); 0");
+        letPageRun(200);
+        QVERIFY(!m_Doc.IsModified());
+
+        js("markers[1].setLatLng([50.005, 8.007]); markers[1].fire('dragend'); 0");
+        QTRY_COMPARE(network().node(1)->m_dLatitude, 50.005);
+        QCOMPARE(network().node(1)->m_dLongitude, 8.007);
+        QCOMPARE(network().node(0)->m_dLatitude, 50.0);
+        QCOMPARE(network().node(2)->m_dLatitude, 50.002);
+        QVERIFY(m_Doc.IsModified());
+    }
+
+    void deletingMarkerOneOfThreeKeepsListsAligned()
+    {
+        startOver();
+        place({{50.0, 8.0}, {50.001, 8.001}, {50.002, 8.002}});
+        const std::string lastName = network().node(2)->m_strName;
+        js("openDeleteDialog(markers[1]); $('.ui-dialog-buttonpane button').first().click(); 0");
+        QTRY_COMPARE(js("markers.length").toInt(), 2);
+        QCOMPARE(network().nodeCount(), 2);
+        QCOMPARE(network().node(1)->m_strName, lastName);
+        QCOMPARE(m_pView->external()->getrfnodename(1), QString::fromStdString(lastName));
+        QCOMPARE(js("markers[1].getLatLng().lat").toDouble(), 50.002);
+        QCOMPARE(m_Tree.deletedItems, 1);
+
+        // "No" deletes nothing, and an index the host refuses leaves the marker in place.
+        js("openDeleteDialog(markers[0]); $('.ui-dialog-buttonpane button').last().click(); 0");
+        letPageRun(200);
+        QCOMPARE(network().nodeCount(), 2);
+        QVERIFY(!m_pView->external()->deleterfnode(5));
+        QCOMPARE(network().nodeCount(), 2);
+    }
+
+    void contextMenuToggleFlipsTheIcon()
+    {
+        startOver();
+        place({{50.0, 8.0}});
+        const QString toggle = QStringLiteral("contextMenu.show(markers[0].getLatLng(), markers[0]); "
+                                              "document.getElementById('menuToggle').click(); 0");
+        js(toggle);
+        QTRY_COMPARE(js("markers[0].iconName").toString(), QStringLiteral("blue"));
+        QVERIFY(network().node(0)->m_bAggregation);
+        QCOMPARE(m_Tree.selected, network().node(0));
+        // The host sends the markers anew, which closes the menu of the old marker.
+        QTRY_VERIFY(!js("contextMenu.isVisible()").toBool());
+        js(toggle);
+        QTRY_COMPARE(js("markers[0].iconName").toString(), QStringLiteral("grey"));
+        QVERIFY(!network().node(0)->m_bAggregation);
+    }
+
+    void noPlacementWhileBusyOrRunning()
+    {
+        startOver();
+        place({{50.0, 8.0}});
+        m_pView->OnSetBusy();
+        QVERIFY(!m_pView->external()->allowuserinteraction());
+        js("map.fire('dblclick', { latlng: L.latLng(50.01, 8.01) }); 0");
+        m_pView->OnRemoveBusy();
+        g_bSimulationRunning = true;
+        QVERIFY(!m_pView->external()->allowuserinteraction());
+        js("map.fire('dblclick', { latlng: L.latLng(50.02, 8.02) }); 0");
+        letPageRun(300);
+        g_bSimulationRunning = false;
+        QCOMPARE(js("markers.length").toInt(), 1);
+        QCOMPARE(network().nodeCount(), 1);
+        QVERIFY(m_pView->external()->allowuserinteraction());
+        js("map.fire('dblclick', { latlng: L.latLng(50.03, 8.03) }); 0");
+        QTRY_COMPARE(network().nodeCount(), 2);
+    }
+
+    // A marker function that finds no markers makes the page start afresh; the host notices
+    // and sends the markers again.
+    void pageWithoutMarkersReloadsItself()
+    {
+        startOver();
+        m_Doc.AddNode(network(), 0, 50.0, 8.0, 128.0, 80.0);
+        QTRY_COMPARE(js("markers.length").toInt(), 1);
+        js("markers = []; 0"); // the page lost its markers behind the host's back
+        m_pView->setAggregationStatus(0, true);
+        QVERIFY(waitUntil([&] { return !m_pView->pageLoaded(); }, 5000));
+        QVERIFY(waitForPage(*m_pView));
+        QTRY_COMPARE(js("markers.length").toInt(), 1);
+    }
+
+    void cleanupTestCase() { m_pView.reset(); }
+};
+
+QTEST_MAIN(PlanningMapTest)
+#include "planningmap_test.moc"

@@ -1,0 +1,457 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <functional>
+
+#include "map/mapmarkercalls.h"
+#include "map/markerfollower.h"
+#include "model/veloradoc.h"
+#include "strings/localizedstring.h"
+#include "ui/configuration/networksbar.h"
+#include "ui/configuration/networkstree.h"
+#include "ui/editing/editcommands.h"
+#include "ui/editing/edithistory.h"
+#include "ui/metadata/gridview.h"
+#include "ui/metadata/metadataview.h"
+#include "ui/widgets/prompts.h"
+
+namespace {
+
+// The planning page's marker list as the page keeps it: the planner's gestures change it, and
+// the host's resends replace it.
+class PageMarkers : public CMapMarkerCalls {
+public:
+    struct Marker {
+        double lat;
+        double lng;
+        QString title;
+        bool aggregation;
+    };
+    QList<Marker> markers;
+
+    void showMarkers(const std::vector<const CNetworkNode*>& nodes, bool) override
+    {
+        markers.clear();
+        for (const CNetworkNode* n : nodes)
+            markers.append(
+                {n->m_dLatitude, n->m_dLongitude, QString::fromStdString(n->m_strName), n->m_bAggregation});
+    }
+    void animateMarker(int) override {}
+    void setCenter(double, double) override {}
+};
+
+QTreeWidgetItem* itemOf(void* handle)
+{
+    return static_cast<QTreeWidgetItem*>(handle);
+}
+
+} // namespace
+
+class EditHistoryTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CVeloraDoc> doc;
+    std::unique_ptr<CEditHistory> history;
+    std::unique_ptr<CNetworksBar> bar;
+    std::unique_ptr<CMetaDataView> form;
+    std::unique_ptr<CGridView> grid;
+    PageMarkers page;
+    std::unique_ptr<CMarkerFollower> follower;
+
+    CNetwork& net() { return *doc->GetCurrentNetwork(); }
+    template <typename T> T* field(const char* name) { return bar->findChild<T*>(QLatin1String(name)); }
+
+    // The planner's gestures on the page: the page changes its marker and calls the host.
+    CNetworkNode* placeOnPage(double lat, double lng)
+    {
+        page.markers.append({lat, lng, QString(), false});
+        const int k = static_cast<int>(page.markers.size()) - 1;
+        return history->PlaceNode(*doc, net(), k, {lat, lng, lng * 2, lat * 2});
+    }
+    void dragOnPage(int k, double lat, double lng)
+    {
+        page.markers[k].lat = lat;
+        page.markers[k].lng = lng;
+        history->MoveNode(*doc, *net().node(k), net(), {lat, lng, lng * 2, lat * 2});
+    }
+    void deleteOnPage(int k)
+    {
+        history->DeleteNode(*doc, net(), k);
+        page.markers.removeAt(k);
+    }
+    void toggleOnPage(int k)
+    {
+        history->ToggleNodeType(*doc, *net().node(k));
+        page.markers[k].aggregation = !page.markers[k].aggregation;
+    }
+
+    void clickItem(QTreeWidgetItem* item, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        CNetworksTree* tree = bar->tree();
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, mods, tree->visualItemRect(item).center());
+    }
+
+    // Everything an undo must restore, as text: the networks in tree order with their nodes and
+    // the current network.
+    QString snapshot()
+    {
+        QString text = QStringLiteral("current %1\n").arg(QString::fromStdString(net().m_strName));
+        for (int i = 0; i < bar->rootItem()->childCount(); ++i) {
+            CNetwork* network = CNetworksTree::networkOf(bar->rootItem()->child(i));
+            text += QStringLiteral("network %1\n").arg(QString::fromStdString(network->m_strName));
+            for (const auto& node : network->m_Nodes) {
+                text += QStringLiteral("  %1 %2 %3 %4 %5 %6 type %7 agg %8 meta")
+                            .arg(quintptr(node.get()))
+                            .arg(QString::fromStdString(node->m_strName))
+                            .arg(node->m_nSerialNumber)
+                            .arg(node->m_dLatitude)
+                            .arg(node->m_dLongitude)
+                            .arg(node->m_dWorldX)
+                            .arg(node->m_nBuildingType)
+                            .arg(node->m_bAggregation);
+                for (const auto& [key, value] : node->m_MetaData.entries())
+                    text += QStringLiteral(" %1=%2").arg(QString::fromStdString(key),
+                                                         QString::fromStdString(value));
+                text += QLatin1Char('\n');
+            }
+        }
+        return text;
+    }
+
+    // Marker k and tree item k are node k of the current network; the first mismatch, or nothing.
+    QString misalignment()
+    {
+        QCoreApplication::sendPostedEvents(); // the markers follow once a change is done
+        CNetwork& shown = net();
+        if (page.markers.size() != shown.nodeCount())
+            return QStringLiteral("%1 markers for %2 nodes").arg(page.markers.size()).arg(shown.nodeCount());
+        QTreeWidgetItem* networkItem = itemOf(shown.m_hTreeItem);
+        if (shown.nodeCount() > 0 && (!networkItem || networkItem->childCount() != shown.nodeCount()))
+            return QStringLiteral("tree items do not match the nodes");
+        for (int k = 0; k < shown.nodeCount(); ++k) {
+            const CNetworkNode* node = shown.node(k);
+            const PageMarkers::Marker& m = page.markers[k];
+            if (m.title != QString::fromStdString(node->m_strName) || m.lat != node->m_dLatitude
+                || m.lng != node->m_dLongitude || m.aggregation != node->m_bAggregation)
+                return QStringLiteral("marker %1 shows %2, node is %3")
+                    .arg(k)
+                    .arg(m.title, QString::fromStdString(node->m_strName));
+            if (networkItem->child(k) != node->m_hTreeItem || networkItem->child(k)->text(0) != m.title)
+                return QStringLiteral("tree item %1 is not node %1").arg(k);
+        }
+        return {};
+    }
+
+    QString undoEntry() const { return history->undoAction()->text(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(SetLanguage("eng").loaded);
+        prompts::setQuiet(true);
+    }
+
+    void init()
+    {
+        doc = std::make_unique<CVeloraDoc>();
+        history = std::make_unique<CEditHistory>(*doc);
+        follower =
+            std::make_unique<CMarkerFollower>(*doc, page, [this] { return doc->existingCurrentNetwork(); });
+        bar = std::make_unique<CNetworksBar>(*doc);
+        form = std::make_unique<CMetaDataView>(*doc);
+        grid = std::make_unique<CGridView>(*doc);
+        bar->setMapCalls(&page);
+        bar->setEditHistory(history.get());
+        form->setEditHistory(history.get());
+        grid->setEditHistory(history.get());
+        bar->setMetadataViews(form.get(), grid.get());
+        bar->OnInitialUpdate();
+        bar->resize(300, 600);
+        bar->show();
+        QVERIFY(QTest::qWaitForWindowExposed(bar.get()));
+        page.markers.clear();
+        placeOnPage(47.0, 8.0);
+        placeOnPage(47.1, 8.1);
+        placeOnPage(47.2, 8.2);
+        doc->SetModifiedFlag(false); // saved: no steps yet
+        doc->SetModifiedFlag(false);
+    }
+
+    void cleanup()
+    {
+        follower.reset();
+        bar.reset();
+        form.reset();
+        grid.reset();
+        history.reset();
+        doc.reset();
+    }
+
+    void everyKindOfEditUndoesAndRedoesExactly_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("undoText");
+        const QStringList texts{"&Undo Place Node_#3",
+                                "&Undo Move Node_#1",
+                                "&Undo Delete Node_#1",
+                                "&Undo Delete Node_#0",
+                                "&Undo Rename Node_#1",
+                                "&Undo Rename Netzwerk_#1",
+                                "&Undo Serial number of Node_#2",
+                                "&Undo Building type of 2 nodes",
+                                "&Undo Node type of 2 nodes",
+                                "&Undo Node type of Node_#1",
+                                "&Undo Metadata of Node_#0",
+                                "&Undo Metadata of Node_#1",
+                                "&Undo Delete Netzwerk_#1",
+                                "&Undo Delete 3 nodes",
+                                "&Undo Import of 2 nodes"};
+        const char* names[] = {"place marker",     "drag marker",        "delete on map", "delete in tree",
+                               "rename node",      "rename network",     "serial number", "building type",
+                               "aggregation flag", "toggle on map",      "metadata form", "metadata grid",
+                               "delete network",   "empty last network", "import"};
+        for (int i = 0; i < texts.size(); ++i)
+            QTest::newRow(names[i]) << i << texts[i];
+    }
+
+    void everyKindOfEditUndoesAndRedoesExactly()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, undoText);
+        CNetwork* first = &net();
+        if (kind == 12) { // a second network after the first, so the first may go
+            auto other = std::make_unique<CNetwork>();
+            other->m_strName = "B";
+            placeOnPage(0, 0);           // stays with the first network
+            doc->SetModifiedFlag(false); // saved: no steps yet
+            bar->AddNetworkItem(*doc->ensureNetworks().insert("B", std::move(other)));
+        }
+        clickItem(itemOf(first->m_hTreeItem));
+        net().node(0)->m_bAggregation = true;
+        page.markers[0].aggregation = true;
+        const QString before = snapshot();
+        QCOMPARE(misalignment(), QString());
+
+        const auto select = [&](std::initializer_list<int> nodes) {
+            bool firstOne = true;
+            for (int k : nodes) {
+                clickItem(itemOf(net().node(k)->m_hTreeItem),
+                          firstOne ? Qt::NoModifier : Qt::ControlModifier);
+                firstOne = false;
+            }
+        };
+        switch (kind) {
+        case 0:
+            placeOnPage(47.3, 8.3);
+            break;
+        case 1:
+            dragOnPage(1, 47.15, 8.05);
+            break;
+        case 2:
+            deleteOnPage(1);
+            break;
+        case 3:
+            select({0});
+            QTest::keyClick(bar->tree(), Qt::Key_Delete);
+            break;
+        case 4: {
+            select({1});
+            QLineEdit* name = field<QLineEdit>("nodeName");
+            name->setFocus();
+            name->setText(QStringLiteral("Pump"));
+            QTest::keyClick(name, Qt::Key_Return);
+            break;
+        }
+        case 5: {
+            QLineEdit* name = field<QLineEdit>("networkName");
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, "Main"); // four renames, one step
+            break;
+        }
+        case 6: {
+            select({2});
+            QLineEdit* serial = field<QLineEdit>("serialNumber");
+            serial->setFocus();
+            serial->selectAll();
+            QTest::keyClicks(serial, "770");
+            break;
+        }
+        case 7: {
+            select({0, 2});
+            auto* types = field<QComboBox>("buildingType");
+            types->setCurrentIndex(3);
+            emit types->activated(3);
+            break;
+        }
+        case 8: {
+            select({0, 2});
+            auto* box = field<QCheckBox>("aggregation");
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+            QVERIFY(!net().node(0)->m_bAggregation);
+            break;
+        }
+        case 9:
+            toggleOnPage(1);
+            break;
+        case 10: {
+            select({0});
+            QTest::keyClicks(form->findChild<QLineEdit*>("customerId"), "K-1");
+            QTest::mouseClick(form->findChild<QPushButton*>("ok"), Qt::LeftButton);
+            break;
+        }
+        case 11: {
+            grid->ShowNetwork(&net());
+            grid->table()->item(1, 1)->setText(QStringLiteral("K-2"));
+            break;
+        }
+        case 12:
+            QTest::keyClick(bar->tree(), Qt::Key_Delete);
+            break;
+        case 13:
+            QTest::keyClick(bar->tree(), Qt::Key_Delete);
+            break;
+        case 14: {
+            std::vector<std::unique_ptr<CNetworkNode>> nodes;
+            for (double lat : {48.0, 48.1}) {
+                nodes.push_back(std::make_unique<CNetworkNode>());
+                nodes.back()->m_dLatitude = lat;
+            }
+            history->push(new CImportNodesCommand(history->target(), net(), std::move(nodes)));
+            break;
+        }
+        }
+        QCOMPARE(history->stack().count(), 1);
+        QCOMPARE(undoEntry(), undoText);
+        QVERIFY(doc->IsModified());
+        const QString after = snapshot();
+        QVERIFY(after != before);
+        QCOMPARE(misalignment(), QString());
+
+        history->undoAction()->trigger();
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(misalignment(), QString());
+        QVERIFY(!doc->IsModified());
+        history->redoAction()->trigger();
+        QCOMPARE(snapshot(), after);
+        QCOMPARE(misalignment(), QString());
+        history->undoAction()->trigger();
+        QCOMPARE(snapshot(), before);
+    }
+
+    void refusedEditsLeaveNoStep()
+    {
+        clickItem(itemOf(net().node(1)->m_hTreeItem));
+        QLineEdit* name = field<QLineEdit>("nodeName");
+        name->setFocus();
+        name->setText(QStringLiteral("node_#0"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QLineEdit* serial = field<QLineEdit>("serialNumber");
+        serial->setFocus();
+        serial->selectAll();
+        QTest::keyClicks(serial, "x");
+        QCOMPARE(net().node(1)->m_strName, std::string("Node_#1"));
+        QCOMPARE(history->stack().count(), 0);
+        QVERIFY(!doc->IsModified());
+        QVERIFY(!history->undoAction()->isEnabled());
+    }
+
+    void mixedDeletionsAndPlacementsStayAligned()
+    {
+        const std::vector<std::function<void()>> steps{
+            [&] { deleteOnPage(1); },
+            [&] { placeOnPage(47.5, 8.5); },
+            [&] {
+                clickItem(itemOf(net().node(0)->m_hTreeItem));
+                QTest::keyClick(bar->tree(), Qt::Key_Delete);
+            },
+            [&] { placeOnPage(47.6, 8.6); },
+            [&] { dragOnPage(0, 46.0, 7.0); },
+            [&] { deleteOnPage(net().nodeCount() - 1); },
+            [&] { placeOnPage(47.7, 8.7); },
+        };
+        QStringList states{snapshot()};
+        for (const auto& step : steps) {
+            step();
+            QCOMPARE(misalignment(), QString());
+            states << snapshot();
+        }
+        QCOMPARE(history->stack().count(), static_cast<int>(steps.size()));
+        for (qsizetype i = states.size() - 2; i >= 0; --i) {
+            history->undo();
+            QCOMPARE(misalignment(), QString());
+            QCOMPARE(snapshot(), states[i]);
+        }
+        for (qsizetype i = 1; i < states.size(); ++i) {
+            history->redo();
+            QCOMPARE(misalignment(), QString());
+            QCOMPARE(snapshot(), states[i]);
+        }
+    }
+
+    void modifiedFlagFollowsTheSavedState()
+    {
+        dragOnPage(0, 46.0, 7.0);
+        QVERIFY(doc->IsModified());
+        doc->SetModifiedFlag(false); // saved: the history starts here
+        QCOMPARE(history->stack().count(), 0);
+        dragOnPage(1, 46.1, 7.1);
+        toggleOnPage(1);
+        QVERIFY(doc->IsModified());
+        history->undo();
+        QVERIFY(doc->IsModified());
+        history->undo();
+        QVERIFY(!doc->IsModified()); // back at the saved state
+        history->redo();
+        QVERIFY(doc->IsModified());
+        history->undo();
+        QVERIFY(!doc->IsModified());
+        QCOMPARE(history->stack().count(), 2); // undoing to the saved state keeps the steps
+
+        // A new project, an opened one or brought-in results start afresh.
+        history->redo();
+        doc->DeleteContents();
+        QCOMPARE(history->stack().count(), 0);
+        QVERIFY(!doc->IsModified());
+        QVERIFY(!history->undoAction()->isEnabled());
+
+        // So does a network taken out of the project by other means (results brought in).
+        placeOnPage(47.0, 8.0);
+        QCOMPARE(history->stack().count(), 1);
+        doc->RemoveNetwork(net());
+        QCOMPARE(history->stack().count(), 0);
+    }
+
+    void entriesNameTheStepAndWaitForTheRun()
+    {
+        QCOMPARE(undoEntry(), QStringLiteral("&Undo"));
+        dragOnPage(2, 46.0, 7.0);
+        QCOMPARE(undoEntry(), QStringLiteral("&Undo Move Node_#2"));
+        QVERIFY(history->undoAction()->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Z"))));
+        QCOMPARE(history->redoAction()->shortcuts(),
+                 (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
+                                      QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+        history->setBlocked(true);
+        QVERIFY(!history->undoAction()->isEnabled());
+        history->undoAction()->trigger();
+        QCOMPARE(net().node(2)->m_dLatitude, 46.0);
+        history->setBlocked(false);
+        history->undoAction()->trigger();
+        QCOMPARE(net().node(2)->m_dLatitude, 47.2);
+        QCOMPARE(history->redoAction()->text(), QStringLiteral("&Redo Move Node_#2"));
+
+        QVERIFY(SetLanguage("deu").loaded);
+        history->relabel();
+        QCOMPARE(history->redoAction()->text(), QStringLiteral("&Wiederholen: Move Node_#2"));
+        QCOMPARE(undoEntry(), QStringLiteral("&Rückgängig"));
+        QVERIFY(SetLanguage("eng").loaded);
+    }
+};
+
+QTEST_MAIN(EditHistoryTest)
+#include "edithistory_test.moc"

@@ -1,0 +1,148 @@
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "model/veloradoc.h"
+#include "ui/app/appsettings.h"
+#include "ui/app/veloraapp.h"
+#include "ui/frame/documentcommands.h"
+#include "ui/frame/mainframe.h"
+#include "uitestenv.h"
+
+namespace {
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+} // namespace
+
+class DocumentCommandsTest : public QObject {
+    Q_OBJECT
+    CVeloraApp* m_pApp = nullptr;
+    QTemporaryDir m_Dir;
+    CDocumentCommands& commands() const { return m_pApp->mainFrame()->documentCommands(); }
+    CVeloraDoc& doc() const { return m_pApp->document(); }
+    QString file(const char* name) const { return m_Dir.filePath(QString::fromLatin1(name)); }
+
+    void addNode(double worldX)
+    {
+        CNetwork* net = doc().GetCurrentNetwork();
+        CNetworkNode* node = doc().AddNode(*net, net->nodeCount(), 0.0, 0.0, worldX, 50.0);
+        node->m_dLatitude = 0.0;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_pApp = new CVeloraApp;
+        m_pApp->InitInstance(QString(), false);
+    }
+    void cleanupTestCase() { delete m_pApp; }
+    void init() { prompts::clearShownTexts(); }
+
+    void saveAsAddsExtensionAndEntersRecentList()
+    {
+        addNode(100.0);
+        prompts::setNextFileName(file("plan"));
+        QVERIFY(commands().DoSave(QString(), true));
+        QCOMPARE(commands().path(), file("plan.rfp"));
+        QVERIFY(!doc().IsModified());
+        QVERIFY(QFile::exists(file("plan.rfp")));
+        QCOMPARE(CAppSettings().recentFiles().first(), file("plan.rfp"));
+        QVERIFY(m_pApp->mainFrame()->windowTitle().startsWith(QStringLiteral("plan.rfp")));
+    }
+
+    void recentListKeepsTenEntries()
+    {
+        CAppSettings settings;
+        for (int i = 0; i < 12; ++i)
+            settings.addRecentFile(QStringLiteral("/p/%1.rfp").arg(i));
+        const QStringList files = settings.recentFiles();
+        QCOMPARE(files.size(), 10);
+        QCOMPARE(files.first(), QStringLiteral("/p/11.rfp"));
+        settings.addRecentFile(QStringLiteral("/p/5.rfp"));
+        QCOMPARE(settings.recentFiles().first(), QStringLiteral("/p/5.rfp"));
+        QCOMPARE(settings.recentFiles().size(), 10);
+    }
+
+    void resultsFileIsHandedOverAndNeverOverwrittenByASave()
+    {
+        const QByteArray results("not a project, a results file handed to the analysis pane");
+        writeAll(file("run.rfr"), results);
+        QSignalSpy handed(&commands(), &CDocumentCommands::resultsFileOpened);
+        QVERIFY(commands().openDocument(file("run.rfr")));
+        QCOMPARE(handed.count(), 1);
+        QCOMPARE(handed.at(0).at(0).toString(), file("run.rfr"));
+        addNode(100.0);
+        // Save asks for a project name instead of writing over the results file.
+        prompts::setNextFileName(file("run"));
+        commands().OnFileSave();
+        QCOMPARE(readAll(file("run.rfr")), results);
+        QVERIFY(QFile::exists(file("run.rfp")));
+        QCOMPARE(commands().path(), file("run.rfp"));
+        // Cancelling that dialog saves nothing.
+        QVERIFY(commands().openDocument(file("run.rfr")));
+        addNode(100.0);
+        commands().OnFileSave();
+        QCOMPARE(readAll(file("run.rfr")), results);
+        QVERIFY(doc().IsModified());
+        doc().SetModifiedFlag(false);
+    }
+
+    void unreadableProjectIsReportedAndLeavesAnEmptyDocument()
+    {
+        writeAll(file("broken.rfp"), QByteArray("\x18Velora Version :1.02.0.0\x05\x00\x00", 28));
+        QVERIFY(!commands().openDocument(file("broken.rfp")));
+        QCOMPARE(prompts::shownTexts().size(), 1);
+        QVERIFY(prompts::shownTexts().first().contains(QStringLiteral("could not be read")));
+        QVERIFY(commands().path().isEmpty());
+        QVERIFY(!doc().networks() || doc().networks()->size() == 0);
+    }
+
+    void failedSaveAfterYesStopsTheCaller()
+    {
+        addNode(100.0);
+        QVERIFY(doc().IsModified());
+        prompts::setNextAnswer(QMessageBox::Yes);
+        prompts::setNextFileName(m_Dir.filePath(QStringLiteral("missing/folder/plan")));
+        QVERIFY(!commands().SaveModified());
+        QVERIFY(doc().IsModified());
+        QCOMPARE(prompts::shownTexts().size(), 2);
+        QVERIFY(prompts::shownTexts().at(1).contains(QStringLiteral("could not be saved")));
+        prompts::setNextAnswer(QMessageBox::No);
+        QVERIFY(commands().SaveModified());
+        doc().SetModifiedFlag(false);
+    }
+
+    void nodeCoordinatesExport()
+    {
+        commands().OnFileNew();
+        m_pApp->exportNodeCoordinates();
+        QCOMPARE(prompts::shownTexts().last(), QStringLiteral("Network has no nodes"));
+        addNode(100.0);
+        addNode(100.001);
+        m_pApp->exportNodeCoordinates();
+        const QString path = QDir(m_pApp->appDataFolder()).filePath(QStringLiteral("nodeCoordinates.csv"));
+        QCOMPARE(readAll(path), QByteArray("0.00,0.00\n156.54,0.00\n"));
+        QCOMPARE(prompts::shownTexts().last(), QStringLiteral("Datei: %1 wurde gespeichert.").arg(path));
+        doc().SetModifiedFlag(false);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    initUiTestEnvironment();
+    QApplication app(argc, argv);
+    DocumentCommandsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "documentcommands_test.moc"

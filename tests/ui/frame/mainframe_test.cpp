@@ -1,0 +1,313 @@
+#include <atomic>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "engine/run/runnotifier.h"
+#include "engine/run/runstate.h"
+#include "map/mapview.h"
+#include "model/veloradoc.h"
+#include "strings/stringids.h"
+#include "ui/app/appsettings.h"
+#include "ui/app/lookdialog.h"
+#include "ui/app/veloraapp.h"
+#include "ui/frame/mainframe.h"
+#include "ui/frame/navigationpane.h"
+#include "ui/frame/previewpane.h"
+#include "ui/frame/tabview.h"
+#include "ui/simulation/runcontroller.h"
+#include "ui/simulation/warningbar.h"
+#include "ui/simulation/warningtitle.h"
+#include "uitestenv.h"
+
+using Category = CMainFrame::Category;
+
+class MainFrameTest : public QObject {
+    Q_OBJECT
+    CVeloraApp* m_pApp = nullptr;
+    CMainFrame* frame() const { return m_pApp->mainFrame(); }
+
+    // A run body that shows the warning and waits for the planner like the robustness check.
+    static void warningRun(CRunNotifier& notifier, std::atomic<int>& answer)
+    {
+        g_bSimulationRunning.store(true);
+        g_warningAnswerEvent.Reset();
+        notifier.showRobustnessWarning();
+        answer.store(notifier.waitForWarningAnswer() ? 1 : 0);
+        notifier.warningAnswered();
+        g_bSimulationRunning.store(false);
+    }
+
+    bool onlyWarningVisible() const
+    {
+        CNavigationPane* nav = frame()->navigationPane();
+        const int warning = frame()->categoryIndex(Category::Warning);
+        for (int i = 0; i < nav->count(); ++i)
+            if (nav->isCategoryVisible(i) != (i == warning))
+                return false;
+        return warning >= 0;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        CAppSettings().setLang(QStringLiteral("fra"));
+        m_pApp = new CVeloraApp;
+        m_pApp->InitInstance(QString(), false);
+        // Pages for the categories and map tabs that the window does not hold yet.
+        const std::tuple<Category, unsigned, unsigned> categories[] = {
+            {Category::Configuration, IDS_NETWORKBARTITLE, IDS_NETWORKBARTIP},
+            {Category::Simulation, IDS_SIMULATIONBARTITLE, IDS_SIMULATIONBARTIP},
+            {Category::Analysis, IDS_RESULTSBARTITLE, IDS_RESULTSBARTIP}};
+        for (const auto& [category, caption, tip] : categories)
+            if (frame()->categoryIndex(category) < 0)
+                frame()->addCategoryPane(new QWidget, category, caption, tip);
+        while (frame()->topView()->count() < 2)
+            frame()->topView()->addLabelledTab(new QWidget, IDS_RESULTSBARTITLE);
+        // The planning page loads from the program's resources.
+        QTRY_VERIFY_WITH_TIMEOUT(frame()->mapPageLoaded(), 20000);
+    }
+
+    void cleanupTestCase() { delete m_pApp; }
+
+    void settingsDefaultsAndLanguageRule()
+    {
+        // "fra" was stored: it is neither "deu" nor "eng", so the program runs in English.
+        QCOMPARE(m_pApp->lang(), QStringLiteral("eng"));
+        CAppSettings settings;
+        QCOMPARE(settings.lang(), QStringLiteral("eng"));
+        QCOMPARE(settings.showSplash(), true);
+        QCOMPARE(settings.appLook(), 2);
+        QCOMPARE(settings.style2007(), 1);
+        QCOMPARE(settings.outlookBar2003(), 1);
+        QVERIFY(settings.installPath().endsWith(QStringLiteral("share/velora-studio")));
+        QVERIFY(QFileInfo::exists(QDir(m_pApp->appDataFolder()).filePath(QStringLiteral("VeloraLog.txt"))));
+        QVERIFY(m_pApp->appDataFolder().endsWith(QStringLiteral("Norvane AG/Velora")));
+    }
+
+    void fileCommandsWaitForPageAndRun()
+    {
+        QCOMPARE(frame()->mapPaneText(), QStringLiteral("Loaded"));
+        QVERIFY(frame()->action("FILE_OPEN")->isEnabled());
+        frame()->setMapPageLoaded(false);
+        QVERIFY(!frame()->action("FILE_OPEN")->isEnabled());
+        QVERIFY(!frame()->action("FILE_SAVE")->isEnabled());
+        frame()->setMapPageLoaded(true);
+        QVERIFY(frame()->action("FILE_NEW")->isEnabled());
+        QVERIFY(frame()->action("MYID_WEB_REFRESH")->isEnabled());
+        g_bSimulationRunning.store(true);
+        frame()->refreshCommandStates();
+        QVERIFY(!frame()->action("FILE_SAVE_AS")->isEnabled());
+        QVERIFY(!frame()->action("MYID_WEB_REFRESH")->isEnabled());
+        QVERIFY(!frame()->action("DEUTSCH")->isEnabled());
+        g_bSimulationRunning.store(false);
+        frame()->refreshCommandStates();
+        QVERIFY(frame()->action("FILE_SAVE")->isEnabled());
+        QVERIFY(frame()->action("DEUTSCH")->isEnabled());
+        QVERIFY(!frame()->action("ENGLISH")->isEnabled());
+    }
+
+    void backToConfigurationClearsResultLinksOnlyAfterSimulation()
+    {
+        CVeloraDoc& doc = frame()->document();
+        CNetwork* net = doc.GetCurrentNetwork();
+        for (int i = 0; i < 3; ++i)
+            doc.AddNode(*net, i, 47.0 + i * 0.001, 8.0, 100.0 + i, 100.0);
+        net->node(0)->m_bAggregation = true;
+        net->node(2)->m_bAggregation = true;
+        doc.SetModifiedFlag(false);
+        frame()->runController().setResultRows(2);
+        QSignalSpy links(frame(), &CMainFrame::planningMapShowLinks);
+
+        frame()->activateCategory(Category::Simulation);
+        QCOMPARE(frame()->previousCategory(), int(CMainFrame::PrevSimulation));
+        frame()->activateCategory(Category::Configuration);
+        QCOMPARE(links.count(), 1);
+        const auto request = links.at(0).at(0).value<DrawLinksRequestPtr>();
+        QVERIFY(request->links->IsEmpty());
+        QCOMPARE(request->aggregationNodes, (std::vector<std::int32_t>{0, 2}));
+        QCOMPARE(frame()->topView()->currentIndex(), 0);
+
+        frame()->activateCategory(Category::Analysis);
+        QCOMPARE(frame()->topView()->currentIndex(), 1);
+        frame()->activateCategory(Category::Configuration);
+        QCOMPARE(links.count(), 1);
+    }
+
+    void simulationCategoryAsksToSaveButCancelStillSwitches()
+    {
+        frame()->document().SetModifiedFlag(true);
+        prompts::clearShownTexts();
+        prompts::setNextAnswer(QMessageBox::Cancel);
+        frame()->activateCategory(Category::Simulation);
+        QCOMPARE(frame()->activeCategory(), Category::Simulation);
+        QCOMPARE(prompts::shownTexts().size(), 1);
+        QVERIFY(prompts::shownTexts().first().startsWith(QStringLiteral("Save changes to")));
+        frame()->document().SetModifiedFlag(false);
+    }
+
+    void warningIsShownAloneAndAnswersTheRun_data()
+    {
+        QTest::addColumn<bool>("go");
+        QTest::addColumn<int>("after");
+        QTest::newRow("perform nevertheless") << true << int(Category::Simulation);
+        QTest::newRow("back to planning") << false << int(Category::Configuration);
+    }
+
+    void warningIsShownAloneAndAnswersTheRun()
+    {
+        QFETCH(bool, go);
+        QFETCH(int, after);
+        std::atomic<int> answer{-1};
+        QVERIFY(frame()->runController().start([&](CRunNotifier& n) { warningRun(n, answer); }));
+        QTRY_VERIFY(onlyWarningVisible());
+        QCOMPARE(frame()->activeCategory(), Category::Warning);
+        QVERIFY(frame()->warningBar()->isLinkLive());
+        if (go)
+            frame()->warningBar()->performNevertheless();
+        else
+            frame()->warningBar()->backToPlanning();
+        QTRY_COMPARE(answer.load(), go ? 1 : 0);
+        QTRY_COMPARE(int(frame()->activeCategory()), after);
+        const int warning = frame()->categoryIndex(Category::Warning);
+        QVERIFY(!frame()->navigationPane()->isCategoryVisible(warning));
+        for (int i = 0; i < warning; ++i)
+            QVERIFY(frame()->navigationPane()->isCategoryVisible(i));
+        QTRY_VERIFY(!frame()->runController().isBusy());
+    }
+
+    void warningTitleSwingsBetween40And60()
+    {
+        QCOMPARE(CWarningTitle::heightAt(0), 40);
+        QVERIFY(CWarningTitle::heightAt(250) > 40); // rising first
+        QCOMPARE(CWarningTitle::heightAt(500), 50);
+        QCOMPARE(CWarningTitle::heightAt(1000), 60);
+        QCOMPARE(CWarningTitle::heightAt(1500), 50);
+        QCOMPARE(CWarningTitle::heightAt(2000), 40);
+        // It swings while the warning waits and stops once it is answered.
+        std::atomic<int> answer{-1};
+        QVERIFY(frame()->runController().start([&](CRunNotifier& n) { warningRun(n, answer); }));
+        QTRY_VERIFY(onlyWarningVisible());
+        QVERIFY(frame()->warningBar()->title()->isAnimating());
+        frame()->warningBar()->performNevertheless();
+        QTRY_VERIFY(!frame()->warningBar()->title()->isAnimating());
+        QTRY_VERIFY(!frame()->runController().isBusy());
+    }
+
+    void lookSettingsAreAppliedAndWrittenBack()
+    {
+        CLookDialog::apply(2, 7, 1); // a colour variant out of range keeps the default one
+        CAppSettings settings;
+        QCOMPARE(settings.style2007(), 7);
+        QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(0xC9, 0xCB, 0xCE));
+        QVERIFY(CLookDialog::navigationPane2003(2, 1));
+        QVERIFY(!CLookDialog::navigationPane2003(0, 1));
+        QVERIFY(!CLookDialog::navigationPane2003(2, 0));
+        CLookDialog::apply(2, 1, 1);
+    }
+
+    void warningLinkOpensOnceAndRelabelRestoresIt()
+    {
+        CWarningBar* bar = frame()->warningBar();
+        QVERIFY(bar);
+        bar->relabel();
+        QVERIFY(bar->plainText().contains(QStringLiteral("Read more about the background details")));
+        QVERIFY(!bar->plainText().contains(QStringLiteral("HYPERLINK")));
+        bar->openBackground();
+        QVERIFY(bar->plainText().startsWith(QStringLiteral("This arrangement")));
+        QVERIFY(bar->plainText().contains(QStringLiteral("Details: In a real network")));
+        QVERIFY(!bar->plainText().contains(QStringLiteral("Read more")));
+        QVERIFY(!bar->isLinkLive());
+        bar->relabel();
+        QVERIFY(bar->isLinkLive());
+        QVERIFY(bar->plainText().contains(QStringLiteral("Read more")));
+    }
+
+    void outputPagePerMapTabFollowsLanguage()
+    {
+        CPreviewPane* out = frame()->outputPane();
+        out->clear(0);
+        out->addMessage(0, IDS_OUTPUTPANE_TEXT, {1, 3, 5});
+        out->addText(0, "\r\nNode_#0");
+        out->clear(1);
+        out->addText(1, "analysis page");
+        frame()->topView()->setCurrentIndex(0);
+        out->render();
+        QVERIFY(out->renderedText().startsWith(QStringLiteral("Result 1 from 3 .")));
+        QVERIFY(out->renderedText().contains(QStringLiteral("cut has 5 edges")));
+        frame()->topView()->setCurrentIndex(1);
+        QCOMPARE(out->renderedText(), QStringLiteral("analysis page"));
+        frame()->topView()->setCurrentIndex(0);
+        m_pApp->SetLanguage(QStringLiteral("deu"));
+        QVERIFY(!out->renderedText().startsWith(QStringLiteral("Result")));
+        QVERIFY(out->renderedText().contains(QStringLiteral("5")));
+        QVERIFY(out->renderedText().endsWith(QStringLiteral("Node_#0")));
+        QCOMPARE(frame()->action("DEUTSCH")->isChecked(), true);
+        QSignalSpy loaded(frame()->planningMap(), &QWebEngineView::loadFinished);
+        m_pApp->SetLanguage(QStringLiteral("eng"));
+        QVERIFY(out->renderedText().startsWith(QStringLiteral("Result 1 from 3 .")));
+        QVERIFY(loaded.wait(20000));
+    }
+
+    void closingWhileThePageLoadsWaitsForIt()
+    {
+        frame()->document().SetModifiedFlag(false);
+        m_pApp->SetLanguage(QStringLiteral("deu")); // loads the German page
+        QTRY_VERIFY(frame()->mapPagesLoading());
+        QVERIFY(!frame()->close());
+        QVERIFY(frame()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!frame()->isVisible(), 10000);
+        frame()->show();
+        QSignalSpy loaded(frame()->planningMap(), &QWebEngineView::loadFinished);
+        m_pApp->SetLanguage(QStringLiteral("eng"));
+        QVERIFY(loaded.wait(20000));
+    }
+
+    void closingDuringRunWithWaitingWarningAnswersBackToPlanning()
+    {
+        std::atomic<int> answer{-1};
+        QVERIFY(frame()->runController().start([&](CRunNotifier& n) { warningRun(n, answer); }));
+        QTRY_VERIFY(onlyWarningVisible());
+        QVERIFY(!frame()->document().IsModified());
+        QVERIFY(frame()->close());
+        QTRY_COMPARE(answer.load(), 0);
+        QTRY_VERIFY(!frame()->runController().isBusy());
+        frame()->show();
+    }
+
+    void closingDuringRunCancelsFirstAndClosesAfterTheRun()
+    {
+        frame()->activateCategory(Category::Simulation);
+        g_bCancelSimulation.store(false);
+        std::atomic<bool> release{false};
+        QVERIFY(frame()->runController().start([&](CRunNotifier&) {
+            g_bSimulationRunning.store(true);
+            while (!g_bCancelSimulation.load())
+                std::this_thread::yield();
+            while (!release.load())
+                std::this_thread::yield();
+            g_bSimulationRunning.store(false);
+        }));
+        QTRY_VERIFY(g_bSimulationRunning.load());
+        QVERIFY(!frame()->close());
+        QTRY_VERIFY(g_bCancelSimulation.load());
+        QTest::qWait(100);
+        QVERIFY(frame()->isVisible());
+        release.store(true);
+        QTRY_VERIFY(!g_bSimulationRunning.load());
+        QTest::qWait(300);
+        QVERIFY(frame()->isVisible()); // about one second after the run has ended
+        QTRY_VERIFY_WITH_TIMEOUT(!frame()->isVisible(), 3000);
+        g_bCancelSimulation.store(false);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    initUiTestEnvironment();
+    QApplication app(argc, argv);
+    MainFrameTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "mainframe_test.moc"

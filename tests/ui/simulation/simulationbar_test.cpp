@@ -1,0 +1,149 @@
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "model/veloradoc.h"
+#include "results/resultsfile.h"
+#include "strings/localizedstring.h"
+#include "ui/frame/previewpane.h"
+#include "ui/simulation/simulationbar.h"
+#include "ui/widgets/prompts.h"
+#include "ui/widgets/resultslist.h"
+
+Q_DECLARE_METATYPE(DrawLinksRequestPtr)
+
+namespace {
+
+// Three results over nodes A, B, C: row r has node r as its aggregation node.
+ResultsTable threeResults()
+{
+    ResultsTable table(3, 4);
+    arma::mat metrics = {{0.0, 1.0, 1.5}, {1.0, 0.0, 3.0}, {1.5, 3.0, 0.0}};
+    for (arma::uword r = 0; r < 3; ++r) {
+        table(r, ColumnApIndices) = arma::mat(1, 1, arma::fill::value(double(r)));
+        table(r, ColumnLinkMetrics) = metrics;
+        arma::mat flows(3, 3, arma::fill::zeros);
+        flows(r, (r + 1) % 3) = 200.0;
+        table(r, ColumnLinkFlows) = flows;
+        table(r, ColumnFinalLongestQueue) = arma::mat(1, 1, arma::fill::value(1.0 + r));
+    }
+    return table;
+}
+
+} // namespace
+
+class SimulationBarTest : public QObject {
+    Q_OBJECT
+
+    CVeloraDoc doc;
+    CPreviewPane output;
+    std::unique_ptr<CSimulationBar> bar;
+    std::vector<DrawLinksRequestPtr> requests;
+
+    QString text() const { return output.renderedText(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(SetLanguage("eng").loaded);
+        prompts::setQuiet(true);
+        output.setActiveTabSource([] { return 0; });
+        CNetwork* net = doc.GetCurrentNetwork();
+        for (int i = 0; i < 3; ++i)
+            doc.AddNode(*net, i, 47.0 + i * 0.01, 8.0, 0.0, 0.0);
+        net->node(0)->m_strName = "A";
+        net->node(1)->m_strName = "B";
+        net->node(2)->m_strName = "C";
+    }
+
+    void init()
+    {
+        bar = std::make_unique<CSimulationBar>(doc);
+        bar->setOutputPane(&output);
+        requests.clear();
+        connect(
+            bar.get(), &CSimulationBar::mapShowLinks, this,
+            [this](DrawLinksRequestPtr request, std::optional<linkBounds>) { requests.push_back(request); });
+        bar->setResults(threeResults(), arma::colvec{1.0, 2.0, 3.0}, CutEdgeList{{0, 1}, {0, 2}});
+    }
+
+    void listShowsRowsWithNamesAndRanks()
+    {
+        CResultsList* list = bar->list();
+        QCOMPARE(list->topLevelItemCount(), 3);
+        QCOMPARE(list->topLevelItem(2)->text(0), QStringLiteral("3"));
+        QCOMPARE(list->topLevelItem(2)->text(1), QStringLiteral("C"));
+        QCOMPARE(list->topLevelItem(2)->text(2), QStringLiteral("3"));
+        QCOMPARE(CResultsList::itemData(list->topLevelItem(1)), 1);
+        QVERIFY(bar->findChild<QPushButton*>("next")->isEnabled());
+    }
+
+    void nextPreviousAndActivationShowTheRightRow()
+    {
+        bar->OnNext(); // from index 0: the second row
+        QVERIFY(text().startsWith("Result 2 from 3 ."));
+        QVERIFY(text().contains("Minimal  cut has 2 edges."));
+        QVERIFY(text().endsWith("Aggregation node(s): B"));
+        QCOMPARE(bar->list()->currentItem(), bar->list()->topLevelItem(1));
+        // The markers first, then the links of the row.
+        QCOMPARE(requests.size(), size_t(2));
+        QCOMPARE(requests[0]->aggregationNodes, std::vector<std::int32_t>{1});
+        QVERIFY(requests[0]->links->IsEmpty());
+        QCOMPARE(requests[1]->links->GetSize(), 3);
+
+        bar->OnNext();
+        bar->OnNext(); // Next on the last row shows the first
+        QVERIFY(text().startsWith("Result 1 from 3 ."));
+        bar->OnPrevious(); // Previous on the first row stays there
+        QVERIFY(text().startsWith("Result 1 from 3 ."));
+        bar->OnNext();
+        bar->OnPrevious(); // Previous on the second row shows the first
+        QVERIFY(text().startsWith("Result 1 from 3 ."));
+
+        // Activating row 3 shows row 3 and leaves the selection where the user put it.
+        bar->list()->setCurrentItem(bar->list()->topLevelItem(1));
+        bar->OnListActivated(2);
+        QVERIFY(text().startsWith("Result 3 from 3 ."));
+        QCOMPARE(bar->list()->currentItem(), bar->list()->topLevelItem(1));
+    }
+
+    void saveWritesAResultsFileThatReadsBack()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("run.rfr");
+        prompts::setNextFileName(path);
+        bar->OnSaveResults();
+        const LoadedResults loaded = loadResultsFile(path.toStdString());
+        QCOMPARE(loaded.table.n_rows, arma::uword(3));
+        QCOMPARE(loaded.rankVector(2), 3.0);
+        QCOMPARE(loaded.network->nodeCount(), 3);
+
+        prompts::setNextFileName(QString()); // cancelled: nothing written
+        bar->OnSaveResults();
+    }
+
+    void resetEmptiesTableListAndOutput()
+    {
+        bar->OnNext();
+        bar->Reset();
+        QCOMPARE(bar->list()->topLevelItemCount(), 0);
+        QCOMPARE(text(), QString());
+        QCOMPARE(bar->currentIndex(), 0);
+        QVERIFY(!bar->findChild<QPushButton*>("saveResults")->isEnabled());
+        bar->ShowNextResult();
+        QVERIFY(text().startsWith("No simulation results."));
+    }
+
+    void startWithoutNodesSaysSo()
+    {
+        CVeloraDoc empty;
+        CSimulationBar pane(empty);
+        prompts::clearShownTexts();
+        pane.OnStart();
+        QCOMPARE(prompts::shownTexts().size(), 1);
+        QVERIFY(!pane.findChild<QPushButton*>("start")->isEnabled());
+    }
+};
+
+QTEST_MAIN(SimulationBarTest)
+#include "simulationbar_test.moc"
