@@ -1,100 +1,16 @@
 #include "cli/clicommand.h"
 
-#include <algorithm>
-#include <new>
 #include <ostream>
 
-#include "cli/clifailure.h"
-#include "model/archive.h"
-#include "model/codepage.h"
 #include "model/safefile.h"
-#include "model/versionheader.h"
 #include "strings/localizedstring.h"
 
 namespace {
-
-constexpr const char* kExitStatus =
-    "Exit status: 0 done (a run without results is done), 1 wrong usage, 2 unreadable "
-    "or invalid input file, 3 the simulation failed.";
 
 std::vector<CliCommand>& registry()
 {
     static std::vector<CliCommand> commands;
     return commands;
-}
-
-// A command as this run of the tool defined it.
-struct DefinedCommand {
-    const CliCommand* command;
-    CLI::App* app;
-    CliAction action;
-};
-
-// The sentence for a mistake the argument parser found.
-std::string usageProblem(const CLI::ParseError& e, const CliCommand* command)
-{
-    const std::string text = e.what();
-    const std::string name = text.substr(0, text.find(':'));
-    if (dynamic_cast<const CLI::RequiredError*>(&e) && command)
-        return command->misuse;
-    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e))
-        return name + (text.find("At Most") != std::string::npos ? " is given twice" : " needs a value");
-    if (dynamic_cast<const CLI::ValidationError*>(&e))
-        return text.substr(std::min(text.size(), name.size() + 2)); // the validators say it all
-    return text;
-}
-
-// The arguments the parser left over: an unknown option, or more files than the command takes.
-std::optional<std::string> leftOverProblem(const CLI::App& app, const CliCommand* command)
-{
-    for (const std::string& arg : app.remaining())
-        if (arg.size() > 1 && arg[0] == '-' && arg != "--")
-            return "unknown option " + arg;
-    const std::vector<std::string> rest = app.remaining();
-    if (command && std::any_of(rest.begin(), rest.end(), [](const std::string& arg) { return arg != "--"; }))
-        return std::string(command->misuse);
-    return std::nullopt;
-}
-
-// The files a command was given, for the message about memory running short.
-std::string inputFiles(const CLI::App& app)
-{
-    std::string names;
-    for (const CLI::Option* option : app.get_options())
-        if (option->get_positional())
-            for (const std::string& value : option->results())
-                names += (names.empty() ? "" : " and ") + value;
-    return names.empty() ? "the input" : names;
-}
-
-bool wantsJson(const CLI::App& app)
-{
-    const CLI::Option* json = app.get_option_no_throw("--json");
-    return json && json->count() > 0;
-}
-
-// Runs a parsed command; every failure ends here, reported once as text and, with --json, as JSON.
-int runAction(const DefinedCommand& defined, std::ostream& out, std::ostream& err)
-{
-    CliFailureReport failure{ExitBadInput, {}, {}, {}, {}};
-    try {
-        return defined.action(out, err);
-    } catch (const CliFailure& e) {
-        failure.status = e.status();
-        failure.message = e.what();
-    } catch (const ArchiveError& e) {
-        failure = {ExitBadInput, e.what(), e.fileName(), e.offset(), e.field()};
-    } catch (const FileError& e) {
-        failure.message = e.what();
-        failure.file = e.path();
-    } catch (const std::bad_alloc&) {
-        failure.message = "not enough memory for " + inputFiles(*defined.app);
-    } catch (const std::exception& e) {
-        // the matrix library's and the exporters' complaints about what a file holds
-        failure.message = cp1252ToUtf8(e.what());
-    }
-    reportFailure(defined.command->name, failure, wantsJson(*defined.app), out, err);
-    return failure.status;
 }
 
 } // namespace
@@ -107,104 +23,6 @@ CliRegistration::CliRegistration(CliCommand command)
 const std::vector<CliCommand>& cliCommands()
 {
     return registry();
-}
-
-int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
-{
-    CLI::App app{
-        "velora: the batch front end of Velora Studio. It simulates planned radio networks, analyses "
-        "DI-files and converts projects, results and node tables without a window.",
-        "velora"};
-    app.set_version_flag("--version", "velora " + GetProgramVersion());
-    app.footer(std::string("Run velora COMMAND --help for the arguments of a command.\n\n") + kExitStatus);
-    app.require_subcommand(0, 1);
-    app.allow_extras();
-    std::vector<DefinedCommand> commands;
-    for (const CliCommand& command : registry()) {
-        CLI::App* sub = app.add_subcommand(command.name, command.description);
-        sub->footer(kExitStatus);
-        sub->allow_extras();
-        commands.push_back({&command, sub, command.define(*sub)});
-    }
-    if (!args.empty() && args[0][0] != '-'
-        && std::none_of(commands.begin(), commands.end(),
-                        [&](const auto& c) { return args[0] == c.command->name; })) {
-        err << "velora: unknown command \"" << args[0] << "\"\n" << app.help();
-        return ExitUsage;
-    }
-
-    const auto chosen = [&]() -> const DefinedCommand* {
-        for (const DefinedCommand& c : commands)
-            if (c.app->parsed())
-                return &c;
-        return nullptr;
-    };
-    std::vector<std::string> reversed(args.rbegin(), args.rend()); // the parser takes them from the back
-    try {
-        app.parse(reversed);
-    } catch (const CLI::CallForHelp&) {
-        const DefinedCommand* c = chosen();
-        out << (c ? c->app->help("velora") : app.help());
-        return ExitDone;
-    } catch (const CLI::CallForVersion& e) {
-        out << e.what() << '\n';
-        return ExitDone;
-    } catch (const CLI::ParseError& e) {
-        const DefinedCommand* c = chosen();
-        reportFailure(c ? c->command->name : nullptr,
-                      {ExitUsage, usageProblem(e, c ? c->command : nullptr), {}, {}, {}},
-                      c && wantsJson(*c->app), out, err);
-        return ExitUsage;
-    }
-    const DefinedCommand* c = chosen();
-    if (!c) {
-        if (const std::optional<std::string> problem = leftOverProblem(app, nullptr))
-            err << "velora: " << *problem << '\n';
-        err << app.help();
-        return ExitUsage;
-    }
-    if (const std::optional<std::string> problem = leftOverProblem(*c->app, c->command)) {
-        reportFailure(c->command->name, {ExitUsage, *problem, {}, {}, {}}, wantsJson(*c->app), out, err);
-        return ExitUsage;
-    }
-    return runAction(*c, out, err);
-}
-
-CLI::Option* addModelTextOption(CLI::App& command, const std::string& names,
-                                std::optional<std::string>& value, const std::string& description)
-{
-    return command
-        .add_option_function<std::string>(
-            names, [&value](const std::string& utf8) { value = utf8ToCp1252(utf8); }, description)
-        ->type_name("NAME");
-}
-
-CLI::Option* addChoiceOption(CLI::App& command, const std::string& names, std::string& value,
-                             std::vector<std::string> choices, const std::string& problem,
-                             const std::string& description)
-{
-    std::string list;
-    for (const std::string& choice : choices)
-        list += (list.empty() ? "" : "|") + choice;
-    const CLI::Validator check(
-        [choices, problem](std::string& given) {
-            return std::find(choices.begin(), choices.end(), given) != choices.end()
-                       ? std::string()
-                       : problem + " \"" + given + "\"";
-        },
-        "");
-    return command.add_option(names, value, description)->check(check)->type_name(list);
-}
-
-const CLI::Validator& binaryFileName()
-{
-    static const CLI::Validator check(
-        [](std::string& name) {
-            return name == "-" ? "--output writes a binary file and needs a file name, not \"-\""
-                               : std::string();
-        },
-        "");
-    return check;
 }
 
 void writeTextOutput(const std::string& path, std::string_view bytes, std::ostream& out,

@@ -77,16 +77,32 @@ int runDI(const DIOptions& o, std::ostream& out, std::ostream& err)
     return ExitDone;
 }
 
-CliAction defineDI(CLI::App& command)
+CliDefinition defineDI()
 {
     auto o = std::make_shared<DIOptions>();
-    command.add_option("PROJECT", o->project, "The project (.rfp) of the network")->required();
-    command.add_option("DIFILE", o->diFile, "The DI-file the running network reported (.csv)")->required();
-    addChoiceOption(command, "--mode", o->mode, {"routes", "connections"},
-                    "--mode is routes or connections, not",
-                    "Show the routes (the default) or every reported connection");
-    command.add_flag("--json", o->json, "Write the result as JSON");
-    return [o](std::ostream& out, std::ostream& err) { return runDI(*o, out, err); };
+    std::vector<CliOption> options{
+        {.names = "PROJECT",
+         .kind = CliKind::File,
+         .description = "The project (.rfp) of the network",
+         .target = &o->project,
+         .required = true},
+        {.names = "DIFILE",
+         .kind = CliKind::File,
+         .description = "The DI-file the running network reported (.csv)",
+         .target = &o->diFile,
+         .required = true},
+        {.names = "--mode",
+         .kind = CliKind::Choice,
+         .description = "Show the routes (the default) or every reported connection",
+         .target = &o->mode,
+         .choices = {"routes", "connections"},
+         .problem = "--mode is routes or connections, not"},
+        {.names = "--json",
+         .kind = CliKind::Flag,
+         .description = "Write the result as JSON",
+         .target = &o->json},
+    };
+    return {options, [o](std::ostream& out, std::ostream& err) { return runDI(*o, out, err); }};
 }
 
 const CliRegistration reg{

@@ -29,16 +29,27 @@ int runExportCoordinates(const ExportCoordinatesOptions& o, std::ostream& out, s
     return ExitDone;
 }
 
-CliAction defineExportCoordinates(CLI::App& command)
+CliDefinition defineExportCoordinates()
 {
     auto o = std::make_shared<ExportCoordinatesOptions>();
-    command.add_option("PROJECT", o->project, "The project (.rfp)")->required();
-    addModelTextOption(command, "-n,--network", o->network,
-                       "The network to export (the current one by default)");
-    command.add_option("-o,--output", o->output, "The table to write (.csv); - for standard output")
-        ->type_name("FILE")
-        ->required();
-    return [o](std::ostream& out, std::ostream& err) { return runExportCoordinates(*o, out, err); };
+    std::vector<CliOption> options{
+        {.names = "PROJECT",
+         .kind = CliKind::File,
+         .description = "The project (.rfp)",
+         .target = &o->project,
+         .required = true},
+        {.names = "-n,--network",
+         .kind = CliKind::ModelText,
+         .description = "The network to export (the current one by default)",
+         .target = &o->network},
+        {.names = "-o,--output",
+         .kind = CliKind::File,
+         .description = "The table to write (.csv); - for standard output",
+         .target = &o->output,
+         .required = true},
+    };
+    return {options,
+            [o](std::ostream& out, std::ostream& err) { return runExportCoordinates(*o, out, err); }};
 }
 
 const CliRegistration reg{{"export-coordinates", "Write the nodes' positions in metres from the first node",

@@ -10,9 +10,9 @@ std::string nodesOfScene(const ExportScene& scene)
     return exportNodesCsv(*scene.network);
 }
 
-CliAction defineExportCsv(CLI::App& command)
+CliDefinition defineExportCsv()
 {
-    return defineExportCommand(command, "The node table to write (.csv)", &nodesOfScene);
+    return defineExportCommand("The node table to write (.csv)", &nodesOfScene);
 }
 
 const CliRegistration reg{{"export-csv", "Write the nodes as a table that import-nodes reads back",

@@ -3,9 +3,9 @@
 
 namespace {
 
-CliAction defineExportKml(CLI::App& command)
+CliDefinition defineExportKml()
 {
-    return defineExportCommand(command, "The KML file to write (.kml)", &exportKml);
+    return defineExportCommand("The KML file to write (.kml)", &exportKml);
 }
 
 const CliRegistration reg{

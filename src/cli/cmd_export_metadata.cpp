@@ -23,17 +23,26 @@ int runExportMetadata(const ExportMetadataOptions& o, std::ostream& out, std::os
     return ExitDone;
 }
 
-CliAction defineExportMetadata(CLI::App& command)
+CliDefinition defineExportMetadata()
 {
     auto o = std::make_shared<ExportMetadataOptions>();
-    command.add_option("PROJECT", o->project, "The project (.rfp)")->required();
-    addModelTextOption(command, "-n,--network", o->network,
-                       "The network to export (the current one by default)");
-    command
-        .add_option("-o,--output", o->output, "The tab-separated file to write (.txt); - for standard output")
-        ->type_name("FILE")
-        ->required();
-    return [o](std::ostream& out, std::ostream& err) { return runExportMetadata(*o, out, err); };
+    std::vector<CliOption> options{
+        {.names = "PROJECT",
+         .kind = CliKind::File,
+         .description = "The project (.rfp)",
+         .target = &o->project,
+         .required = true},
+        {.names = "-n,--network",
+         .kind = CliKind::ModelText,
+         .description = "The network to export (the current one by default)",
+         .target = &o->network},
+        {.names = "-o,--output",
+         .kind = CliKind::File,
+         .description = "The tab-separated file to write (.txt); - for standard output",
+         .target = &o->output,
+         .required = true},
+    };
+    return {options, [o](std::ostream& out, std::ostream& err) { return runExportMetadata(*o, out, err); }};
 }
 
 const CliRegistration reg{{"export-metadata", "Write the customer records of a network's nodes",

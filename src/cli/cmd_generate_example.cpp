@@ -163,20 +163,33 @@ int runGenerateExample(const GenerateExampleOptions& o, std::ostream& out, std::
     return ExitDone;
 }
 
-CliAction defineGenerateExample(CLI::App& command)
+CliDefinition defineGenerateExample()
 {
     auto o = std::make_shared<GenerateExampleOptions>();
-    command.add_option("FOLDER", o->folder, "The folder for town.rfp and town_DAG.csv")->required();
-    command.add_option("--nodes", o->nodes, "Nodes of the town, 2 to 500")
-        ->type_name("N")
-        ->capture_default_str();
-    command.add_option("--flagged", o->flagged, "Nodes flagged as aggregation nodes")
-        ->type_name("K")
-        ->capture_default_str();
-    command.add_option("--seed", o->seed, "The first seed tried for the layout")
-        ->type_name("S")
-        ->capture_default_str();
-    return [o](std::ostream& out, std::ostream& err) { return runGenerateExample(*o, out, err); };
+    std::vector<CliOption> options{
+        {.names = "FOLDER",
+         .kind = CliKind::Text,
+         .description = "The folder for town.rfp and town_DAG.csv",
+         .target = &o->folder,
+         .required = true},
+        // Whole numbers, checked by the command itself with the sentence that names all three.
+        {.names = "--nodes",
+         .kind = CliKind::Text,
+         .description = "Nodes of the town, 2 to 500",
+         .target = &o->nodes,
+         .valueName = "N"},
+        {.names = "--flagged",
+         .kind = CliKind::Text,
+         .description = "Nodes flagged as aggregation nodes",
+         .target = &o->flagged,
+         .valueName = "K"},
+        {.names = "--seed",
+         .kind = CliKind::Text,
+         .description = "The first seed tried for the layout",
+         .target = &o->seed,
+         .valueName = "S"},
+    };
+    return {options, [o](std::ostream& out, std::ostream& err) { return runGenerateExample(*o, out, err); }};
 }
 
 const CliRegistration reg{{"generate-example", "Make the sample project and DI-file of a generated town",

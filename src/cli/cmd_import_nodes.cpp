@@ -63,19 +63,31 @@ int runImportNodes(const ImportNodesOptions& o, std::ostream& out, std::ostream&
     return ExitDone;
 }
 
-CliAction defineImportNodes(CLI::App& command)
+CliDefinition defineImportNodes()
 {
     auto o = std::make_shared<ImportNodesOptions>();
-    command.add_option("TABLE", o->table, "The table of nodes (.csv, comma, semicolon or tab separated)")
-        ->required();
-    command.add_option("-o,--output", o->output, "The project to write (.rfp)")
-        ->type_name("FILE")
-        ->required();
-    addModelTextOption(command, "-n,--network", o->network,
-                       "The network the nodes go into (made when the project lacks it)");
-    command.add_option("--into", o->into, "An existing project to add the nodes to")
-        ->type_name("EXISTING.rfp");
-    return [o](std::ostream& out, std::ostream& err) { return runImportNodes(*o, out, err); };
+    std::vector<CliOption> options{
+        {.names = "TABLE",
+         .kind = CliKind::File,
+         .description = "The table of nodes (.csv, comma, semicolon or tab separated)",
+         .target = &o->table,
+         .required = true},
+        {.names = "-o,--output",
+         .kind = CliKind::File,
+         .description = "The project to write (.rfp)",
+         .target = &o->output,
+         .required = true},
+        {.names = "-n,--network",
+         .kind = CliKind::ModelText,
+         .description = "The network the nodes go into (made when the project lacks it)",
+         .target = &o->network},
+        {.names = "--into",
+         .kind = CliKind::File,
+         .description = "An existing project to add the nodes to",
+         .target = &o->into,
+         .valueName = "EXISTING.rfp"},
+    };
+    return {options, [o](std::ostream& out, std::ostream& err) { return runImportNodes(*o, out, err); }};
 }
 
 const CliRegistration reg{{"import-nodes", "Make a project from a table of nodes, or add them to one",

@@ -139,12 +139,21 @@ int runInspect(const InspectOptions& o, std::ostream& out, std::ostream& err)
     throw CliFailure(ExitBadInput, path + " is neither a project (.rfp) nor a results file (.rfr)");
 }
 
-CliAction defineInspect(CLI::App& command)
+CliDefinition defineInspect()
 {
     auto o = std::make_shared<InspectOptions>();
-    command.add_option("FILE", o->path, "A project (.rfp) or results file (.rfr)")->required();
-    command.add_flag("--json", o->json, "Write the whole contents as JSON");
-    return [o](std::ostream& out, std::ostream& err) { return runInspect(*o, out, err); };
+    std::vector<CliOption> options{
+        {.names = "FILE",
+         .kind = CliKind::File,
+         .description = "A project (.rfp) or results file (.rfr)",
+         .target = &o->path,
+         .required = true},
+        {.names = "--json",
+         .kind = CliKind::Flag,
+         .description = "Write the whole contents as JSON",
+         .target = &o->json},
+    };
+    return {options, [o](std::ostream& out, std::ostream& err) { return runInspect(*o, out, err); }};
 }
 
 const CliRegistration reg{

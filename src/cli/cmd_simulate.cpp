@@ -35,7 +35,7 @@ struct SimulateOptions {
     bool firstNode = false;
     bool matrices = false;
     bool quiet = false;
-    unsigned threads = defaultEngineThreads();
+    std::optional<int> threads; // all cores when not given
 };
 
 // Progress on standard error, only for a person watching a terminal.
@@ -176,17 +176,7 @@ void writeSummary(std::ostream& out, const RunReport& r)
 }
 
 // More threads than this only wait for each other (and a typing slip should not start thousands).
-constexpr unsigned kMaxThreads = 1024;
-
-std::optional<unsigned> parseThreadCount(const std::string& text)
-{
-    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    const unsigned count = static_cast<unsigned>(std::stoul(text));
-    if (count < 1 || count > kMaxThreads)
-        return std::nullopt;
-    return count;
-}
+constexpr int kMaxThreads = 1024;
 
 int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err)
 {
@@ -219,7 +209,7 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err)
         return o.onWeak == "continue";
     };
     CSimulationRun run(network, notifier);
-    run.setEngine({true, o.threads});
+    run.setEngine({true, o.threads ? static_cast<unsigned>(*o.threads) : defaultEngineThreads()});
     run.Run();
     progress.finish();
     // The run reports every failure as text; running out of memory is told by the library's own text
@@ -249,37 +239,52 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err)
     return ExitDone;
 }
 
-CliAction defineSimulate(CLI::App& command)
+CliDefinition defineSimulate()
 {
     auto o = std::make_shared<SimulateOptions>();
-    command.add_option("PROJECT", o->project, "The project (.rfp)")->required();
-    addModelTextOption(command, "-n,--network", o->network,
-                       "The network to simulate (the current one by default)");
-    command.add_option("-o,--output", o->output, "Save the ranked results (.rfr)")
-        ->check(binaryFileName())
-        ->type_name("RESULTS.rfr");
-    command.add_flag("--json", o->json, "Write the report as JSON");
-    addChoiceOption(command, "--on-weak", o->onWeak, {"continue", "stop"},
-                    "--on-weak takes continue or stop, not",
-                    "At the robustness warning: go on (the default) or stop, as back to planning");
-    command.add_flag("--first-node", o->firstNode,
-                     "Take the first node as aggregation node when none is marked");
-    command.add_flag("--matrices", o->matrices, "Add the channel matrix and link metrics to the JSON");
-    command.add_flag("-q,--quiet", o->quiet, "No progress bar");
-    const CLI::Validator threadCount(
-        [](std::string& text) {
-            return parseThreadCount(text) ? std::string()
-                                          : "--threads takes a number of threads from 1 to "
-                                                + std::to_string(kMaxThreads) + ", not \"" + text + "\"";
-        },
-        "");
-    command
-        .add_option_function<std::string>(
-            "--threads", [o](const std::string& text) { o->threads = *parseThreadCount(text); },
-            "Threads of the engine (all cores by default)")
-        ->check(threadCount)
-        ->type_name("N");
-    return [o](std::ostream& out, std::ostream& err) { return runSimulate(*o, out, err); };
+    std::vector<CliOption> options{
+        {.names = "PROJECT",
+         .kind = CliKind::File,
+         .description = "The project (.rfp)",
+         .target = &o->project,
+         .required = true},
+        {.names = "-n,--network",
+         .kind = CliKind::ModelText,
+         .description = "The network to simulate (the current one by default)",
+         .target = &o->network},
+        {.names = "-o,--output",
+         .kind = CliKind::File,
+         .description = "Save the ranked results (.rfr)",
+         .target = &o->output,
+         .valueName = "RESULTS.rfr",
+         .binary = true},
+        {.names = "--json",
+         .kind = CliKind::Flag,
+         .description = "Write the report as JSON",
+         .target = &o->json},
+        {.names = "--on-weak",
+         .kind = CliKind::Choice,
+         .description = "At the robustness warning: go on (the default) or stop, as back to planning",
+         .target = &o->onWeak,
+         .choices = {"continue", "stop"},
+         .problem = "--on-weak takes continue or stop, not"},
+        {.names = "--first-node",
+         .kind = CliKind::Flag,
+         .description = "Take the first node as aggregation node when none is marked",
+         .target = &o->firstNode},
+        {.names = "--matrices",
+         .kind = CliKind::Flag,
+         .description = "Add the channel matrix and link metrics to the JSON",
+         .target = &o->matrices},
+        {.names = "-q,--quiet", .kind = CliKind::Flag, .description = "No progress bar", .target = &o->quiet},
+        {.names = "--threads",
+         .kind = CliKind::Number,
+         .description = "Threads of the engine (all cores by default)",
+         .target = &o->threads,
+         .problem = "--threads takes a number of threads from 1 to " + std::to_string(kMaxThreads) + ", not",
+         .maximum = kMaxThreads},
+    };
+    return {options, [o](std::ostream& out, std::ostream& err) { return runSimulate(*o, out, err); }};
 }
 
 const CliRegistration reg{{"simulate", "Find and rank the aggregation nodes of a network",

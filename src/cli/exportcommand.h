@@ -1,12 +1,13 @@
 #pragma once
 #include <functional>
 #include <iosfwd>
-#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/clicommand.h"
 
+class CExportSource;
 struct ExportScene;
 
 inline constexpr const char* kExportMisuse = "give one project or results file and --output OUT";
@@ -15,12 +16,15 @@ inline constexpr const char* kExportMisuse = "give one project or results file a
 struct ExportOptions {
     std::string file;
     std::optional<std::string> network; // model text
-    std::optional<int> row;             // 0-based: the best result is row 0
+    std::optional<int> row;             // as given: the best result is 1
     std::string output;                 // "-" for standard output
 };
 
-// Adds the shared arguments to `command`; `outputHelp` says what --output receives.
-std::shared_ptr<ExportOptions> addExportOptions(CLI::App& command, const std::string& outputHelp);
+// The shared arguments, in the order the help lists them; `outputHelp` says what --output receives.
+std::vector<CliOption> exportOptions(ExportOptions& o, const std::string& outputHelp);
+
+// The chosen network or result of the file. Throws what CExportSource throws.
+CExportSource openExportSource(const ExportOptions& o);
 
 // Opens the file, builds the scene of the chosen network or result, has `format` turn it into the
 // bytes of the output and writes them. Returns the exit status; failures are thrown.
@@ -28,5 +32,5 @@ int runExport(const ExportOptions& o, std::ostream& out,
               const std::function<std::string(const ExportScene&)>& format);
 
 // A whole export command: the shared arguments and one format.
-CliAction defineExportCommand(CLI::App& command, const std::string& outputHelp,
-                              std::string (*format)(const ExportScene& scene));
+CliDefinition defineExportCommand(const std::string& outputHelp,
+                                  std::string (*format)(const ExportScene& scene));

@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "cli/clicommand.h"
+#include "cli/clirun.h"
 
 int main(int argc, char** argv)
 {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cli/clicommand.h"
+#include "cli/clirun.h"
 
 // Runs commands in-process inside a folder of the test's own: CTest runs tests side by side.
 class CliFixture : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cli/clicommand.h"
+#include "cli/clirun.h"
 #include "model/projectfile.h"
 #include "model/safefile.h"
 #include "model/veloradoc.h"

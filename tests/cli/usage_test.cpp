@@ -12,11 +12,12 @@
 namespace {
 
 // A command that runs out of memory, as a reader would with a hostile file.
-CliAction defineOutOfMemory(CLI::App& command)
+CliDefinition defineOutOfMemory()
 {
     auto file = std::make_shared<std::string>();
-    command.add_option("FILE", *file)->required();
-    return [file](std::ostream&, std::ostream&) -> int { throw std::bad_alloc(); };
+    return {
+        {{.names = "FILE", .kind = CliKind::File, .description = "", .target = file.get(), .required = true}},
+        [file](std::ostream&, std::ostream&) -> int { throw std::bad_alloc(); }};
 }
 const CliRegistration outOfMemory{
     {"test-out-of-memory", "Fails for want of memory", "give one file", &defineOutOfMemory}};

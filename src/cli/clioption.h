@@ -1,0 +1,42 @@
+#pragma once
+#include <limits>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+// What an argument of a CLI command takes, which decides how it is parsed and shown in the help.
+enum class CliKind {
+    Flag,      // no value; sets a bool
+    Text,      // any text; the help shows the value it starts with, if any
+    File,      // a file name; "-" stands for standard output unless `binary`
+    Number,    // a whole number from `minimum` to `maximum`
+    Choice,    // one of `choices`
+    ModelText, // text that goes into the model (a network name): converted from UTF-8 to its code page
+};
+
+// Where a parsed argument goes: a bool for a flag, a number for a number, a string otherwise
+// (optional when the argument may be left out and the command must know).
+using CliTarget = std::variant<bool*, std::string*, std::optional<std::string>*, std::optional<int>*>;
+
+// One argument of a CLI command, as data: commands list theirs and the parser is built from the list,
+// so that the argument library is compiled in one source only.
+struct CliOption {
+    // "-o,--output" for an option, "PROJECT" for a positional argument
+    std::string names;
+    CliKind kind;
+    std::string description;
+    CliTarget target;
+    bool required = false;
+    // The help's name of the value; FILE, NAME, N or the list of choices when not given.
+    std::string valueName = {};
+    // Choice: the values taken.
+    std::vector<std::string> choices = {};
+    // Choice, Number: the sentence for a wrong value, which is quoted after it.
+    std::string problem = {};
+    // Number: the range taken.
+    int minimum = 1;
+    int maximum = std::numeric_limits<int>::max();
+    // File: a binary file (a project or results file), which does not belong on standard output.
+    bool binary = false;
+};
