@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 
+#include "analysis/nodeload.h"
 #include "cli/clicommand.h"
 #include "cli/projectinput.h"
 #include "cli/terminaltext.h"
@@ -83,6 +84,22 @@ void writeMatrix(JsonWriter& json, const arma::mat& matrix)
     json.endArray();
 }
 
+void writeLoad(JsonWriter& json, const std::vector<NodeLoad>& loads)
+{
+    json.beginArray();
+    for (const NodeLoad& load : loads) {
+        json.beginObject();
+        json.key("node").value(static_cast<int>(load.node));
+        json.key("name").value(load.name);
+        json.key("forwardedFor").value(load.forwardedFor);
+        json.key("transmitShare").value(load.transmitShare);
+        json.key("batteryYears").value(load.batteryYears);
+        json.key("overDutyCycle").value(load.overDutyCycle);
+        json.endObject();
+    }
+    json.endArray();
+}
+
 // What the report needs besides the run's own outcome.
 struct RunReport {
     const CNetwork& network;
@@ -125,6 +142,9 @@ void writeJson(std::ostream& out, const RunReport& r, bool matrices)
         json.key("rank").value(static_cast<int>(r.run.rankVector()(row)));
         json.key("unreachableNodes");
         writeIndexArray(json, outcome.unreachable[row]);
+        json.key("load");
+        writeLoad(json, computeNodeLoad(r.network, outcome.table(row, ColumnLinkMetrics),
+                                        outcome.table(row, ColumnLinkFlows), BatteryProfile{}));
         json.endObject();
     }
     json.endArray();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "clifixture.h"
 #include "engine/towngenerator.h"
 #include "model/network.h"
@@ -56,6 +58,30 @@ TEST_F(SimulateCommand, JsonHoldsTheRankedResults)
     const LoadedResults loaded = loadResultsFile(path("out.rfr"));
     EXPECT_GE(loaded.table.n_rows, 1u);
     EXPECT_EQ(loaded.network->nodeCount(), 12);
+}
+
+TEST_F(SimulateCommand, EveryRowHoldsTheLoadOfItsFlows)
+{
+    const std::string project = writeTown(20, 3);
+    ASSERT_EQ(run({"simulate", project, "--json", "--output", path("out.rfr")}), ExitDone) << m_Err.str();
+    const nlohmann::json report = nlohmann::json::parse(m_Out.str());
+    const LoadedResults loaded = loadResultsFile(path("out.rfr"));
+    ASSERT_EQ(report["results"].size(), loaded.table.n_rows);
+    for (arma::uword row = 0; row < loaded.table.n_rows; ++row) {
+        const nlohmann::json& load = report["results"][row]["load"];
+        ASSERT_EQ(load.size(), 20u);
+        // Every sender passes on its own packets and those it forwards; together they are the flows.
+        int sent = 0;
+        for (int k = 0; k < 20; ++k) {
+            EXPECT_EQ(load[k]["node"], k);
+            EXPECT_EQ(load[k]["name"], loaded.network->node(k)->m_strName);
+            EXPECT_GT(load[k]["batteryYears"].get<double>(), 0.0);
+            EXPECT_EQ(load[k]["overDutyCycle"], load[k]["transmitShare"].get<double>() > 0.1);
+            if (load[k]["transmitShare"].get<double>() > 0)
+                sent += load[k]["forwardedFor"].get<int>() + 1;
+        }
+        EXPECT_EQ(sent * 100.0, arma::accu(loaded.table(row, ColumnLinkFlows)));
+    }
 }
 
 TEST_F(SimulateCommand, MatricesWriteInfinityAsNull)

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "clifixture.h"
+#include "engine/towngenerator.h"
+#include "model/buildingtype.h"
+#include "model/network.h"
+#include "model/networksmap.h"
+#include "model/projectfile.h"
+#include "model/veloradoc.h"
+#include "model/worldposition.h"
+
+namespace {
+
+class SuggestCommand : public CliFixture {
+protected:
+    // A generated town; with `farMetres` its last node is an antenna that far east of its place.
+    std::string writeTown(int nodes, double farMetres, const std::string& name = "town.rfp")
+    {
+        TownLayout layout;
+        layout.nodeCount = nodes;
+        layout.flaggedCount = 2;
+        layout.seed = 3;
+        auto network = generateTownNetwork(layout);
+        if (farMetres > 0) {
+            CNetworkNode& far = *network->m_Nodes.back();
+            far.m_dLongitude += farMetres / 74300.0;
+            const WorldPosition world = worldPositionOf(far.m_dLatitude, far.m_dLongitude);
+            far.m_dWorldX = world.x;
+            far.m_dWorldY = world.y;
+            far.m_nBuildingType = BuildingExternalAntenna;
+        }
+        return save(std::move(network), name);
+    }
+
+    std::string save(std::unique_ptr<CNetwork> network, const std::string& name)
+    {
+        CVeloraDoc doc;
+        const std::string key = network->m_strName;
+        doc.SetCurrentNetwork(doc.ensureNetworks().insert(key, std::move(network)));
+        OnSaveDocument(doc, path(name));
+        return path(name);
+    }
+
+    // The project with every suggestion of the JSON made by hand, as a planner would make them.
+    std::string applied(const std::string& project, const nlohmann::json& plan)
+    {
+        CVeloraDoc doc;
+        OnOpenDocument(doc, project);
+        CNetwork& network = *doc.GetCurrentNetwork();
+        for (const auto& s : plan["suggestions"]) {
+            if (s["kind"] == "buildingType") {
+                EXPECT_EQ(network.node(s["node"])->m_nBuildingType, s["from"].get<int>());
+                network.node(s["node"])->m_nBuildingType = s["to"];
+                continue;
+            }
+            EXPECT_EQ(s["node"].get<int>(), network.nodeCount());
+            auto node = std::make_unique<CNetworkNode>();
+            node->m_dLatitude = s["latitude"];
+            node->m_dLongitude = s["longitude"];
+            const WorldPosition world = worldPositionOf(node->m_dLatitude, node->m_dLongitude);
+            node->m_dWorldX = world.x;
+            node->m_dWorldY = world.y;
+            node->m_nBuildingType = s["buildingType"];
+            doc.InsertNode(network, network.nodeCount(), std::move(node));
+            EXPECT_EQ(network.m_Nodes.back()->m_strName, s["name"].get<std::string>());
+        }
+        OnSaveDocument(doc, path("applied.rfp"));
+        return path("applied.rfp");
+    }
+};
+
+} // namespace
+
+TEST_F(SuggestCommand, SimulatingTheRepairedProjectFindsTheReportedCut)
+{
+    const std::string project = writeTown(40, 2200);
+    ASSERT_EQ(run({"suggest", project, "--json"}), ExitDone) << m_Err.str();
+    const nlohmann::json plan = nlohmann::json::parse(m_Out.str());
+    EXPECT_EQ(plan["network"], "Town");
+    EXPECT_EQ(plan["robustBefore"], false);
+    EXPECT_EQ(plan["robustAfter"], true);
+    ASSERT_FALSE(plan["suggestions"].empty());
+    EXPECT_LE(plan["suggestions"].size(), 5u);
+    EXPECT_EQ(plan["suggestions"].back()["minimalCutAfter"], plan["minimalCutAfter"]);
+
+    ASSERT_EQ(run({"simulate", project, "--json"}), ExitDone) << m_Err.str();
+    EXPECT_EQ(nlohmann::json::parse(m_Out.str())["minimalCutSize"], plan["minimalCutBefore"]);
+    ASSERT_EQ(run({"simulate", applied(project, plan), "--json"}), ExitDone) << m_Err.str();
+    EXPECT_EQ(nlohmann::json::parse(m_Out.str())["minimalCutSize"], plan["minimalCutAfter"]);
+}
+
+TEST_F(SuggestCommand, TextNamesEveryChangeAndMaxChangesLimitsThem)
+{
+    const std::string project = writeTown(40, 2200);
+    ASSERT_EQ(run({"suggest", project, "--max-changes", "1"}), ExitDone) << m_Err.str();
+    const std::string text = m_Out.str();
+    EXPECT_EQ(text.rfind("network \"Town\": minimal cut 0 edges, not robust\n  1. ", 0), 0u) << text;
+    EXPECT_EQ(text.find("  2. "), std::string::npos) << text;
+    EXPECT_NE(text.find("after 1 change: minimal cut "), std::string::npos) << text;
+}
+
+TEST_F(SuggestCommand, RobustLayoutGetsNothing)
+{
+    const std::string project = writeTown(40, 0);
+    ASSERT_EQ(run({"suggest", project, "--json"}), ExitDone) << m_Err.str();
+    const nlohmann::json plan = nlohmann::json::parse(m_Out.str());
+    ASSERT_EQ(plan["robustBefore"], true) << "the fixture's town should be robust";
+    EXPECT_TRUE(plan["suggestions"].empty());
+    EXPECT_EQ(plan["minimalCutAfter"], plan["minimalCutBefore"]);
+    ASSERT_EQ(run({"suggest", project}), ExitDone);
+    EXPECT_NE(m_Out.str().find("the layout is robust: nothing to change\n"), std::string::npos);
+}
+
+TEST_F(SuggestCommand, WrongUseAndUnusableNetworks)
+{
+    const std::string project = writeTown(40, 0);
+    EXPECT_EQ(run({"suggest"}), ExitUsage);
+    EXPECT_EQ(run({"suggest", project, "--max-changes", "0"}), ExitUsage);
+    EXPECT_EQ(run({"suggest", project, "--network", "Elsewhere"}), ExitBadInput);
+    EXPECT_EQ(run({"suggest", path("missing.rfp")}), ExitBadInput);
+    EXPECT_EQ(run({"suggest", writeTown(1, 0, "one.rfp")}), ExitBadInput);
+    EXPECT_NE(m_Err.str().find("fewer than two nodes"), std::string::npos) << m_Err.str();
+}
