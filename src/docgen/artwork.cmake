@@ -6,8 +6,8 @@ set(VELORA_MARKER_DIR ${PROJECT_SOURCE_DIR}/resources/map/icons)
 set(VELORA_DOCS_ENV QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8)
 
 add_executable(velora-docgen ${VELORA_DOCGEN_DIR}/main.cpp ${VELORA_DOCGEN_DIR}/artwork.cpp
-                             ${VELORA_DOCGEN_DIR}/pdfbook.cpp)
-target_link_libraries(velora-docgen PRIVATE Qt6::Gui Qt6::Svg)
+                             ${VELORA_DOCGEN_DIR}/helpchapter.cpp)
+target_link_libraries(velora-docgen PRIVATE velora_report Qt6::Gui Qt6::Svg)
 # The application icon's source, from which the tool draws the icon into the other pictures.
 qt_add_resources(velora-docgen "velora_desktop_icon" PREFIX "/desktop"
   BASE ${PROJECT_SOURCE_DIR}/resources/desktop/icons FILES ${PROJECT_SOURCE_DIR}/resources/desktop/icons/velora-studio.svg)

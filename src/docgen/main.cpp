@@ -10,7 +10,8 @@
 #include <QGuiApplication>
 
 #include "artwork.h"
-#include "pdfbook.h"
+#include "helpchapter.h"
+#include "report/pdfbook.h"
 
 namespace {
 
@@ -66,11 +67,14 @@ int icon(const QString& source, const QStringList& sizesAndFiles)
 
 int pdf(const QString& output, QStringList args)
 {
-    BookSources sources;
-    sources.pageWord = QStringLiteral("Page");
-    const std::pair<const char*, QString*> options[] = {{"--images", &sources.imageFolder},
-                                                        {"--velora", &sources.veloraProgram},
-                                                        {"--page-word", &sources.pageWord}};
+    Book book;
+    book.pageWord = QStringLiteral("Page");
+    book.title = QStringLiteral("Velora Studio");
+    book.creator = QStringLiteral("velora-docgen");
+    QString imageFolder;
+    QString veloraProgram;
+    const std::pair<const char*, QString*> options[] = {
+        {"--images", &imageFolder}, {"--velora", &veloraProgram}, {"--page-word", &book.pageWord}};
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const auto it = std::find_if(std::begin(options), std::end(options),
                                      [&](const auto& o) { return args.first() == QLatin1String(o.first); });
@@ -82,12 +86,20 @@ int pdf(const QString& output, QStringList args)
         *it->second = args.at(1);
         args.remove(0, 2);
     }
-    sources.chapters = args;
-    if (sources.chapters.isEmpty()) {
+    if (args.isEmpty()) {
         std::fprintf(stderr, "velora-docgen: no source for %s\n", qPrintable(output));
         return 1;
     }
-    if (const QString error = writeBook(output, sources); !error.isEmpty()) {
+    QString error;
+    for (const QString& path : args) {
+        book.chapters.append(readHelpChapter(path, veloraProgram, error));
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "velora-docgen: %s\n", qPrintable(error));
+            return 2;
+        }
+    }
+    book.pictures = [imageFolder](const QString& name) { return QImage(QDir(imageFolder).filePath(name)); };
+    if (error = writeBook(output, book); !error.isEmpty()) {
         std::fprintf(stderr, "velora-docgen: %s\n", qPrintable(error));
         return 2;
     }

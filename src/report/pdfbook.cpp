@@ -1,14 +1,11 @@
-#include "pdfbook.h"
+#include "report/pdfbook.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextBlock>
@@ -27,7 +24,6 @@ namespace {
 constexpr int kDpi = 300;
 constexpr double kMarginMm = 20.0; // body margin on every side; the tests of the PDFs know it
 constexpr double kBandMm = 10.0;   // distance of the head and foot lines from the paper's edge
-constexpr qint64 kMaxSourceBytes = 1 << 22;
 
 const char* const kStyleSheet = R"(
 body { font-family: 'DejaVu Sans'; font-size: 10pt; }
@@ -49,66 +45,6 @@ td.page { text-align: right; }
 double mmToPixels(double mm)
 {
     return mm / 25.4 * kDpi;
-}
-
-QString readSource(const QString& path, QString& error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSourceBytes) {
-        error = QStringLiteral("cannot read %1").arg(path);
-        return {};
-    }
-    return QString::fromUtf8(file.readAll());
-}
-
-// The help text of the command-line tool, or of one of its commands.
-QString helpText(const QString& program, const QString& command, QString& error)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    const QStringList args = command.isEmpty() ? QStringList{QStringLiteral("--help")}
-                                               : QStringList{command, QStringLiteral("--help")};
-    process.start(program, args);
-    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
-        error = QStringLiteral("%1 %2 failed").arg(program, args.join(QLatin1Char(' ')));
-        return {};
-    }
-    return QString::fromUtf8(process.readAll());
-}
-
-// One help text as the program prints it, under the call that prints it.
-QString helpSection(const QString& program, const QString& command, QString& text, QString& error)
-{
-    text = helpText(program, command, error);
-    const QString call =
-        command.isEmpty() ? QStringLiteral("velora --help") : QStringLiteral("velora %1 --help").arg(command);
-    return QStringLiteral("<h3>%1</h3><pre class=\"help\">%2</pre>")
-        .arg(call, text.trimmed().toHtmlEscaped());
-}
-
-// <!-- velora-help --> becomes the help of the command-line tool followed by the help of every
-// command it lists, as the program prints them.
-QString expandHelp(QString html, const QString& program, QString& error)
-{
-    const QString marker = QStringLiteral("<!-- velora-help -->");
-    const qsizetype at = html.indexOf(marker);
-    if (at < 0)
-        return html;
-    if (program.isEmpty()) {
-        error = QStringLiteral("the help of the command-line tool is asked for, but no tool is given");
-        return {};
-    }
-    QString text;
-    QString sections = helpSection(program, QString(), text, error);
-    static const QRegularExpression command(QStringLiteral("^  ([a-z][a-z-]*)\\s"),
-                                            QRegularExpression::MultilineOption);
-    const QString commands = text.mid(text.indexOf(QLatin1String("Subcommands:")));
-    for (auto it = command.globalMatch(commands); error.isEmpty() && it.hasNext();) {
-        QString unused;
-        sections += helpSection(program, it.next().captured(1), unused, error);
-    }
-    return html.replace(at, marker.size(), sections);
 }
 
 struct Heading {
@@ -137,8 +73,8 @@ QString contentsTable(const std::vector<Heading>& headings, int contentsEnd, int
 // A chapter source laid out on pages of the body's size.
 class CPagedDocument {
 public:
-    CPagedDocument(QPdfWriter& writer, QSizeF body, const QString& imageFolder)
-        : m_Writer(writer), m_Body(body), m_ImageFolder(imageFolder)
+    CPagedDocument(QPdfWriter& writer, QSizeF body, const BookPictures& pictures)
+        : m_Writer(writer), m_Body(body), m_PictureOf(pictures)
     {
     }
 
@@ -159,7 +95,7 @@ public:
             m_pDoc->setDocumentMargin(0);
             m_pDoc->documentLayout()->setPaintDevice(&m_Writer);
             if (QString missing = addPictures(html); !missing.isEmpty())
-                return QStringLiteral("picture %1 not found in %2").arg(missing, m_ImageFolder);
+                return QStringLiteral("picture %1 not found").arg(missing);
             m_pDoc->setHtml(html);
             if (QTextCursor at = m_pDoc->find(QStringLiteral("[contents]")); !at.isNull()) {
                 at.removeSelectedText();
@@ -207,8 +143,8 @@ public:
     }
 
 private:
-    // Hands the document the pictures its HTML names, each read from the picture folder once;
-    // returns the name of one that cannot be read.
+    // Hands the document the pictures its HTML names, each asked for once; returns the name of one
+    // that is not at hand.
     QString addPictures(const QString& html)
     {
         static const QRegularExpression source(QStringLiteral("<img[^>]*\\ssrc=\"([^\"]+)\""));
@@ -216,7 +152,7 @@ private:
             const QString name = it.next().captured(1);
             auto known = m_Pictures.find(name);
             if (known == m_Pictures.end())
-                known = m_Pictures.insert(name, QImage(QDir(m_ImageFolder).filePath(name)));
+                known = m_Pictures.insert(name, m_PictureOf ? m_PictureOf(name) : QImage());
             if (known->isNull())
                 return name;
             m_pDoc->addResource(QTextDocument::ImageResource, QUrl(name), *known);
@@ -285,7 +221,7 @@ private:
 
     QPdfWriter& m_Writer;
     QSizeF m_Body;
-    QString m_ImageFolder;
+    BookPictures m_PictureOf;
     std::unique_ptr<QTextDocument> m_pDoc;
     QHash<QString, QImage> m_Pictures;
     int m_nContentsEnd = 0;
@@ -293,7 +229,7 @@ private:
 
 } // namespace
 
-QString writeBook(const QString& output, const BookSources& sources)
+QString writeBook(const QString& output, const Book& book)
 {
     // Written beside the target and renamed at the end, so a failed run leaves no half document.
     QSaveFile file(output);
@@ -303,8 +239,8 @@ QString writeBook(const QString& output, const BookSources& sources)
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setResolution(kDpi);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setTitle(QStringLiteral("Velora Studio"));
-    writer.setCreator(QStringLiteral("velora-docgen"));
+    writer.setTitle(book.title);
+    writer.setCreator(book.creator);
     const QRectF paper = writer.pageLayout().fullRectPixels(kDpi);
     const double margin = mmToPixels(kMarginMm);
     const QRectF body = paper.adjusted(margin, margin, -margin, -margin);
@@ -312,21 +248,17 @@ QString writeBook(const QString& output, const BookSources& sources)
     // Every chapter is laid out first, so that the contents know the pages of the chapters after
     // it; the page numbers of the contents settle after a pass or two.
     std::vector<std::unique_ptr<CPagedDocument>> chapters;
-    std::vector<QString> htmls;
+    const QStringList& htmls = book.chapters;
     QString error;
-    for (const QString& path : sources.chapters) {
-        htmls.push_back(expandHelp(readSource(path, error), sources.veloraProgram, error));
-        if (!error.isEmpty())
-            return error;
-        chapters.push_back(std::make_unique<CPagedDocument>(writer, body.size(), sources.imageFolder));
-    }
+    for (qsizetype i = 0; i < htmls.size(); ++i)
+        chapters.push_back(std::make_unique<CPagedDocument>(writer, body.size(), book.pictures));
     std::vector<std::vector<int>> pages(chapters.size());
     bool changed = true;
     for (int pass = 0; changed && pass < 5; ++pass) {
         changed = false;
         int firstPage = 1;
         for (size_t i = 0; i < chapters.size(); ++i) {
-            if (error = chapters[i]->load(htmls[i], firstPage); !error.isEmpty())
+            if (error = chapters[i]->load(htmls.at(static_cast<qsizetype>(i)), firstPage); !error.isEmpty())
                 return error;
             std::vector<int> now;
             for (const Heading& h : chapters[i]->headings())
@@ -369,7 +301,7 @@ QString writeBook(const QString& output, const BookSources& sources)
                 painter.setPen(QColor(0x55, 0x55, 0x55));
             }
             painter.drawText(foot, Qt::AlignRight | Qt::AlignVCenter,
-                             QStringLiteral("%1 %2").arg(sources.pageWord).arg(printed));
+                             QStringLiteral("%1 %2").arg(book.pageWord).arg(printed));
         }
     }
     painter.end();

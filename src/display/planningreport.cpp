@@ -1,0 +1,193 @@
+#include "display/planningreport.h"
+
+#include <stdexcept>
+
+#include "display/resultstepping.h"
+#include "engine/channelmodel.h"
+#include "engine/linkmetrics.h"
+#include "engine/minimalcut.h"
+#include "engine/robustness.h"
+#include "engine/routing.h"
+#include "engine/simulationinputs.h"
+#include "engine/simulationparameters.h"
+#include "exchange/nodecolumns.h"
+#include "model/codepage.h"
+#include "model/metadatafields.h"
+#include "model/network.h"
+#include "model/versionheader.h"
+
+namespace {
+
+std::string column(const CNetworkNode& node, NodeColumn which)
+{
+    return cp1252ToUtf8(nodeColumnText(node, which));
+}
+
+// Non-empty parts joined by `separator`.
+std::string joinedParts(const std::vector<std::string>& parts, const char* separator)
+{
+    std::string text;
+    for (const std::string& part : parts)
+        if (!part.empty())
+            text += (text.empty() ? "" : separator) + part;
+    return text;
+}
+
+CPlanningReport::Node reportNode(const CNetworkNode& node)
+{
+    CPlanningReport::Node n;
+    n.name = cp1252ToUtf8(node.m_strName);
+    n.serialNumber = node.m_nSerialNumber;
+    n.buildingType = node.m_nBuildingType;
+    n.aggregation = node.m_bAggregation;
+    n.latitude = node.m_dLatitude;
+    n.longitude = node.m_dLongitude;
+    n.customerId = column(node, NodeColumn::CustomerId);
+    n.customerName =
+        joinedParts({column(node, NodeColumn::Surname), column(node, NodeColumn::FirstName)}, ", ");
+    n.address =
+        joinedParts({column(node, NodeColumn::Street),
+                     joinedParts({column(node, NodeColumn::ZipCode), column(node, NodeColumn::City)}, " ")},
+                    ", ");
+    n.stationAddress = column(node, NodeColumn::StationAddress);
+    std::vector<std::string> contacts;
+    for (const ContactEntry& entry : splitContacts(column(node, NodeColumn::Contacts)))
+        contacts.push_back(entry.description + ": " + entry.address);
+    n.contacts = joinedParts(contacts, "; ");
+    return n;
+}
+
+// The network's own link metrics, as a run computes them before its robustness check.
+arma::mat networkLinkMetrics(const CNetwork& network)
+{
+    const SimulationInputs inputs = buildSimulationInputs(network);
+    const arma::mat channel =
+        ComputeChannelMatrix(inputs.nodePositions, inputs.nodeAttenuations, inputs.nodeTypes);
+    return ComputeLinkMetrics(channel, makeSimulationParameters(inputs.bandwidthHz));
+}
+
+CPlanningReport::Robustness robustnessOf(const arma::mat& linkMetrics)
+{
+    CPlanningReport::Robustness r;
+    r.cutEdges = ComputeMinimalCut(linkMetrics, goodLinkLimit);
+    r.minimalCutSize = r.cutEdges.size();
+    for (arma::uword node : weakNodes(linkMetrics, r.minimalCutSize))
+        r.weakNodes.push_back(static_cast<int>(node));
+    return r;
+}
+
+bool judgeable(const CNetwork& network)
+{
+    return network.nodeCount() >= 2 && simulationObstacle(network) == SimulationObstacle::None;
+}
+
+} // namespace
+
+bool CPlanningReport::Robustness::robust() const
+{
+    return minimalCutSize >= robustDegree;
+}
+
+std::vector<CPlanningReport::Route> reportRoutes(const arma::mat& linkMetrics,
+                                                 const std::vector<int>& candidate)
+{
+    const arma::uword n = linkMetrics.n_rows;
+    arma::urowvec sinks(candidate.size());
+    for (size_t k = 0; k < candidate.size(); ++k)
+        sinks(k) = static_cast<arma::uword>(candidate[k]);
+    // Row `sink` of the predecessor matrix walks every node's route back from the virtual sink.
+    const arma::umat routing = buildRoutingMatrix(extendLinkMetrics(linkMetrics, sinks));
+    const arma::uword sink = n;
+    std::vector<char> reachable(n, 1);
+    for (arma::uword node : unreachableNodes(linkMetrics, sinks))
+        reachable[node] = 0;
+
+    std::vector<CPlanningReport::Route> routes;
+    for (arma::uword node = 0; node < n; ++node) {
+        CPlanningReport::Route route;
+        route.node = static_cast<int>(node);
+        if (reachable[node]) {
+            const arma::uword parent = routing(sink, node);
+            route.parent = parent == sink ? -1 : static_cast<int>(parent);
+            arma::uword at = node;
+            // A route visits each node once, so it has fewer than n hops.
+            while (routing(sink, at) != sink && route.hops < static_cast<int>(n)) {
+                at = routing(sink, at);
+                ++route.hops;
+            }
+            route.aggregation = static_cast<int>(at);
+        }
+        routes.push_back(route);
+    }
+    return routes;
+}
+
+CPlanningReport BuildPlanningReport(const CNetwork& network, CPlanningReport::Facts facts,
+                                    const std::optional<ReportResults>& results)
+{
+    CPlanningReport report;
+    report.facts = std::move(facts);
+    report.facts.network = cp1252ToUtf8(network.m_strName);
+    report.facts.version = GetProgramVersion();
+    report.facts.frequencyBand = network.m_nFrequencyBand;
+    report.facts.dataRate = network.m_nDataRate;
+    report.facts.minAggNodes = network.m_nMinAggNodes;
+    report.facts.maxAggNodes = network.m_nMaxAggNodes;
+    // One entry per slot, so that entry k is node k of the matrices and the routes.
+    for (int i = 0; i < network.nodeCount(); ++i) {
+        CPlanningReport::Node entry;
+        entry.present = false;
+        const CNetworkNode* node = network.node(i);
+        report.nodes.push_back(node ? reportNode(*node) : entry);
+    }
+
+    if (!results) {
+        if (judgeable(network))
+            report.robustness = robustnessOf(networkLinkMetrics(network));
+        return report;
+    }
+
+    const ResultsTable& table = results->table;
+    report.hasResults = true;
+    report.facts.resultsFile = results->fileName;
+    if (table.n_rows == 0)
+        return report;
+    const auto nodeCount = static_cast<arma::uword>(network.nodeCount());
+    if (table.n_cols < kResultsColumnCount || table(0, ColumnLinkMetrics).n_rows != nodeCount
+        || table(0, ColumnLinkMetrics).n_cols != nodeCount)
+        throw std::invalid_argument("the results were computed for another network of "
+                                    + std::to_string(table(0, ColumnLinkMetrics).n_rows) + " nodes, not "
+                                    + std::to_string(nodeCount));
+    if (results->row >= table.n_rows)
+        throw std::invalid_argument("there is no result " + std::to_string(results->row + 1) + " among "
+                                    + std::to_string(table.n_rows));
+
+    for (arma::uword row = 0; row < table.n_rows; ++row) {
+        CPlanningReport::ResultRow r;
+        r.number = static_cast<int>(row + 1);
+        r.rank = row < results->rankVector.n_elem ? static_cast<int>(results->rankVector(row)) : 0;
+        r.aggregationNodes = aggregationIndices(table(row, ColumnApIndices));
+        r.finalLongestQueue =
+            table(row, ColumnFinalLongestQueue).is_empty() ? 0.0 : table(row, ColumnFinalLongestQueue)(0);
+        report.results.push_back(r);
+    }
+
+    const arma::uword row = results->row;
+    const arma::mat& linkMetrics = table(row, ColumnLinkMetrics);
+    if (nodeCount >= 2)
+        report.robustness = robustnessOf(linkMetrics);
+    CPlanningReport::ChosenResult chosen;
+    chosen.number = static_cast<int>(row + 1);
+    chosen.aggregationNodes = report.results[row].aggregationNodes;
+    for (int a : chosen.aggregationNodes)
+        if (a < 0 || static_cast<arma::uword>(a) >= nodeCount)
+            throw std::invalid_argument("result " + std::to_string(row + 1) + " names node "
+                                        + std::to_string(a) + ", which the network does not have");
+    chosen.routes = reportRoutes(linkMetrics, chosen.aggregationNodes);
+    for (const CPlanningReport::Route& route : chosen.routes)
+        if (route.aggregation < 0)
+            chosen.unreachable.push_back(route.node);
+    chosen.links = BuildResultLinkList(linkMetrics, table(row, ColumnLinkFlows), network);
+    report.chosen = std::move(chosen);
+    return report;
+}

@@ -1,0 +1,237 @@
+#include "report/reporthtml.h"
+
+#include <QStringList>
+
+#include "common/linkcolour.h"
+#include "engine/robustness.h"
+#include "model/buildingtype.h"
+#include "strings/localizedstring.h"
+
+namespace {
+
+QString text(unsigned id)
+{
+    return QString::fromStdString(LoadLocalizedString(id));
+}
+
+QString text(unsigned id, int number)
+{
+    return text(id).replace(QLatin1String("%d"), QString::number(number));
+}
+
+QString escaped(const std::string& utf8)
+{
+    return QString::fromStdString(utf8).toHtmlEscaped();
+}
+
+QString section(unsigned id)
+{
+    return QStringLiteral("<h1 style=\"page-break-before: always\">%1</h1>\n").arg(text(id).toHtmlEscaped());
+}
+
+QString cell(const QString& html, const char* align = "left")
+{
+    return QStringLiteral("<td align=\"%1\">%2</td>").arg(QLatin1String(align), html);
+}
+
+// A table whose header row the layout repeats on every page it runs over.
+QString table(const QStringList& headers, const QStringList& rows)
+{
+    QString head;
+    for (const QString& h : headers)
+        head += QStringLiteral("<th>%1</th>").arg(h.toHtmlEscaped());
+    return QStringLiteral("<table border=\"1\" cellpadding=\"2\" cellspacing=\"0\" width=\"100%\" "
+                          "style=\"font-size: 8pt\">"
+                          "<thead><tr>%1</tr></thead>%2</table>\n")
+        .arg(head, rows.join(QString()));
+}
+
+QString row(const QStringList& cells)
+{
+    return QStringLiteral("<tr>%1</tr>").arg(cells.join(QString()));
+}
+
+QString nodeName(const CPlanningReport& report, int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= report.nodes.size())
+        return QString::number(index);
+    return escaped(report.nodes[static_cast<size_t>(index)].name);
+}
+
+QString nodeNames(const CPlanningReport& report, const std::vector<int>& indices)
+{
+    if (indices.empty())
+        return text(IDS_REPORT_NONE).toHtmlEscaped();
+    QStringList names;
+    for (int i : indices)
+        names << nodeName(report, i);
+    return names.join(QStringLiteral(", "));
+}
+
+QString buildingTypeLabel(int type)
+{
+    static constexpr unsigned kLabels[kBuildingTypeCount] = {IDS_WALL_LOW, IDS_WALL_MIDDLE, IDS_WALL_HIGH,
+                                                             IDS_WALL_NOATTENUATION, IDS_WALL_ROOF};
+    return type >= 0 && type < kBuildingTypeCount ? text(kLabels[type]) : QString::number(type);
+}
+
+QString titlePage(const CPlanningReport& report)
+{
+    const CPlanningReport::Facts& f = report.facts;
+    QStringList rows;
+    const auto fact = [&](unsigned label, const QString& value) {
+        rows << row({cell(QStringLiteral("<b>%1</b>").arg(text(label).toHtmlEscaped())),
+                     cell(value.toHtmlEscaped())});
+    };
+    fact(IDS_REPORT_PROJECT, QString::fromStdString(f.projectFile));
+    if (report.hasResults)
+        fact(IDS_REPORT_RESULTSFILE, QString::fromStdString(f.resultsFile));
+    fact(IDS_STATIC_NETWORK, QString::fromStdString(f.network));
+    fact(IDS_REPORT_DATE, QString::fromStdString(f.date));
+    fact(IDS_REPORT_VERSION, QString::fromStdString(f.version));
+    fact(IDS_STATIC_FREQ,
+         f.frequencyBand == kBand169MHz ? QStringLiteral("169 MHz") : QStringLiteral("869MHz"));
+    fact(IDS_TEXTDATARATE, QStringLiteral("%1 Bits/s").arg(f.dataRate));
+    fact(IDS_TEXTCOUNTAGGNODEMIN, QString::number(f.minAggNodes));
+    fact(IDS_TEXTCOUNTAGGNODEMAX, QString::number(f.maxAggNodes));
+    int present = 0;
+    for (const CPlanningReport::Node& node : report.nodes)
+        present += node.present ? 1 : 0;
+    fact(IDS_REPORT_NODECOUNT, QString::number(present));
+    return QStringLiteral("<h1>%1</h1>\n<p style=\"font-size: 14pt\">%2</p>\n"
+                          "<table cellpadding=\"3\" cellspacing=\"0\">%3</table>\n"
+                          "<h2>%4</h2>\n<p>[contents]</p>\n")
+        .arg(text(IDS_REPORT_TITLE).toHtmlEscaped(), escaped(f.network), rows.join(QString()),
+             text(IDS_REPORT_CONTENTS).toHtmlEscaped());
+}
+
+QString swatch(const char* colour)
+{
+    return QStringLiteral("<span style=\"background-color: %1\">&nbsp;&nbsp;&nbsp;&nbsp;</span>")
+        .arg(QLatin1String(colour));
+}
+
+QString mapSection(const CPlanningReport& report, bool onTiles)
+{
+    QString html = section(IDS_REPORT_MAP);
+    html += QStringLiteral("<p><img src=\"%1\" width=\"642\"></p>\n").arg(QLatin1String(kReportMapPicture));
+    QStringList legend;
+    legend << swatch("#3a8ee6") + QStringLiteral(" ") + text(IDS_CHECKAGG).toHtmlEscaped()
+           << swatch("#d8d8d8") + QStringLiteral(" ") + text(IDS_REPORT_LEGEND_NODE).toHtmlEscaped();
+    if (report.chosen) {
+        legend << swatch("#f05020") + QStringLiteral(" ") + text(IDS_REPORT_LEGEND_NOROUTE).toHtmlEscaped()
+               << swatch(kLinkScaleColours[0]) + QStringLiteral(" ") + text(IDS_LEGEND_GOOD).toHtmlEscaped()
+               << swatch(kLinkScaleColours[kLinkColourCount - 1]) + QStringLiteral(" ")
+                      + text(IDS_LEGEND_BAD).toHtmlEscaped()
+               << swatch(kLinkIdleColour) + QStringLiteral(" ") + text(IDS_LEGEND_UNUSED).toHtmlEscaped();
+    }
+    html += QStringLiteral("<p>%1</p>\n").arg(legend.join(QStringLiteral("&nbsp;&nbsp;&nbsp; ")));
+    if (report.chosen)
+        html += QStringLiteral("<p class=\"caption\">%1</p>\n")
+                    .arg(text(IDS_REPORT_MAPRESULT, report.chosen->number).toHtmlEscaped());
+    if (!onTiles)
+        html +=
+            QStringLiteral("<p class=\"caption\">%1</p>\n").arg(text(IDS_REPORT_MAPPLAIN).toHtmlEscaped());
+    return html;
+}
+
+QString nodeSection(const CPlanningReport& report)
+{
+    QStringList nodes;
+    QStringList customers;
+    for (const CPlanningReport::Node& n : report.nodes) {
+        if (!n.present)
+            continue;
+        nodes << row({cell(escaped(n.name)), cell(QString::number(n.serialNumber), "right"),
+                      cell(buildingTypeLabel(n.buildingType).toHtmlEscaped()),
+                      cell(n.aggregation ? text(IDS_REPORT_YES).toHtmlEscaped() : QString()),
+                      cell(QString::number(n.latitude, 'f', 6), "right"),
+                      cell(QString::number(n.longitude, 'f', 6), "right")});
+        customers << row({cell(escaped(n.name)), cell(escaped(n.customerId)), cell(escaped(n.customerName)),
+                          cell(escaped(n.address)), cell(escaped(n.stationAddress)),
+                          cell(escaped(n.contacts))});
+    }
+    return section(IDS_REPORT_NODES)
+           + table({text(IDS_REPORT_COL_NAME), text(IDS_REPORT_COL_SERIAL), text(IDS_REPORT_COL_TYPE),
+                    text(IDS_REPORT_COL_AGGREGATION), text(IDS_REPORT_COL_LATITUDE),
+                    text(IDS_REPORT_COL_LONGITUDE)},
+                   nodes)
+           + QStringLiteral("<h2>%1</h2>\n").arg(text(IDS_REPORT_CUSTOMERS).toHtmlEscaped())
+           + table({text(IDS_REPORT_COL_NAME), text(IDS_GRID_COL_CUSTOMERID), text(IDS_REPORT_COL_CUSTOMER),
+                    text(IDS_GRID_COL_ADDRESS), text(IDS_GRID_COL_STA), text(IDS_GRID_COL_CONTACT)},
+                   customers);
+}
+
+QString robustnessSection(const CPlanningReport& report)
+{
+    QString html = section(IDS_REPORT_ROBUSTNESS);
+    if (!report.robustness)
+        return html + QStringLiteral("<p>%1</p>\n").arg(text(IDS_REPORT_NOTJUDGED).toHtmlEscaped());
+    const CPlanningReport::Robustness& r = *report.robustness;
+    html +=
+        QStringLiteral("<p>%1 %2</p>\n")
+            .arg(text(IDS_REPORT_CUTSIZE, static_cast<int>(r.minimalCutSize)).toHtmlEscaped(),
+                 text(r.robust() ? IDS_REPORT_ROBUST : IDS_REPORT_NOTROBUST, static_cast<int>(robustDegree))
+                     .toHtmlEscaped());
+    QStringList edges;
+    for (const auto& [j, i] : r.cutEdges)
+        edges << QStringLiteral("%1 &ndash; %2")
+                     .arg(nodeName(report, static_cast<int>(j)), nodeName(report, static_cast<int>(i)));
+    html +=
+        QStringLiteral("<h2>%1</h2>\n<p>%2</p>\n")
+            .arg(text(IDS_REPORT_CUTEDGES).toHtmlEscaped(),
+                 edges.isEmpty() ? text(IDS_REPORT_NONE).toHtmlEscaped() : edges.join(QStringLiteral("; ")));
+    html += QStringLiteral("<h2>%1</h2>\n<p>%2</p>\n")
+                .arg(text(IDS_REPORT_WEAKNODES).toHtmlEscaped(), nodeNames(report, r.weakNodes));
+    return html;
+}
+
+QString merit(double value)
+{
+    return QString::number(value, 'f', 4);
+}
+
+QString resultsSection(const CPlanningReport& report)
+{
+    QString html = section(IDS_REPORT_RESULTS);
+    if (!report.hasResults)
+        return html + QStringLiteral("<p>%1</p>\n").arg(text(IDS_REPORT_NORESULTS).toHtmlEscaped());
+    if (report.results.empty())
+        return html + QStringLiteral("<p>%1</p>\n").arg(text(IDS_NETWORKUNREALISABLE).toHtmlEscaped());
+    QStringList rows;
+    for (const CPlanningReport::ResultRow& r : report.results)
+        rows << row({cell(QString::number(r.number), "right"), cell(nodeNames(report, r.aggregationNodes)),
+                     cell(merit(r.finalLongestQueue), "right"),
+                     cell(r.rank > 0 ? QString::number(r.rank) : QString(), "right")});
+    html += table({text(IDS_REPORT_COL_ROW), text(IDS_LVC_SIMULATION1), text(IDS_REPORT_COL_MERIT),
+                   text(IDS_LVC_SIMULATION2)},
+                  rows);
+    if (!report.chosen)
+        return html;
+    const CPlanningReport::ChosenResult& chosen = *report.chosen;
+    QStringList routes;
+    for (const CPlanningReport::Route& r : chosen.routes) {
+        if (!report.nodes[static_cast<size_t>(r.node)].present)
+            continue;
+        const bool routed = r.aggregation >= 0;
+        routes << row({cell(nodeName(report, r.node)),
+                       cell(routed ? nodeName(report, r.aggregation) : QString()),
+                       cell(r.parent >= 0 ? nodeName(report, r.parent) : QString()),
+                       cell(routed ? QString::number(r.hops) : QString(), "right")});
+    }
+    html += QStringLiteral("<h2>%1</h2>\n").arg(text(IDS_REPORT_ROUTES, chosen.number).toHtmlEscaped());
+    html += table({text(IDS_REPORT_COL_NAME), text(IDS_REPORT_COL_AGGREGATION), text(IDS_REPORT_COL_NEXTHOP),
+                   text(IDS_REPORT_COL_HOPS)},
+                  routes);
+    html += QStringLiteral("<h2>%1</h2>\n<p>%2</p>\n")
+                .arg(text(IDS_REPORT_UNREACHABLE).toHtmlEscaped(), nodeNames(report, chosen.unreachable));
+    return html;
+}
+
+} // namespace
+
+QString planningReportHtml(const CPlanningReport& report, bool mapOnTiles)
+{
+    return titlePage(report) + mapSection(report, mapOnTiles) + nodeSection(report)
+           + robustnessSection(report) + resultsSection(report);
+}

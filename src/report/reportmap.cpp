@@ -1,0 +1,238 @@
+#include "report/reportmap.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "model/worldposition.h"
+#include "report/tilecache.h"
+
+namespace {
+
+constexpr double kTileSize = 256.0;
+constexpr int kDeepestTileZoom = 19;
+constexpr double kEarthCircumference = 40075016.686; // metres at the equator
+// The smallest extent shown, in world units at zoom 0 (about 250 m at mid latitudes), so that a
+// single node or a row of nodes still gets a map around it.
+constexpr double kMinimumSpan = 0.001;
+
+// The part of the world the picture shows, in world units at zoom 0, and its scale.
+struct View {
+    double left = 0.0;
+    double top = 0.0;
+    double scale = 1.0; // picture pixels per world unit
+
+    QPointF toPicture(double latitude, double longitude) const
+    {
+        const WorldPosition w = worldPositionOf(latitude, longitude);
+        return {(w.x - left) * scale, (w.y - top) * scale};
+    }
+};
+
+View fitView(const CPlanningReport& report, int width, int& height)
+{
+    double minX = 256.0, minY = 256.0, maxX = 0.0, maxY = 0.0;
+    for (const CPlanningReport::Node& node : report.nodes) {
+        if (!node.present)
+            continue;
+        const WorldPosition w = worldPositionOf(node.latitude, node.longitude);
+        minX = std::min(minX, w.x);
+        maxX = std::max(maxX, w.x);
+        minY = std::min(minY, w.y);
+        maxY = std::max(maxY, w.y);
+    }
+    if (minX > maxX) { // no node: the whole world
+        minX = minY = 0.0;
+        maxX = maxY = 256.0;
+    }
+    // A margin of a tenth on every side keeps the outer markers and their names inside.
+    const double spanX = std::max(maxX - minX, kMinimumSpan) * 1.2;
+    const double spanY = std::max(maxY - minY, kMinimumSpan) * 1.2;
+    height = static_cast<int>(std::clamp(width * spanY / spanX, width * 0.6, width * 1.25));
+    View view;
+    view.scale = std::min(width / spanX, height / spanY);
+    view.left = (minX + maxX) / 2.0 - width / view.scale / 2.0;
+    view.top = (minY + maxY) / 2.0 - height / view.scale / 2.0;
+    return view;
+}
+
+// Draws the cached tiles under the view at the zoom whose pixels come closest to the picture's;
+// returns whether any was found.
+bool drawTiles(QPainter& painter, const View& view, QSize size, const CTileCache& tiles)
+{
+    const int zoom = std::clamp(static_cast<int>(std::lround(std::log2(view.scale))), 0, kDeepestTileZoom);
+    const double tileWorld = kTileSize / std::ldexp(1.0, zoom); // world units per tile
+    const double count = std::ldexp(1.0, zoom);
+    const int firstX = std::max(0, static_cast<int>(std::floor(view.left / tileWorld)));
+    const int firstY = std::max(0, static_cast<int>(std::floor(view.top / tileWorld)));
+    const int lastX = static_cast<int>(
+        std::min(count - 1, std::floor((view.left + size.width() / view.scale) / tileWorld)));
+    const int lastY = static_cast<int>(
+        std::min(count - 1, std::floor((view.top + size.height() / view.scale) / tileWorld)));
+    bool any = false;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (int y = firstY; y <= lastY; ++y)
+        for (int x = firstX; x <= lastX; ++x) {
+            const QImage tile = tiles.tile(zoom, x, y);
+            if (tile.isNull())
+                continue;
+            const QRectF target((x * tileWorld - view.left) * view.scale,
+                                (y * tileWorld - view.top) * view.scale, tileWorld * view.scale,
+                                tileWorld * view.scale);
+            painter.drawImage(target, tile);
+            any = true;
+        }
+    return any;
+}
+
+void drawLinks(QPainter& painter, const View& view, const CPlanningReport::ChosenResult& chosen,
+               double penScale)
+{
+    // Unused (grey) links first, so that the coloured ones lie on top, as on the planning map.
+    std::vector<const CResultLink*> order;
+    for (const CResultLink& link : chosen.links)
+        order.push_back(&link);
+    std::stable_sort(order.begin(), order.end(), [](const CResultLink* a, const CResultLink* b) {
+        return QColor(QString::fromStdString(a->drawn.strokeColor)).green()
+               < QColor(QString::fromStdString(b->drawn.strokeColor)).green();
+    });
+    for (const CResultLink* link : order) {
+        QPen pen(QColor(QString::fromStdString(link->drawn.strokeColor)));
+        pen.setWidthF(link->drawn.strokeWeight * penScale);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        painter.drawLine(view.toPicture(link->drawn.lat1, link->drawn.lng1),
+                         view.toPicture(link->drawn.lat2, link->drawn.lng2));
+    }
+}
+
+void drawNodes(QPainter& painter, const View& view, const CPlanningReport& report, double unit)
+{
+    std::vector<char> aggregation(report.nodes.size(), 0);
+    std::vector<char> hazard(report.nodes.size(), 0);
+    if (report.chosen) {
+        for (int a : report.chosen->aggregationNodes)
+            aggregation[static_cast<size_t>(a)] = 1;
+        for (int u : report.chosen->unreachable)
+            hazard[static_cast<size_t>(u)] = 1;
+    } else {
+        for (size_t i = 0; i < report.nodes.size(); ++i)
+            aggregation[i] = report.nodes[i].aggregation;
+    }
+    // Names only where they do not bury the map.
+    const bool names = report.nodes.size() <= 60;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(static_cast<int>(unit * 3.2));
+    painter.setFont(font);
+    const double radius = unit * 2.2;
+    for (size_t i = 0; i < report.nodes.size(); ++i) {
+        const CPlanningReport::Node& node = report.nodes[i];
+        if (!node.present)
+            continue;
+        const QPointF at = view.toPicture(node.latitude, node.longitude);
+        if (hazard[i]) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0xf0, 0x50, 0x20));
+            painter.drawEllipse(at, radius * 1.6, radius * 1.6);
+        }
+        painter.setPen(QPen(QColor(0x40, 0x40, 0x40), unit * 0.4));
+        painter.setBrush(aggregation[i] ? QColor(0x3a, 0x8e, 0xe6) : QColor(0xd8, 0xd8, 0xd8));
+        painter.drawEllipse(at, radius, radius);
+        if (names) {
+            QPainterPath label;
+            label.addText(at + QPointF(radius * 1.4, radius * 0.6), font, QString::fromStdString(node.name));
+            // A light halo keeps the name readable over links and tiles.
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(QColor(255, 255, 255, 220), unit * 0.8));
+            painter.drawPath(label);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0x20, 0x20, 0x20));
+            painter.drawPath(label);
+        }
+    }
+}
+
+// The longest round length (1, 2 or 5 times a power of ten metres) that fits `maxMetres`.
+double roundLength(double maxMetres)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(maxMetres)));
+    for (double step : {5.0, 2.0, 1.0})
+        if (step * power <= maxMetres)
+            return step * power;
+    return power;
+}
+
+void drawScaleBar(QPainter& painter, const View& view, QSize size, double unit)
+{
+    const double centreY = view.top + size.height() / view.scale / 2.0;
+    const double latitude = (2.0 * std::atan(std::exp((128.0 - centreY) * 2.0 * std::numbers::pi / 256.0))
+                             - std::numbers::pi / 2.0);
+    const double metresPerPixel = kEarthCircumference * std::cos(latitude) / 256.0 / view.scale;
+    const double metres = roundLength(size.width() / 4.0 * metresPerPixel);
+    const double length = metres / metresPerPixel;
+    const QPointF origin(unit * 6, size.height() - unit * 6);
+    const QString text =
+        metres >= 1000.0 ? QStringLiteral("%1 km").arg(metres / 1000.0) : QStringLiteral("%1 m").arg(metres);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawRect(QRectF(origin.x() - unit * 2, origin.y() - unit * 7, length + unit * 4, unit * 9));
+    painter.setPen(QPen(Qt::black, unit * 0.6, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(origin, origin + QPointF(length, 0));
+    painter.drawLine(origin, origin - QPointF(0, unit * 1.5));
+    painter.drawLine(origin + QPointF(length, 0), origin + QPointF(length, -unit * 1.5));
+    painter.drawText(QRectF(origin.x(), origin.y() - unit * 6.5, length, unit * 5), Qt::AlignCenter, text);
+}
+
+void drawNorthArrow(QPainter& painter, QSize size, double unit)
+{
+    const QPointF tip(size.width() - unit * 10, unit * 6);
+    QPolygonF arrow;
+    arrow << tip << tip + QPointF(unit * 3, unit * 9) << tip + QPointF(0, unit * 7)
+          << tip + QPointF(-unit * 3, unit * 9);
+    painter.setPen(QPen(Qt::black, unit * 0.4));
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(arrow);
+    painter.drawText(QRectF(tip.x() - unit * 4, tip.y() + unit * 9.5, unit * 8, unit * 5), Qt::AlignCenter,
+                     QStringLiteral("N"));
+}
+
+} // namespace
+
+CReportMapPicture drawReportMap(const CPlanningReport& report, const CTileCache& tiles, int width,
+                                int dotsPerInch, const QString& credit)
+{
+    int height = width;
+    const View view = fitView(report, width, height);
+    CReportMapPicture picture;
+    picture.image = QImage(width, height, QImage::Format_RGB32);
+    picture.image.fill(QColor(0xf2, 0xef, 0xe9));
+    // One unit is a quarter millimetre on paper; the map's screen pixels become 1/96 inch.
+    const double unit = dotsPerInch / 25.4 / 4.0;
+    const double penScale = dotsPerInch / 96.0;
+
+    QPainter painter(&picture.image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    picture.onTiles = drawTiles(painter, view, picture.image.size(), tiles);
+    if (report.chosen)
+        drawLinks(painter, view, *report.chosen, penScale);
+    drawNodes(painter, view, report, unit);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(static_cast<int>(unit * 3.6));
+    painter.setFont(font);
+    drawScaleBar(painter, view, picture.image.size(), unit);
+    drawNorthArrow(painter, picture.image.size(), unit);
+    if (picture.onTiles && !credit.isEmpty()) {
+        painter.setPen(QColor(0x30, 0x30, 0x30));
+        painter.drawText(QRectF(0, height - unit * 5, width - unit * 2, unit * 5),
+                         Qt::AlignRight | Qt::AlignVCenter, credit);
+    }
+    painter.setPen(QPen(QColor(0x80, 0x80, 0x80), unit * 0.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(
+        QRectF(0, 0, width, height).adjusted(unit * 0.25, unit * 0.25, -unit * 0.25, -unit * 0.25));
+    return picture;
+}

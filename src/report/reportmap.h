@@ -1,0 +1,22 @@
+#pragma once
+#include <QImage>
+#include <QString>
+
+#include "display/planningreport.h"
+
+class CTileCache;
+
+// The report's map: the nodes (aggregation nodes in blue, nodes without a route ringed in red)
+// and the chosen result's links in the planning map's colours and widths, on the cached base
+// tiles where there are any and on a plain background elsewhere, with a scale bar and a north
+// arrow.
+struct CReportMapPicture {
+    QImage image;
+    bool onTiles = false; // at least one base tile was drawn
+};
+
+// Draws the map `width` pixels wide at `dotsPerInch`; the height follows the nodes' extent
+// within 0.6 and 1.25 times the width. `credit` is the tile service's credit, printed when
+// tiles were drawn.
+CReportMapPicture drawReportMap(const CPlanningReport& report, const CTileCache& tiles, int width,
+                                int dotsPerInch, const QString& credit);

@@ -1,0 +1,303 @@
+// The planning report as a reader gets it: written to PDF and read back with poppler's tools
+// (skipped where they are not installed).
+#include <QColor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+#include "display/planningreport.h"
+#include "engine/channelmodel.h"
+#include "engine/linkmetrics.h"
+#include "engine/simulationinputs.h"
+#include "engine/towngenerator.h"
+#include "model/network.h"
+#include "model/projectfile.h"
+#include "model/veloradoc.h"
+#include "model/worldposition.h"
+#include "report/planningreportwriter.h"
+#include "report/reportmap.h"
+#include "report/tilecache.h"
+#include "results/resultsfile.h"
+#include "strings/localizedstring.h"
+
+namespace {
+
+const QString kTown = QStringLiteral(VELORA_SOURCE_DIR "/examples/town.rfp");
+const QString kVelora = QStringLiteral(VELORA_BINARY_DIR "/src/velora");
+
+QString run(const QString& tool, const QStringList& args)
+{
+    QProcess process;
+    process.start(tool, args);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The text of every page, in page order, with ligatures ("fi") spelt out as a reader searches.
+QStringList pagesOf(const QString& pdf)
+{
+    QStringList pages =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+            .normalized(QString::NormalizationForm_KC)
+            .split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// Width and height of every picture in the PDF.
+QList<QSize> picturesOf(const QString& pdf)
+{
+    QList<QSize> sizes;
+    static const QRegularExpression line(QStringLiteral("^\\s*\\d+\\s+\\d+\\s+image\\s+(\\d+)\\s+(\\d+)"),
+                                         QRegularExpression::MultilineOption);
+    const QString list = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    for (auto it = line.globalMatch(list); it.hasNext();) {
+        const auto m = it.next();
+        sizes << QSize(m.captured(1).toInt(), m.captured(2).toInt());
+    }
+    return sizes;
+}
+
+// A small fixed dash-free number, as the report prints figures of merit.
+QString merit(double value)
+{
+    return QString::number(value, 'f', 4);
+}
+
+// One result row for a network, from its own link metrics: the first node as aggregation node
+// and no traffic, enough for routes and the map.
+ResultsTable oneRowTable(const CNetwork& network)
+{
+    const SimulationInputs inputs = buildSimulationInputs(network);
+    const arma::mat metrics = ComputeLinkMetrics(
+        ComputeChannelMatrix(inputs.nodePositions, inputs.nodeAttenuations, inputs.nodeTypes),
+        makeSimulationParameters(inputs.bandwidthHz));
+    ResultsTable table(1, kResultsColumnCount);
+    table(0, ColumnApIndices) = arma::mat{0.0};
+    table(0, ColumnLinkMetrics) = metrics;
+    table(0, ColumnLinkFlows) = arma::zeros(metrics.n_rows, metrics.n_cols);
+    table(0, ColumnFinalLongestQueue) = arma::mat{1.5};
+    return table;
+}
+
+} // namespace
+
+class PlanningReportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        for (const char* tool : {"pdftotext", "pdfinfo", "pdfimages"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                QSKIP("poppler-utils are not installed");
+        QVERIFY(m_Dir.isValid());
+        m_strResults = m_Dir.filePath(QStringLiteral("town.rfr"));
+        const QString json = run(kVelora, {QStringLiteral("simulate"), kTown, QStringLiteral("--json"),
+                                           QStringLiteral("-q"), QStringLiteral("-o"), m_strResults});
+        m_Simulated = QJsonDocument::fromJson(json.toUtf8()).object();
+        QVERIFY2(!m_Simulated.isEmpty(), "velora simulate --json gave no report");
+        QVERIFY(!m_Simulated.value(QStringLiteral("results")).toArray().isEmpty());
+    }
+
+    void cleanup() { SetLanguage("eng"); }
+
+    // The sample project with its best result: every section, every node, the map picture, and the
+    // figures of the simulation.
+    void townReportHoldsSectionsNodesMapAndTheRunsFigures()
+    {
+        SetLanguage("eng");
+        CVeloraDoc doc;
+        OnOpenDocument(doc, kTown.toStdString());
+        const CNetwork& network = *doc.GetCurrentNetwork();
+        const LoadedResults results = loadResultsFile(m_strResults.toStdString());
+        const CPlanningReport report =
+            BuildPlanningReport(network, {.projectFile = "town.rfp", .date = "2024-05-01"},
+                                ReportResults{results.table, results.rankVector, 0, "town.rfr"});
+        const QString pdf = m_Dir.filePath(QStringLiteral("town.pdf"));
+        QCOMPARE(writePlanningReport(pdf, report, {}), QString());
+
+        const QStringList pages = pagesOf(pdf);
+        QVERIFY2(pages.size() >= 5, qPrintable(QString::number(pages.size())));
+        const QString all = pages.join(QLatin1Char('\n'));
+        // The title page carries the facts and the contents, with the page of every section.
+        for (const char* fact : {"Planning report", "Project file:", "town.rfp", "town.rfr", "2024-05-01",
+                                 "Program version:", "869MHz", "100 Bits/s", "Contents"})
+            QVERIFY2(pages.first().contains(QLatin1String(fact)), fact);
+        for (const char* heading : {"Map of the network", "Nodes", "Customer data", "Robustness", "Results",
+                                    "Routes of result 1", "Unreachable nodes"}) {
+            static const QRegularExpression dots(QStringLiteral("\\s+(\\d+)\\s*$"));
+            const QRegularExpression entry(QStringLiteral("^\\s*%1\\s+(\\d+)\\s*$")
+                                               .arg(QRegularExpression::escape(QLatin1String(heading))),
+                                           QRegularExpression::MultilineOption);
+            const auto m = entry.match(pages.first());
+            QVERIFY2(m.hasMatch(), heading);
+            const int page = m.captured(1).toInt();
+            QVERIFY2(page >= 2 && page <= pages.size(), heading);
+            QVERIFY2(pages.at(page - 1).contains(QLatin1String(heading)), heading);
+        }
+        QVERIFY(pages.last().contains(QStringLiteral("Page %1").arg(pages.size())));
+
+        for (int i = 0; i < network.nodeCount(); ++i)
+            QVERIFY2(all.contains(QString::fromStdString(report.nodes[static_cast<size_t>(i)].name)),
+                     report.nodes[static_cast<size_t>(i)].name.c_str());
+
+        // The figures of the run, as `velora simulate --json` gives them.
+        const int cut = m_Simulated.value(QStringLiteral("minimalCutSize")).toInt();
+        QVERIFY(all.contains(QStringLiteral("The minimal cut has %1 edges.").arg(cut)));
+        for (const QJsonValue row : m_Simulated.value(QStringLiteral("results")).toArray()) {
+            const QJsonObject r = row.toObject();
+            const QString figure = merit(r.value(QStringLiteral("finalLongestQueue")).toDouble());
+            const QString names =
+                r.value(QStringLiteral("aggregationNames")).toVariant().toStringList().join(", ");
+            const QRegularExpression line(
+                QStringLiteral("^\\s*%1\\s+%2\\s+%3\\s+%4\\s*$")
+                    .arg(r.value(QStringLiteral("row")).toInt())
+                    .arg(QRegularExpression::escape(names), QRegularExpression::escape(figure))
+                    .arg(r.value(QStringLiteral("rank")).toInt()),
+                QRegularExpression::MultilineOption);
+            QVERIFY2(line.match(all).hasMatch(), qPrintable(names + " " + figure));
+        }
+        QVERIFY(report.robustness.has_value());
+        QCOMPARE(static_cast<qsizetype>(report.robustness->weakNodes.size()),
+                 m_Simulated.value(QStringLiteral("weakNodes")).toArray().size());
+
+        // The map is one picture across the body's width, not a stamp.
+        const QList<QSize> pictures = picturesOf(pdf);
+        QCOMPARE(pictures.size(), 1);
+        QVERIFY(pictures.first().width() >= 2000);
+        QVERIFY(pictures.first().height() >= 1200);
+    }
+
+    void reportSpeaksTheChosenLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("deu") << "deu"
+                             << QStringList{"Planungsbericht", "Inhalt", "Robustheit", "Seite 2",
+                                            "Anzahl Knoten:"};
+        QTest::newRow("fra") << "fra"
+                             << QStringList{"Rapport de planification", "Sommaire", "Robustesse", "Page 2",
+                                            "Nombre de nœuds :"};
+    }
+    void reportSpeaksTheChosenLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, texts);
+        SetLanguage(language.toStdString());
+        CVeloraDoc doc;
+        OnOpenDocument(doc, kTown.toStdString());
+        const CPlanningReport report = BuildPlanningReport(*doc.GetCurrentNetwork(), {}, std::nullopt);
+        const QString pdf = m_Dir.filePath(language + QStringLiteral(".pdf"));
+        QCOMPARE(writePlanningReport(pdf, report, {}), QString());
+        const QString all = pagesOf(pdf).join(QLatin1Char('\n'));
+        for (const QString& text : texts)
+            QVERIFY2(all.contains(text), qPrintable(text));
+        QVERIFY(!all.contains(QStringLiteral("IDS_")));
+    }
+
+    // 300 nodes in a few seconds, the node table running over several pages with its header on each.
+    void largeNetworkIsQuickAndItsTablesRunOverPages()
+    {
+        SetLanguage("eng");
+        const auto network = generateTownNetwork({.nodeCount = 300, .flaggedCount = 10, .seed = 7});
+        const ResultsTable table = oneRowTable(*network);
+        const arma::mat rank{1.0};
+        QElapsedTimer clock;
+        clock.start();
+        const CPlanningReport report =
+            BuildPlanningReport(*network, {}, ReportResults{table, rank, 0, "large.rfr"});
+        const QString pdf = m_Dir.filePath(QStringLiteral("large.pdf"));
+        QCOMPARE(writePlanningReport(pdf, report, {}), QString());
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+
+        const QStringList pages = pagesOf(pdf);
+        int nodeTablePages = 0;
+        for (const QString& page : pages)
+            nodeTablePages +=
+                page.contains(QRegularExpression(QStringLiteral("Name\\s+Serial number\\s+Building type")));
+        QVERIFY2(nodeTablePages >= 3, qPrintable(QString::number(nodeTablePages)));
+        const QString all = pages.join(QLatin1Char('\n'));
+        QVERIFY(all.contains(QString::fromStdString(report.nodes.back().name)));
+        QVERIFY(pictures(pdf).first().width() >= 2000);
+    }
+
+    // Cached tiles are drawn under the network where they are kept; without them the background is plain.
+    void mapLiesOnCachedTilesWhenThereAreAny()
+    {
+        CVeloraDoc doc;
+        OnOpenDocument(doc, kTown.toStdString());
+        const CPlanningReport report = BuildPlanningReport(*doc.GetCurrentNetwork(), {}, std::nullopt);
+        const QColor tileColour(0xff, 0x00, 0xff);
+        const auto magentaShare = [&](const QImage& image) {
+            int hits = 0;
+            for (int y = 0; y < image.height(); y += 16)
+                for (int x = 0; x < image.width(); x += 16)
+                    hits += image.pixelColor(x, y) == tileColour;
+            return hits / double((image.width() / 16) * (image.height() / 16));
+        };
+
+        QTemporaryDir tiles;
+        const CReportMapPicture plain = drawReportMap(report, CTileCache(tiles.path()), 1000, 150, {});
+        QVERIFY(!plain.onTiles);
+        QCOMPARE(magentaShare(plain.image), 0.0);
+
+        // Every zoom's tiles around the town, so that whichever the map takes is there.
+        QImage tile(256, 256, QImage::Format_RGB32);
+        tile.fill(tileColour);
+        const CPlanningReport::Node& centre = report.nodes.front();
+        const WorldPosition w = worldPositionOf(centre.latitude, centre.longitude);
+        for (int zoom = 0; zoom <= 19; ++zoom) {
+            const int x = static_cast<int>(w.x * std::ldexp(1.0, zoom) / 256.0);
+            const int y = static_cast<int>(w.y * std::ldexp(1.0, zoom) / 256.0);
+            for (int dx = -3; dx <= 3; ++dx)
+                for (int dy = -3; dy <= 3; ++dy) {
+                    const QString folder = QStringLiteral("%1/%2/%3").arg(tiles.path()).arg(zoom).arg(x + dx);
+                    QVERIFY(QDir().mkpath(folder));
+                    QVERIFY(tile.save(QStringLiteral("%1/%2.png").arg(folder).arg(y + dy)));
+                }
+        }
+        // A file that is no tile is passed over.
+        QFile bad(QStringLiteral("%1/0/0/1.png").arg(tiles.path()));
+        QVERIFY(bad.open(QIODevice::WriteOnly) && bad.write("not a picture") > 0);
+        bad.close();
+        QVERIFY(CTileCache(tiles.path()).tile(0, 0, 1).isNull());
+
+        const CReportMapPicture onTiles = drawReportMap(report, CTileCache(tiles.path()), 1000, 150, {});
+        QVERIFY(onTiles.onTiles);
+        QVERIFY2(magentaShare(onTiles.image) > 0.5, qPrintable(QString::number(magentaShare(onTiles.image))));
+    }
+
+    void unwritableTargetIsAnErrorAndLeavesNothing()
+    {
+        CVeloraDoc doc;
+        OnOpenDocument(doc, kTown.toStdString());
+        const CPlanningReport report = BuildPlanningReport(*doc.GetCurrentNetwork(), {}, std::nullopt);
+        const QString path = m_Dir.filePath(QStringLiteral("missing/folder/plan.pdf"));
+        QVERIFY(!writePlanningReport(path, report, {}).isEmpty());
+        QVERIFY(!QFile::exists(path));
+    }
+
+private:
+    static QList<QSize> pictures(const QString& pdf) { return picturesOf(pdf); }
+
+    QTemporaryDir m_Dir;
+    QString m_strResults;
+    QJsonObject m_Simulated;
+};
+
+QTEST_MAIN(PlanningReportTest)
+#include "planningreport_test.moc"
