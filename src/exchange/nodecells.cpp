@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "model/codepage.h"
 #include "model/network.h"
 
 std::string_view trimCell(std::string_view text)

@@ -16,3 +16,7 @@ char codePointToCp1252(char32_t codePoint);
 // UTF-16 text (without its byte order mark) as UTF-8; nothing when the bytes are not UTF-16: an
 // odd count, or a surrogate without its other half.
 std::optional<std::string> utf16ToUtf8(std::string_view bytes, bool bigEndian);
+// Case-insensitive comparison of 8-bit text (ASCII letters and the Latin-1 letters of cp1252).
+bool equalsNoCase(const std::string& a, const std::string& b);
+// The text in small letters as equalsNoCase compares it; a key for sets of names.
+std::string foldedCase(const std::string& text);

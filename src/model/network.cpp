@@ -3,45 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-unsigned char foldCase(unsigned char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return static_cast<unsigned char>(c - 'A' + 'a');
-    // Windows-1252 capitals À..Þ (except the multiplication sign) and Š, Œ, Ž, Ÿ.
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-        return static_cast<unsigned char>(c + 0x20);
-    switch (c) {
-    case 0x8A:
-        return 0x9A;
-    case 0x8C:
-        return 0x9C;
-    case 0x8E:
-        return 0x9E;
-    case 0x9F:
-        return 0xFF;
-    default:
-        return c;
-    }
-}
-
-} // namespace
-
-bool equalsNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return foldCase(static_cast<unsigned char>(x)) == foldCase(static_cast<unsigned char>(y));
-           });
-}
-
-std::string foldedCase(const std::string& text)
-{
-    std::string folded = text;
-    for (char& c : folded)
-        c = static_cast<char>(foldCase(static_cast<unsigned char>(c)));
-    return folded;
-}
+#include "model/codepage.h"
 
 std::string CNetwork::MakeUniqueNodeName() const
 {

@@ -57,8 +57,3 @@ public:
     // Index of the first node with this serial number, or -1.
     int FindNodeBySerial(int serial) const;
 };
-
-// Case-insensitive comparison of 8-bit text (ASCII letters and the Latin-1 letters of cp1252).
-bool equalsNoCase(const std::string& a, const std::string& b);
-// The text in small letters as equalsNoCase compares it; a key for sets of names.
-std::string foldedCase(const std::string& text);

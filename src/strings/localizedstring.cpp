@@ -1,6 +1,6 @@
 #include "strings/localizedstring.h"
 
-#include "model/network.h"
+#include "model/codepage.h"
 #include "strings/stringtable.h"
 #include "strings/xmldbase.h"
 

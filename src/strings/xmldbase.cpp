@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "model/network.h"
+#include "model/codepage.h"
 #include "strings/stringtable.h"
 
 namespace {
