@@ -6,6 +6,7 @@
 
 #include "common/linkcolour.h"
 #include "model/network.h"
+#include "model/networkbounds.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "model/network.h"
-
 CVXDrawLinkArray::CVXDrawLinkArray(const CVXDrawLinkArray& other)
 {
     *this = other;
@@ -43,19 +41,4 @@ linkBounds computeLinkBounds(std::span<const double> latitudes, std::span<const 
     bounds.Width = static_cast<float>(*maxLng - *minLng);
     bounds.Height = static_cast<float>(*maxLat - *minLat);
     return bounds;
-}
-
-linkBounds computeLinkBounds(const CNetwork* network)
-{
-    if (!network)
-        return {};
-    std::vector<double> latitudes;
-    std::vector<double> longitudes;
-    for (const auto& node : network->m_Nodes) {
-        if (!node)
-            continue;
-        latitudes.push_back(node->m_dLatitude);
-        longitudes.push_back(node->m_dLongitude);
-    }
-    return computeLinkBounds(latitudes, longitudes);
 }

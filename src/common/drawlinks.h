@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-class CNetwork;
-
 // One line on a map, from (lat1, lng1) to (lat2, lng2), in degrees.
 struct _tagDrawLink {
     double lat1 = 0.0;
@@ -50,8 +48,6 @@ struct linkBounds {
 
 // Bounds over the given node positions: computed in double, stored as float; all zero for none.
 linkBounds computeLinkBounds(std::span<const double> latitudes, std::span<const double> longitudes);
-// Bounds over the nodes of a network (empty entries skipped); all zero for no network.
-linkBounds computeLinkBounds(const CNetwork* network);
 
 // One update for a map view: the new link set, the nodes to show as aggregation nodes and the
 // nodes to mark as hazards. A producer posts it held by a shared pointer; the view reads it, sets

@@ -1,10 +1,10 @@
 #include "display/resultstepping.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "model/network.h"
+#include "results/resultrow.h"
 
 int CResultStepper::advance(int rowCount)
 {
@@ -22,15 +22,6 @@ void CResultStepper::stepBack()
 void CResultStepper::activate(int itemData)
 {
     m_nCurrent = itemData - 1;
-}
-
-std::vector<int> aggregationIndices(const arma::mat& apIndices)
-{
-    std::vector<int> indices;
-    indices.reserve(apIndices.n_elem);
-    for (double value : apIndices)
-        indices.push_back(std::isfinite(value) ? static_cast<int>(value) : -1);
-    return indices;
 }
 
 std::string aggregationNodesText(const std::vector<int>& indices, const CNetwork* network)

@@ -28,9 +28,6 @@ private:
     bool m_bShownFromList = false;
 };
 
-// Aggregation node indices of one result row (column 0) as integers.
-std::vector<int> aggregationIndices(const arma::mat& apIndices);
-
 // The aggregation nodes of a row joined by ", ": node names of `network`, or the indices when
 // there is no network. An index the network does not hold (it changed since the run) is
 // written as its number instead of reading past the node list.

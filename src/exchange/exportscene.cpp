@@ -4,9 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "display/resultdisplay.h"
-#include "display/resultstepping.h"
 #include "model/network.h"
+#include "results/resultrow.h"
 
 bool ExportScene::showsAggregation(int index) const
 {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "common/drawlinks.h"
-#include "model/network.h"
 
 TEST(DrawLinks, CopyIsDeepAndOutlivesSource)
 {
@@ -28,22 +27,4 @@ TEST(DrawLinks, RequestStartsEmptyAndUnconsumed)
     EXPECT_EQ(request.aggregationCount(), 0);
     EXPECT_EQ(request.hazardCount(), 0);
     EXPECT_FALSE(request.consumed);
-}
-
-TEST(DrawLinks, BoundsSpanTheNodesAndSkipEmptyEntries)
-{
-    EXPECT_EQ(computeLinkBounds(nullptr).Width, 0.0f);
-    CNetwork network;
-    for (auto [lat, lng] : {std::pair{48.5, 9.25}, {48.25, 9.75}}) {
-        auto node = std::make_unique<CNetworkNode>();
-        node->m_dLatitude = lat;
-        node->m_dLongitude = lng;
-        network.m_Nodes.push_back(std::move(node));
-    }
-    network.m_Nodes.push_back(nullptr);
-    const linkBounds b = computeLinkBounds(&network);
-    EXPECT_EQ(b.X, 9.25f);
-    EXPECT_EQ(b.Y, 48.25f);
-    EXPECT_EQ(b.Width, 0.5f);
-    EXPECT_EQ(b.Height, 0.25f);
 }

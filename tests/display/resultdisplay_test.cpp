@@ -9,6 +9,7 @@
 #include "display/drawlinksthread.h"
 #include "display/resultdisplay.h"
 #include "model/network.h"
+#include "results/resultrow.h"
 #include "strings/stringids.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "map/mapview.h"
 #include "maptestsupport.h"
 #include "model/network.h"
+#include "model/networkbounds.h"
 #include "model/veloradoc.h"
 
 // Links on the planning map: show-links requests, the overlay tiles and text from projects.

@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "display/resultdisplay.h"
 #include "map/mapmarkercalls.h"
 #include "map/markerfollower.h"
 #include "model/veloradoc.h"
+#include "results/resultrow.h"
 #include "strings/localizedstring.h"
 #include "ui/app/uitext.h"
 #include "ui/frame/gisexchange.h"
