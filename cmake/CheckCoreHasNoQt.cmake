@@ -1,17 +1,54 @@
-# Fails when a source of the Qt-free core includes a Qt header.
-set(core_dirs common model engine results analysis strings exchange display cli)
-set(offenders)
-foreach(dir IN LISTS core_dirs)
+# Fails when a source of the Qt-free core includes a Qt header, or when a core source includes a
+# project header of a folder above its own. CORE_LAYERS lists the core folders from the bottom up
+# (src/CMakeLists.txt states it); a file may include headers of its own folder and of the folders
+# before it. Subfolders belong to their top folder (engine/fast is engine). QT_FREE_DIRS names
+# further folders outside the core that must not include Qt either.
+if(NOT CORE_LAYERS)
+  message(FATAL_ERROR "CORE_LAYERS is not set")
+endif()
+# The lists come joined by "," so that a test's command line keeps each of them one argument.
+string(REPLACE "," ";" CORE_LAYERS "${CORE_LAYERS}")
+string(REPLACE "," ";" QT_FREE_DIRS "${QT_FREE_DIRS}")
+
+set(qt_offenders)
+set(layer_offenders)
+foreach(dir IN LISTS CORE_LAYERS QT_FREE_DIRS)
   file(GLOB_RECURSE files ${SOURCE_DIR}/src/${dir}/*.h ${SOURCE_DIR}/src/${dir}/*.cpp)
+  list(FIND CORE_LAYERS ${dir} own)
   foreach(f IN LISTS files)
     file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|qt)")
     if(lines)
-      list(APPEND offenders "${f}: ${lines}")
+      list(APPEND qt_offenders "${f}: ${lines}")
     endif()
+    if(own LESS 0)
+      continue()
+    endif()
+    # Project headers are included with quotes and their folder: "model/network.h".
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[^\"]*\"([^\"/]+)/.*$" "\\1" folder "${line}")
+      list(FIND CORE_LAYERS ${folder} target)
+      # A folder outside the list is above the core (ui, map, cli).
+      if(target LESS 0 OR target GREATER own)
+        list(APPEND layer_offenders "${f}: ${line}")
+      endif()
+    endforeach()
   endforeach()
 endforeach()
-if(offenders)
-  string(REPLACE ";" "\n" text "${offenders}")
-  message(FATAL_ERROR "Core sources include Qt headers:\n${text}")
+
+set(report)
+if(qt_offenders)
+  string(REPLACE ";" "\n" text "${qt_offenders}")
+  string(APPEND report "Core sources include Qt headers:\n${text}\n")
 endif()
-message(STATUS "core is free of Qt")
+if(layer_offenders)
+  string(REPLACE ";" "\n" text "${layer_offenders}")
+  string(REPLACE ";" " -> " order "${CORE_LAYERS}")
+  string(APPEND report "Core sources include headers of a folder above their own (${order}):\n${text}\n")
+endif()
+if(report)
+  # Printed as it is, so that long paths are not wrapped.
+  message(NOTICE "${report}")
+  message(FATAL_ERROR "the core check failed")
+endif()
+message(STATUS "core is free of Qt and its includes point down")

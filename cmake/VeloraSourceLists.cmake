@@ -1,0 +1,25 @@
+# Sources are listed by hand, folder by folder. A .cpp file that a list leaves out would quietly
+# drop out of the build (or its tests out of the run); this names it instead, at configure time.
+# velora_check_listed(TARGETS <target>... FOLDERS <folder>...): every .cpp under the folders and
+# their subfolders is a source of one of the targets.
+function(velora_check_listed)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "" "TARGETS;FOLDERS")
+  set(listed)
+  foreach(target IN LISTS arg_TARGETS)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+      get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      list(APPEND listed ${source})
+    endforeach()
+  endforeach()
+  set(missing)
+  foreach(folder IN LISTS arg_FOLDERS)
+    file(GLOB_RECURSE present CONFIGURE_DEPENDS ${folder}/*.cpp)
+    list(REMOVE_ITEM present ${listed})
+    list(APPEND missing ${present})
+  endforeach()
+  if(missing)
+    string(REPLACE ";" "\n  " text "${missing}")
+    message(FATAL_ERROR "Sources in no list of ${arg_TARGETS}:\n  ${text}")
+  endif()
+endfunction()

@@ -1,0 +1,5 @@
+# The bottom of the core: the results table and the link display records, which the engine
+# hands up and every layer above reads.
+target_sources(velora_core PRIVATE
+  common/drawlinks.cpp
+  common/linkcolour.cpp)

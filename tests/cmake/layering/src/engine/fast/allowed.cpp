@@ -1,0 +1,2 @@
+#include "engine/routing.h"
+#include "strings/stringids.h"
