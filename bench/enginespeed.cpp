@@ -1,5 +1,6 @@
-// Oracle against fast engine on generated towns: run times, their ratios, where the fast engine
-// spends its time, its growth from 300 to 600 nodes and the peak memory of the larger run.
+// The reference engine (the oracle) against the fast engine on generated towns: run times, their ratios,
+// where the fast engine spends its time, its growth from 300 to 600 nodes and the peak memory of the larger
+// run.
 //
 //   velora_bench_engine [--nodes N] [--large N] [--candidates C] [--threads T] [--no-oracle]
 
@@ -21,7 +22,10 @@
 #include "engine/fast/fastrouting.h"
 #include "engine/linkmetrics.h"
 #include "engine/minimalcut.h"
+#include "engine/parallel.h"
+#include "engine/referenceengine.h"
 #include "engine/run/callbacknotifier.h"
+#include "engine/run/runcontext.h"
 #include "engine/simulationinputs.h"
 #include "engine/towngenerator.h"
 #include "model/network.h"
@@ -57,16 +61,17 @@ struct Timed {
     SimulationOutcome outcome;
 };
 
-Timed timedRun(const SimulationInputs& inputs, const EngineChoice& engine)
+Timed timedRun(const SimulationInputs& inputs, const CSimulationEngine& engine)
 {
     CCallbackRunNotifier notifier;
+    CRunContext context(notifier);
     const auto start = Clock::now();
-    SimulationOutcome outcome = RunSimulationDetailed(inputs, notifier, engine);
+    SimulationOutcome outcome = RunSimulation(inputs, engine, context);
     return {secondsSince(start), std::move(outcome)};
 }
 
 // The machine may be shared: the fast engine's time is the best of a few runs.
-Timed bestOf(int runs, const SimulationInputs& inputs, const EngineChoice& engine)
+Timed bestOf(int runs, const SimulationInputs& inputs, const CSimulationEngine& engine)
 {
     Timed best = timedRun(inputs, engine);
     for (int i = 1; i < runs; ++i) {
@@ -122,14 +127,15 @@ void printProfile(const SimulationInputs& inputs)
     auto start = Clock::now();
     ComputeMinimalCutFast(metrics, goodLinkLimit, 1);
     const double cut = secondsSince(start);
+    CCallbackRunNotifier notifier;
+    notifier.onYield = [] {};
+    const CRunContext context(notifier);
     const std::vector<arma::urowvec> candidates =
-        EnumerateCandidates(inputs.aggregationIndices, inputs.minAggNodes, inputs.maxAggNodes);
+        EnumerateCandidates(inputs.aggregationIndices, inputs.minAggNodes, inputs.maxAggNodes, context);
     start = Clock::now();
     const auto routes = routeFromSink(metrics, candidates);
     const double routing = secondsSince(start);
 
-    CCallbackRunNotifier notifier;
-    notifier.onYield = [] {};
     double slots = 0;
     double power = 0;
     CFastSlotAdmission::Counts counts;
@@ -137,10 +143,10 @@ void printProfile(const SimulationInputs& inputs)
     for (std::size_t k = 0; k < candidates.size() && routes; ++k) {
         arma::umat routingMatrix(n + 1, n + 1, arma::fill::zeros);
         routingMatrix.submat(n, 0, n, n - 1) = (*routes)[k];
-        CTimedAdmission admission(params.maxTxPowerMw);
+        CTimedAdmission admission(params.maxTxPowerMw, context);
         start = Clock::now();
-        evaluateRoutedCandidate(n, inputs.dataRate, params, G, metrics, candidates[k], routingMatrix,
-                                notifier, admission, [](int) {});
+        evaluateRoutedCandidate({n, inputs.dataRate, params, G, metrics}, candidates[k], routingMatrix,
+                                context, admission, [](int) {});
         slots += secondsSince(start);
         power += admission.seconds;
         counts.decided += admission.counts().decided;
@@ -171,7 +177,7 @@ void printGrowth(const Options& o, double smallSeconds)
     if (child == 0) {
         close(pipeEnds[0]);
         const SimulationInputs inputs = town(o.large, o.candidates);
-        const double seconds = bestOf(3, inputs, {true, 1}).seconds;
+        const double seconds = bestOf(3, inputs, CFastEngine(1)).seconds;
         (void)!write(pipeEnds[1], &seconds, sizeof seconds);
         _exit(0);
     }
@@ -221,19 +227,19 @@ int main(int argc, char** argv)
     std::printf("town of %d nodes, %d candidate sets, %u cores\n", o.nodes, o.candidates,
                 defaultEngineThreads());
 
-    const Timed one = bestOf(5, inputs, {true, 1});
-    const Timed all = bestOf(5, inputs, {true, o.threads});
+    const Timed one = bestOf(5, inputs, CFastEngine(1));
+    const Timed all = bestOf(5, inputs, CFastEngine(o.threads));
     std::printf("fast, 1 thread:    %8.3f s (best of 5)\n", one.seconds);
     std::printf("fast, %2u threads:  %8.3f s (best of 5)\n", o.threads, all.seconds);
     if (o.oracle) {
-        const Timed oracle = timedRun(inputs, {});
-        std::printf("oracle:            %8.3f s\n", oracle.seconds);
+        const Timed oracle = timedRun(inputs, CReferenceEngine());
+        std::printf("reference:         %8.3f s\n", oracle.seconds);
         std::printf("speed-up, 1 thread:   %7.1fx (target >= 30)\n", oracle.seconds / one.seconds);
         std::printf("speed-up, %2u threads: %7.1fx (target >= 100)\n", o.threads,
                     oracle.seconds / all.seconds);
         const bool same = sameTable(oracle.outcome.table, one.outcome.table)
                           && sameTable(oracle.outcome.table, all.outcome.table);
-        std::printf("results identical to the oracle: %s\n", same ? "yes" : "NO");
+        std::printf("results identical to the reference engine: %s\n", same ? "yes" : "NO");
     }
     printProfile(inputs);
     printGrowth(o, one.seconds);

@@ -1,8 +1,11 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/driver.h"
-#include "engine/minimalcut.h"
+#include "engine/fast/fastengine.h"
+#include "engine/parallel.h"
+#include "engine/referenceengine.h"
 #include "engine/run/callbacknotifier.h"
+#include "engine/run/runcontext.h"
 #include "engine/simulationinputs.h"
 #include "engine/towngenerator.h"
 #include "model/network.h"
@@ -11,7 +14,7 @@ namespace {
 
 // A whole run (channel to results table) on a generated town with five flagged nodes. A layout
 // that is not robust is simulated anyway, as "Perform nevertheless" would.
-void BM_RunSimulation(benchmark::State& state)
+void timeRun(benchmark::State& state, const CSimulationEngine& engine)
 {
     TownLayout layout;
     layout.nodeCount = static_cast<int>(state.range(0));
@@ -21,18 +24,31 @@ void BM_RunSimulation(benchmark::State& state)
     const SimulationInputs inputs = buildSimulationInputs(*network);
     CCallbackRunNotifier notifier;
     notifier.onYield = [] {};
-    arma::uword rows = 0;
+    SimulationOutcome outcome;
     for (auto _ : state) {
-        const ResultsTable table = RunSimulation(inputs, notifier);
-        rows = table.n_rows;
-        benchmark::DoNotOptimize(rows);
+        CRunContext context(notifier);
+        outcome = RunSimulation(inputs, engine, context);
+        benchmark::DoNotOptimize(outcome.table.n_rows);
     }
-    state.counters["results"] = static_cast<double>(rows);
-    state.counters["minimalCut"] = static_cast<double>(lastMinimalCutEdges().size());
+    state.counters["results"] = static_cast<double>(outcome.table.n_rows);
+    state.counters["minimalCut"] = static_cast<double>(outcome.minimalCut.size());
+}
+
+// The engine that users run, on every core.
+void BM_RunSimulation(benchmark::State& state)
+{
+    timeRun(state, CFastEngine(defaultEngineThreads()));
+}
+
+// The reference engine, the oracle of the fast one, beside it.
+void BM_RunSimulationReference(benchmark::State& state)
+{
+    timeRun(state, CReferenceEngine());
 }
 
 } // namespace
 
 BENCHMARK(BM_RunSimulation)->Arg(50)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunSimulationReference)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

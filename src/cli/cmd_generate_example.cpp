@@ -8,8 +8,8 @@
 
 #include "cli/clicommand.h"
 #include "engine/channelmodel.h"
+#include "engine/fast/fastminimalcut.h"
 #include "engine/linkmetrics.h"
-#include "engine/minimalcut.h"
 #include "engine/simulationinputs.h"
 #include "engine/simulationparameters.h"
 #include "engine/towngenerator.h"

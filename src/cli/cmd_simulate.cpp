@@ -10,7 +10,7 @@
 #include "cli/projectinput.h"
 #include "cli/terminaltext.h"
 #include "engine/fast/fastengine.h"
-#include "engine/minimalcut.h"
+#include "engine/parallel.h"
 #include "engine/robustness.h"
 #include "engine/run/callbacknotifier.h"
 #include "engine/run/runbody.h"
@@ -228,8 +228,8 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err)
         g_warningAnswerEvent.Wait();
         return o.onWeak == "continue";
     };
-    CSimulationRun run(network, notifier);
-    run.setEngine({true, o.threads ? static_cast<unsigned>(*o.threads) : defaultEngineThreads()});
+    const CFastEngine engine(o.threads ? static_cast<unsigned>(*o.threads) : defaultEngineThreads());
+    CSimulationRun run(network, notifier, engine);
     run.Run();
     progress.finish();
     // The run reports every failure as text; running out of memory is told by the library's own text
@@ -242,7 +242,7 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err)
                                                    + "\" failed: " + error.value_or("no result"));
 
     const SimulationOutcome& outcome = run.outcome();
-    RunReport report{*network, run, aggregationNodeIndices(*network), lastMinimalCutEdges(), {}};
+    RunReport report{*network, run, aggregationNodeIndices(*network), outcome.minimalCut, {}};
     report.weak = weakNodes(outcome.linkMetrics, report.cut.size());
     if (o.json)
         writeJson(out, report, o.matrices);

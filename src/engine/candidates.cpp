@@ -3,7 +3,7 @@
 #include <numeric>
 
 #include "engine/debugtrace.h"
-#include "engine/run/runstate.h"
+#include "engine/run/runcontext.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ std::int32_t nchoosekArma(std::int32_t n, std::int32_t r)
 }
 
 std::vector<arma::urowvec> EnumerateCandidates(const arma::urowvec& aggregationIndices, int minCount,
-                                               int maxCount)
+                                               int maxCount, const CRunContext& context)
 {
     std::vector<arma::urowvec> all;
     const auto k = static_cast<int>(aggregationIndices.n_elem);
@@ -61,14 +61,14 @@ std::vector<arma::urowvec> EnumerateCandidates(const arma::urowvec& aggregationI
     if (k < maxCount)
         maxCount = k;
     for (int r = minCount; r <= maxCount; ++r) {
-        throwIfCancelled();
+        context.throwIfCancelled();
         const std::int32_t count = nchoosekArma(k, r);
         if (count <= 0)
             continue;
         std::vector<arma::uword> positions(static_cast<size_t>(r));
         std::iota(positions.begin(), positions.end(), arma::uword{0});
         for (std::int32_t made = 0; made < count; ++made) {
-            throwIfCancelled();
+            context.throwIfCancelled();
             all.push_back(aggregationIndices.cols(arma::uvec(positions)));
             if (!nextCombination(positions, static_cast<arma::uword>(k)))
                 break;

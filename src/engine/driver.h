@@ -6,7 +6,8 @@
 #include "common/resultstable.h"
 #include "engine/simulationinputs.h"
 
-class CRunNotifier;
+class CRunContext;
+class CSimulationEngine;
 
 // A candidate set enters the results only when its finalLongestQueue is below this (strictly).
 inline constexpr double queueLimit = 10.0;
@@ -17,22 +18,16 @@ struct SimulationOutcome {
     std::vector<std::vector<arma::uword>> unreachable; // per table row
     arma::mat channelMatrix;
     arma::mat linkMetrics;
+    CutEdgeList minimalCut; // of the good links, found before the robustness check
     std::size_t candidateCount = 0;
     bool backToPlanning = false; // the planner stopped at the robustness warning
 };
 
-// Which engine evaluates the candidate sets: the plain stages one candidate after the other, or the
-// fast engine with `threads` candidates at a time. Both give the same results bit for bit.
-struct EngineChoice {
-    bool fast = false;
-    unsigned threads = 1;
-};
-
-// Runs every stage from the inputs to the unranked results table.
-SimulationOutcome RunSimulationDetailed(const SimulationInputs& inputs, CRunNotifier& notifier,
-                                        const EngineChoice& engine = {});
-// The results table alone; empty when nothing was kept or the planner went back to planning.
-ResultsTable RunSimulation(const SimulationInputs& inputs, CRunNotifier& notifier);
+// Runs every stage from the inputs to the unranked results table, with the engine's minimal cut,
+// routing and evaluation. The table is empty when nothing was kept or the planner went back to
+// planning.
+SimulationOutcome RunSimulation(const SimulationInputs& inputs, const CSimulationEngine& engine,
+                                CRunContext& context);
 
 // Reorders the rows by candidate size, then finalLongestQueue (both ascending, ties keep their
 // order) and returns the rank of each reordered row by finalLongestQueue alone (1 = best).

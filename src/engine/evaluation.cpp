@@ -1,51 +1,36 @@
 #include "engine/evaluation.h"
 
-#include <algorithm>
-
 #include "engine/flows.h"
 #include "engine/routing.h"
+#include "engine/run/runcontext.h"
 #include "engine/run/runnotifier.h"
-#include "engine/run/runstate.h"
 #include "engine/scheduling.h"
 
-namespace {
-
-// Progress inside a candidate: the share of its slots done, on top of the value at its start.
-int slotProgress(int base, int slot)
+CandidateResult evaluateCandidate(const EvaluationInputs& inputs, const arma::urowvec& candidate,
+                                  CRunContext& context)
 {
-    // Outside a run (no candidates counted) the candidate stands alone.
-    const int candidates = std::max<int>(g_runProgress.candidateCount, 1);
-    const int span = candidates * 100;
-    return static_cast<int>(base + slot * 100.0 / span);
-}
-
-} // namespace
-
-CandidateResult evaluateCandidate(arma::uword n, unsigned dataRate, const SimulationParameters& params,
-                                  const arma::mat& G, const arma::mat& linkMetrics,
-                                  const arma::urowvec& candidate, CRunNotifier& notifier)
-{
-    const arma::mat extLinkMetrics = extendLinkMetrics(linkMetrics, candidate);
+    const arma::mat extLinkMetrics = extendLinkMetrics(inputs.linkMetrics, candidate);
     const arma::umat routingMatrix = buildRoutingMatrix(extLinkMetrics);
-    CSlotAdmission admission;
-    const int base = g_runProgress.candidateStart;
-    return evaluateRoutedCandidate(n, dataRate, params, G, linkMetrics, candidate, routingMatrix, notifier,
-                                   admission,
-                                   [&](int s) { reportProgress(notifier, slotProgress(base, s)); });
+    CSlotAdmission admission(context);
+    return evaluateRoutedCandidate(inputs, candidate, routingMatrix, context, admission,
+                                   [&](int s) { context.reportProgress(context.span().at(s, kSlotCount)); });
 }
 
-CandidateResult evaluateRoutedCandidate(arma::uword n, unsigned dataRate, const SimulationParameters& params,
-                                        const arma::mat& G, const arma::mat& linkMetrics,
-                                        const arma::urowvec& candidate, const arma::umat& routingMatrix,
-                                        CRunNotifier& notifier, CSlotAdmission& admission,
+CandidateResult evaluateRoutedCandidate(const EvaluationInputs& inputs, const arma::urowvec& candidate,
+                                        const arma::umat& routingMatrix, const CRunContext& context,
+                                        CSlotAdmission& admission,
                                         const std::function<void(int slot)>& slotDone)
 {
+    const arma::uword n = inputs.n;
+    const SimulationParameters& params = inputs.params;
+    const arma::mat& linkMetrics = inputs.linkMetrics;
+    CRunNotifier& notifier = context.notifier();
     CandidateResult result;
     result.linkMetrics = linkMetrics;
 
     // A node without a route would be charged to node 0's links; it is left out and reported.
     result.unreachable = unreachableNodes(linkMetrics, candidate);
-    const arma::mat e2eTraffic = buildE2eTraffic(n, static_cast<double>(dataRate), result.unreachable);
+    const arma::mat e2eTraffic = buildE2eTraffic(n, static_cast<double>(inputs.dataRate), result.unreachable);
     const arma::mat linkFlowsAll = computeLinkFlows(e2eTraffic, routingMatrix);
     result.linkFlows = linkFlowsAll.submat(0, 0, n - 1, n - 1);
 
@@ -62,12 +47,12 @@ CandidateResult evaluateRoutedCandidate(arma::uword n, unsigned dataRate, const 
 
     arma::vec slotMaxima(kSlotCount);
     for (int s = 1; s <= kSlotCount; ++s) {
-        throwIfCancelled();
+        context.throwIfCancelled();
         notifier.yield();
         accTargets = accTargets + targetLinkRates;
         const std::vector<arma::uword> order = schedulingOrder(accTargets, targetLinkRates, params);
         const SlotSchedule slot =
-            scheduleSlot(G, flowLinks, order, accTargets, targetLinkRates, params, notifier, admission);
+            scheduleSlot(inputs.G, flowLinks, order, accTargets, targetLinkRates, params, context, admission);
 
         const arma::vec interf = arma::real(slot.system.V * slot.p + slot.system.z);
         const arma::vec sir = slot.p / interf;

@@ -6,7 +6,7 @@
 
 #include "engine/simulationparameters.h"
 
-class CRunNotifier;
+class CRunContext;
 class CSlotAdmission;
 
 inline constexpr int kSlotCount = 100;
@@ -21,18 +21,27 @@ struct CandidateResult {
     std::vector<arma::uword> unreachable; // nodes without a route to any aggregation node
 };
 
+// What the evaluation of every candidate set of a run reads: N nodes, each sending `dataRate`
+// bit/s, over the channel matrix G and the link metrics.
+struct EvaluationInputs {
+    arma::uword n;
+    unsigned dataRate;
+    const SimulationParameters& params;
+    const arma::mat& G;
+    const arma::mat& linkMetrics;
+};
+
 // Routes every node to its nearest aggregation node, derives the link flows and simulates the
 // slots with greedy scheduling and power control. Nodes without a route carry no traffic and are
-// reported. Raises the cancellation error when a cancel request is set and passes on every error
-// of the linear algebra.
-CandidateResult evaluateCandidate(arma::uword n, unsigned dataRate, const SimulationParameters& params,
-                                  const arma::mat& G, const arma::mat& linkMetrics,
-                                  const arma::urowvec& candidate, CRunNotifier& notifier);
+// reported. Reports the share of its slots done within the context's progress span. Raises the
+// cancellation error when a cancel request is set and passes on every error of the linear algebra.
+CandidateResult evaluateCandidate(const EvaluationInputs& inputs, const arma::urowvec& candidate,
+                                  CRunContext& context);
 
 // The same evaluation for routes already built (`routingMatrix`, of which the flows read only the
-// virtual sink's row N), with the slot admission given and `slotDone` called after every slot.
-CandidateResult evaluateRoutedCandidate(arma::uword n, unsigned dataRate, const SimulationParameters& params,
-                                        const arma::mat& G, const arma::mat& linkMetrics,
-                                        const arma::urowvec& candidate, const arma::umat& routingMatrix,
-                                        CRunNotifier& notifier, CSlotAdmission& admission,
+// virtual sink's row N), with the slot admission given and `slotDone` called after every slot;
+// it reports no progress of its own.
+CandidateResult evaluateRoutedCandidate(const EvaluationInputs& inputs, const arma::urowvec& candidate,
+                                        const arma::umat& routingMatrix, const CRunContext& context,
+                                        CSlotAdmission& admission,
                                         const std::function<void(int slot)>& slotDone);

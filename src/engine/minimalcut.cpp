@@ -1,6 +1,5 @@
 #include "engine/minimalcut.h"
 
-#include <mutex>
 #include <sstream>
 
 #include <boost/graph/adjacency_list.hpp>
@@ -9,18 +8,10 @@
 #include <boost/property_map/property_map.hpp>
 
 #include "engine/debugtrace.h"
-#include "engine/fast/fastminimalcut.h"
-#include "engine/parallel.h"
 
 namespace {
 
 using GoodLinkGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS>;
-
-// Written by the simulation thread, read by the drawing step and the panes.
-struct LastCut {
-    std::mutex mutex;
-    CutEdgeList edges;
-} g_lastCut;
 
 } // namespace
 
@@ -62,21 +53,4 @@ CutEdgeList crossingGoodLinks(const arma::mat& linkMetrics, double limit, const 
         debugTrace(trace.str());
     }
     return edges;
-}
-
-CutEdgeList lastMinimalCutEdges()
-{
-    std::lock_guard lock(g_lastCut.mutex);
-    return g_lastCut.edges;
-}
-
-void storeMinimalCutEdges(const CutEdgeList& edges)
-{
-    std::lock_guard lock(g_lastCut.mutex);
-    g_lastCut.edges = edges;
-}
-
-std::size_t minimalCutSize(const arma::mat& linkMetrics)
-{
-    return ComputeMinimalCutFast(linkMetrics, goodLinkLimit, defaultEngineThreads()).size();
 }

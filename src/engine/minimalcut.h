@@ -16,10 +16,3 @@ CutEdgeList ComputeMinimalCut(const arma::mat& linkMetrics, double limit);
 // The good links (as above) whose nodes lie on different sides, in the same order; `side` holds
 // one flag per node.
 CutEdgeList crossingGoodLinks(const arma::mat& linkMetrics, double limit, const std::vector<char>& side);
-
-// The minimal cut of the most recent run, kept process-wide until the next run replaces it.
-CutEdgeList lastMinimalCutEdges();
-void storeMinimalCutEdges(const CutEdgeList& edges);
-
-// Number of edges of the minimal cut of the good links (as the loaded results of a run report it).
-std::size_t minimalCutSize(const arma::mat& linkMetrics);

@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "engine/linkmetrics.h"
-#include "engine/run/runstate.h"
+#include "engine/run/runcontext.h"
 
 double noisePower(double bandwidthHz)
 {
@@ -83,12 +83,12 @@ arma::vec powersAtLimit(const arma::cx_vec& eigenvector, arma::uword binding,
 
 std::pair<arma::vec, double> balancePowers(arma::uword m, const arma::vec& gamma,
                                            const InterferenceSystem& system,
-                                           const SimulationParameters& params)
+                                           const SimulationParameters& params, const CRunContext& context)
 {
     std::vector<std::complex<double>> lambdas(m);
     std::vector<arma::cx_vec> vectors(m);
     for (arma::uword i = 0; i < m; ++i) {
-        throwIfCancelled();
+        context.throwIfCancelled();
         std::tie(lambdas[i], vectors[i]) = balancingEigenpair(i, gamma, system, params);
     }
 

@@ -7,6 +7,8 @@
 
 #include "engine/simulationparameters.h"
 
+class CRunContext;
+
 // One directed link of a slot: transmitter and receiver node.
 struct SlotLink {
     arma::uword tx;
@@ -44,8 +46,8 @@ arma::vec powersAtLimit(const arma::cx_vec& eigenvector, arma::uword binding,
                         const SimulationParameters& params);
 
 // SIR-balancing powers of the set and the balancing factor lambda: with lambda <= 1 every link
-// meets its required SIR within the power limit. Raises the cancellation error when a cancel
-// request is set, and the library's error when an eigen-decomposition fails.
+// meets its required SIR within the power limit. Raises the cancellation error when the context's
+// cancel request is set, and the library's error when an eigen-decomposition fails.
 std::pair<arma::vec, double> balancePowers(arma::uword m, const arma::vec& gamma,
                                            const InterferenceSystem& system,
-                                           const SimulationParameters& params);
+                                           const SimulationParameters& params, const CRunContext& context);

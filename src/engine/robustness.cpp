@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/fast/fastminimalcut.h"
 #include "engine/minimalcut.h"
 #include "engine/run/runnotifier.h"
 #include "engine/run/runstate.h"
@@ -47,13 +46,10 @@ std::vector<arma::uword> weakNodes(const arma::mat& linkMetrics, arma::uword cut
     return weak;
 }
 
-bool CheckRobustness(const arma::mat& linkMetrics, const arma::urowvec& aggregationIndices,
-                     const NodeDegrees& nodes, CRunNotifier& notifier, unsigned fastCutThreads)
+bool CheckRobustness(const arma::mat& linkMetrics, const CutEdgeList& cut,
+                     const arma::urowvec& aggregationIndices, const NodeDegrees& nodes,
+                     CRunNotifier& notifier)
 {
-    const CutEdgeList cut = fastCutThreads == 0
-                                ? ComputeMinimalCut(linkMetrics, goodLinkLimit)
-                                : ComputeMinimalCutFast(linkMetrics, goodLinkLimit, fastCutThreads);
-    storeMinimalCutEdges(cut);
     const arma::uword c = cut.size();
     const std::vector<arma::uword> weak = weakNodes(linkMetrics, c);
     if (c >= robustDegree)

@@ -19,9 +19,9 @@ struct NodeDegrees {
     const arma::vec& longitudes;
 };
 
-// Computes and stores the minimal cut, with the graph library's search or, when `fastCutThreads` is
-// not 0, the same cut found by that many threads. When the layout is not robust, shows the good
-// links and the weak nodes, waits for the planner and returns the answer (true = go on); a robust
-// layout returns true at once.
-bool CheckRobustness(const arma::mat& linkMetrics, const arma::urowvec& aggregationIndices,
-                     const NodeDegrees& nodes, CRunNotifier& notifier, unsigned fastCutThreads = 0);
+// When the layout is not robust (its minimal cut `cut` has fewer than robustDegree edges), shows the
+// good links and the weak nodes, waits for the planner and returns the answer (true = go on); a
+// robust layout returns true at once.
+bool CheckRobustness(const arma::mat& linkMetrics, const CutEdgeList& cut,
+                     const arma::urowvec& aggregationIndices, const NodeDegrees& nodes,
+                     CRunNotifier& notifier);

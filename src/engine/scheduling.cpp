@@ -6,8 +6,8 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "engine/run/runcontext.h"
 #include "engine/run/runnotifier.h"
-#include "engine/run/runstate.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ std::vector<arma::uword> schedulingOrder(const arma::vec& accTargets, const arma
 
 std::optional<arma::uword> nextSchedulableLink(SlotSelectionState& state,
                                                const std::vector<arma::uword>& order,
-                                               const FlowLinks& flowLinks)
+                                               const FlowLinks& flowLinks, const CRunContext& context)
 {
     const auto untried = std::find(state.positionState.begin(), state.positionState.end(), 0);
     if (untried == state.positionState.end())
@@ -53,7 +53,7 @@ std::optional<arma::uword> nextSchedulableLink(SlotSelectionState& state,
     if (pos >= order.size())
         return std::nullopt;
     for (;;) {
-        throwIfCancelled();
+        context.throwIfCancelled();
         const arma::uword l = order[pos];
         const SlotLink& link = flowLinks.at(l);
         if (!state.nodeBusy[link.tx] && !state.nodeBusy[link.rx]) {
@@ -71,7 +71,7 @@ std::optional<arma::uword> nextSchedulableLink(SlotSelectionState& state,
 CSlotAdmission::Decision CSlotAdmission::tryGrownSet(const arma::vec& gamma, const InterferenceSystem& grown,
                                                      const SimulationParameters& params)
 {
-    auto [p, lambda] = balancePowers(gamma.n_elem, gamma, grown, params);
+    auto [p, lambda] = balancePowers(gamma.n_elem, gamma, grown, params, m_Context);
     if (lambda > 1.0)
         return {};
     return {true, std::move(p)};
@@ -80,22 +80,13 @@ CSlotAdmission::Decision CSlotAdmission::tryGrownSet(const arma::vec& gamma, con
 arma::vec CSlotAdmission::powersOf(const arma::vec& gamma, const InterferenceSystem& system,
                                    const SimulationParameters& params)
 {
-    return balancePowers(gamma.n_elem, gamma, system, params).first;
+    return balancePowers(gamma.n_elem, gamma, system, params, m_Context).first;
 }
 
 SlotSchedule scheduleSlot(const arma::mat& G, const FlowLinks& flowLinks,
                           const std::vector<arma::uword>& order, const arma::vec& accTargets,
                           const arma::vec& targetLinkRates, const SimulationParameters& params,
-                          CRunNotifier& notifier)
-{
-    CSlotAdmission admission;
-    return scheduleSlot(G, flowLinks, order, accTargets, targetLinkRates, params, notifier, admission);
-}
-
-SlotSchedule scheduleSlot(const arma::mat& G, const FlowLinks& flowLinks,
-                          const std::vector<arma::uword>& order, const arma::vec& accTargets,
-                          const arma::vec& targetLinkRates, const SimulationParameters& params,
-                          CRunNotifier& notifier, CSlotAdmission& admission)
+                          const CRunContext& context, CSlotAdmission& admission)
 {
     const double n0 = noisePower(params.bandwidthHz);
     const double pmax = params.maxTxPowerMw;
@@ -103,7 +94,7 @@ SlotSchedule scheduleSlot(const arma::mat& G, const FlowLinks& flowLinks,
     state.positionState.assign(std::max<size_t>(order.size(), 1), 0);
     state.nodeBusy.assign(G.n_rows, 0);
 
-    const std::optional<arma::uword> first = nextSchedulableLink(state, order, flowLinks);
+    const std::optional<arma::uword> first = nextSchedulableLink(state, order, flowLinks, context);
     if (!first)
         throw std::logic_error("scheduleSlot(): no link to schedule");
     SlotSchedule slot;
@@ -119,9 +110,9 @@ SlotSchedule scheduleSlot(const arma::mat& G, const FlowLinks& flowLinks,
     admission.beginSlot();
     bool powersOpen = false;
     for (;;) {
-        throwIfCancelled();
-        notifier.yield();
-        const std::optional<arma::uword> next = nextSchedulableLink(state, order, flowLinks);
+        context.throwIfCancelled();
+        context.notifier().yield();
+        const std::optional<arma::uword> next = nextSchedulableLink(state, order, flowLinks, context);
         if (!next)
             break;
         InterferenceSystem grown = extendInterferenceSystem(slot.system, admitted, flowLinks[*next], G, n0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/fast/fastengine.h"
+#include "engine/parallel.h"
 #include "engine/run/callbacknotifier.h"
 #include "engine/run/runbody.h"
 #include "engine/towngenerator.h"
@@ -19,7 +21,8 @@ ResultsTable simulated(CNetwork& network)
 {
     CCallbackRunNotifier notifier;
     notifier.onWaitForWarningAnswer = [] { return true; };
-    CSimulationRun run(&network, notifier);
+    const CFastEngine engine(defaultEngineThreads());
+    CSimulationRun run(&network, notifier, engine);
     run.Run();
     return run.results();
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/fast/fastengine.h"
+#include "engine/parallel.h"
 #include "engine/robustness.h"
 #include "engine/run/callbacknotifier.h"
 #include "engine/run/runbody.h"
@@ -74,7 +76,8 @@ std::size_t simulatedCut(const CNetwork& network)
         cut = edges.size();
     };
     notifier.onWaitForWarningAnswer = [] { return true; };
-    CSimulationRun run(doc.GetCurrentNetwork(), notifier);
+    const CFastEngine engine(defaultEngineThreads());
+    CSimulationRun run(doc.GetCurrentNetwork(), notifier, engine);
     run.Run();
     EXPECT_TRUE(cut.has_value()) << "the run delivered no results";
     return cut.value_or(0);

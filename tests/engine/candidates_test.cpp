@@ -2,9 +2,11 @@
 
 #include "engine/candidates.h"
 #include "engine/debugtrace.h"
-#include "engine/run/runstate.h"
+#include "testrun.h"
 
 namespace {
+
+TestRun quiet;
 
 std::vector<std::vector<arma::uword>> asLists(const std::vector<arma::urowvec>& sets)
 {
@@ -44,27 +46,28 @@ TEST(Candidates, SizesAscendingEachInLexicographicOrder)
 {
     const arma::urowvec flagged = {2, 5, 7, 9};
     using L = std::vector<std::vector<arma::uword>>;
-    EXPECT_EQ(asLists(EnumerateCandidates(flagged.head(3), 1, 1)), (L{{2}, {5}, {7}}));
-    EXPECT_EQ(asLists(EnumerateCandidates(flagged, 1, 2)),
+    EXPECT_EQ(asLists(EnumerateCandidates(flagged.head(3), 1, 1, quiet.context)), (L{{2}, {5}, {7}}));
+    EXPECT_EQ(asLists(EnumerateCandidates(flagged, 1, 2, quiet.context)),
               (L{{2}, {5}, {7}, {9}, {2, 5}, {2, 7}, {2, 9}, {5, 7}, {5, 9}, {7, 9}}));
-    EXPECT_EQ(asLists(EnumerateCandidates(flagged.head(2), 1, 4)), (L{{2}, {5}, {2, 5}}));
-    EXPECT_EQ(asLists(EnumerateCandidates(flagged, 3, 3)), (L{{2, 5, 7}, {2, 5, 9}, {2, 7, 9}, {5, 7, 9}}));
-    EXPECT_EQ(asLists(EnumerateCandidates(flagged.head(2), 0, 1)), (L{{2}, {5}}));
+    EXPECT_EQ(asLists(EnumerateCandidates(flagged.head(2), 1, 4, quiet.context)), (L{{2}, {5}, {2, 5}}));
+    EXPECT_EQ(asLists(EnumerateCandidates(flagged, 3, 3, quiet.context)),
+              (L{{2, 5, 7}, {2, 5, 9}, {2, 7, 9}, {5, 7, 9}}));
+    EXPECT_EQ(asLists(EnumerateCandidates(flagged.head(2), 0, 1, quiet.context)), (L{{2}, {5}}));
 }
 
 TEST(Candidates, InconsistentRangesGiveNothing)
 {
     TraceCapture trace;
-    EXPECT_TRUE(EnumerateCandidates(arma::urowvec{4}, 2, 2).empty());
-    EXPECT_TRUE(EnumerateCandidates(arma::urowvec{1, 2, 3}, 3, 2).empty());
-    EXPECT_TRUE(EnumerateCandidates(arma::urowvec{}, 1, 1).empty());
+    EXPECT_TRUE(EnumerateCandidates(arma::urowvec{4}, 2, 2, quiet.context).empty());
+    EXPECT_TRUE(EnumerateCandidates(arma::urowvec{1, 2, 3}, 3, 2, quiet.context).empty());
+    EXPECT_TRUE(EnumerateCandidates(arma::urowvec{}, 1, 1, quiet.context).empty());
     ASSERT_EQ(trace.lines.size(), 3u);
     EXPECT_EQ(trace.lines[0], "The list of candidate indices is not consistent!");
 }
 
 TEST(Candidates, CancelStopsTheEnumeration)
 {
-    g_bCancelSimulation = true;
-    EXPECT_THROW(EnumerateCandidates(arma::urowvec{1, 2}, 1, 1), std::runtime_error);
-    g_bCancelSimulation = false;
+    TestRun cancelled;
+    cancelled.cancel = true;
+    EXPECT_THROW(EnumerateCandidates(arma::urowvec{1, 2}, 1, 1, cancelled.context), std::runtime_error);
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/driver.h"
+#include "engine/minimalcut.h"
+#include "engine/referenceengine.h"
 #include "engine/run/callbacknotifier.h"
+#include "engine/run/runcontext.h"
 #include "engine/towngenerator.h"
 #include "model/network.h"
 
@@ -58,8 +61,10 @@ TEST(Driver, ProgressPerCandidateAndRowsInEvaluationOrder)
     std::vector<int> seen;
     CCallbackRunNotifier notifier;
     notifier.onProgress = [&](int percent) { seen.push_back(percent); };
-    const SimulationOutcome out = RunSimulationDetailed(in, notifier);
+    CRunContext context(notifier);
+    const SimulationOutcome out = RunSimulation(in, CReferenceEngine(), context);
     EXPECT_EQ(out.candidateCount, 3u);
+    EXPECT_EQ(out.minimalCut, ComputeMinimalCut(out.linkMetrics, goodLinkLimit));
     ASSERT_EQ(out.table.n_rows, 3u);
     ASSERT_EQ(out.table.n_cols, kResultsColumnCount);
     for (arma::uword r = 0; r < 3; ++r) {
@@ -80,14 +85,15 @@ TEST(Driver, PairsFollowSingleNodesAndOverloadedCandidatesAreDropped)
 {
     SimulationInputs in = townInputs(8, 3, 2);
     CCallbackRunNotifier notifier;
-    const SimulationOutcome out = RunSimulationDetailed(in, notifier);
+    CRunContext context(notifier);
+    const SimulationOutcome out = RunSimulation(in, CReferenceEngine(), context);
     EXPECT_EQ(out.candidateCount, 6u);
     ASSERT_EQ(out.table.n_rows, 6u);
     EXPECT_EQ(out.table(3, ColumnApIndices).n_elem, 2u);
 
     // Far more traffic than any link can carry: every queue grows beyond the limit.
     in.dataRate = 100000000;
-    const SimulationOutcome overloaded = RunSimulationDetailed(in, notifier);
+    const SimulationOutcome overloaded = RunSimulation(in, CReferenceEngine(), context);
     EXPECT_EQ(overloaded.candidateCount, 6u);
     EXPECT_EQ(overloaded.table.n_rows, 0u);
 }

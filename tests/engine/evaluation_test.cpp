@@ -5,9 +5,8 @@
 #include "engine/channelmodel.h"
 #include "engine/evaluation.h"
 #include "engine/linkmetrics.h"
-#include "engine/run/callbacknotifier.h"
-#include "engine/run/runstate.h"
 #include "engine/scheduling.h"
+#include "testrun.h"
 
 namespace {
 
@@ -51,18 +50,19 @@ TEST(Scheduling, ANodeTakesPartInOneLinkPerSlot)
     const FlowLinks links = {{0, 1}, {1, 2}, {2, 3}, {3, 4}};
     const std::vector<arma::uword> order = {1, 0, 2, 3};
     SlotSelectionState state{std::vector<int>(4, 0), std::vector<char>(5, 0)};
-    EXPECT_EQ(nextSchedulableLink(state, order, links), 1u);
+    TestRun run;
+    EXPECT_EQ(nextSchedulableLink(state, order, links, run.context), 1u);
     // Links 0 and 2 share a node with link 1 and are passed over for this slot.
-    EXPECT_EQ(nextSchedulableLink(state, order, links), 3u);
+    EXPECT_EQ(nextSchedulableLink(state, order, links, run.context), 3u);
     EXPECT_EQ(state.positionState, (std::vector<int>{1, -1, -1, 1}));
-    EXPECT_EQ(nextSchedulableLink(state, order, links), std::nullopt);
+    EXPECT_EQ(nextSchedulableLink(state, order, links, run.context), std::nullopt);
 }
 
 TEST(Evaluation, QueueOfASingleLinkIsTheMeanOfTheLastElevenSlots)
 {
     const Pair p = line({0, 100});
-    CCallbackRunNotifier notifier;
-    const CandidateResult r = evaluateCandidate(2, 100, kParams, p.G, p.metrics, {0}, notifier);
+    TestRun run;
+    const CandidateResult r = evaluateCandidate({2, 100, kParams, p.G, p.metrics}, {0}, run.context);
     EXPECT_EQ(r.linkFlows(0, 1), 100.0);
     EXPECT_TRUE(r.unreachable.empty());
 
@@ -84,8 +84,8 @@ TEST(Evaluation, QueueOfASingleLinkIsTheMeanOfTheLastElevenSlots)
 TEST(Evaluation, NoLinksToScheduleGivesAnEmptyQueue)
 {
     const Pair p = line({0, 100});
-    CCallbackRunNotifier notifier;
-    const CandidateResult r = evaluateCandidate(2, 100, kParams, p.G, p.metrics, {0, 1}, notifier);
+    TestRun run;
+    const CandidateResult r = evaluateCandidate({2, 100, kParams, p.G, p.metrics}, {0, 1}, run.context);
     EXPECT_EQ(r.finalLongestQueue, 0.0);
     EXPECT_EQ(arma::accu(r.linkFlows), 0.0);
 }
@@ -93,8 +93,8 @@ TEST(Evaluation, NoLinksToScheduleGivesAnEmptyQueue)
 TEST(Evaluation, UnreachableNodeIsLeftOutAndReported)
 {
     const Pair p = line({0, 100, 5000});
-    CCallbackRunNotifier notifier;
-    const CandidateResult r = evaluateCandidate(3, 100, kParams, p.G, p.metrics, {1}, notifier);
+    TestRun run;
+    const CandidateResult r = evaluateCandidate({3, 100, kParams, p.G, p.metrics}, {1}, run.context);
     EXPECT_EQ(r.unreachable, (std::vector<arma::uword>{2}));
     EXPECT_EQ(r.linkFlows(1, 0), 100.0);
     EXPECT_EQ(arma::accu(r.linkFlows.col(2)), 0.0);
@@ -104,18 +104,16 @@ TEST(Evaluation, UnreachableNodeIsLeftOutAndReported)
 TEST(Evaluation, SlotProgressAndCancel)
 {
     const Pair p = line({0, 100, 180});
-    g_runProgress.candidateCount = 4;
-    g_runProgress.candidateStart = 50;
+    TestRun run;
+    // The third of four candidates.
+    run.context.setSpan({50, 4});
     std::vector<int> seen;
-    CCallbackRunNotifier notifier;
-    notifier.onProgress = [&](int percent) {
+    run.notifier.onProgress = [&](int percent) {
         seen.push_back(percent);
         if (seen.size() == 40)
-            g_bCancelSimulation = true;
+            run.cancel = true;
     };
-    EXPECT_THROW(evaluateCandidate(3, 100, kParams, p.G, p.metrics, {0}, notifier), std::runtime_error);
-    g_bCancelSimulation = false;
-    g_runProgress.candidateCount = 0;
+    EXPECT_THROW(evaluateCandidate({3, 100, kParams, p.G, p.metrics}, {0}, run.context), std::runtime_error);
     ASSERT_EQ(seen.size(), 40u);
     EXPECT_EQ(seen[0], 50); // 50 + 1 * 100 / 400
     EXPECT_EQ(seen[3], 51);

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/powercontrol.h"
-#include "engine/run/runstate.h"
+#include "testrun.h"
 
 namespace {
 
 const SimulationParameters kParams = makeSimulationParameters(250000);
+TestRun quiet;
 
 } // namespace
 
@@ -26,7 +27,7 @@ TEST(PowerControl, SingleLink)
     G(0, 1) = G(1, 0) = 1e-12;
     const double n0 = noisePower(kParams.bandwidthHz);
     const InterferenceSystem system = singleLinkSystem(G, {0, 1}, n0);
-    const auto [p, lambda] = balancePowers(1, arma::vec{2.0}, system, kParams);
+    const auto [p, lambda] = balancePowers(1, arma::vec{2.0}, system, kParams, quiet.context);
     EXPECT_NEAR(lambda, 2.0 * n0 / (kParams.maxTxPowerMw * 1e-12), 1e-15);
     EXPECT_NEAR(p(0), kParams.maxTxPowerMw, 1e-9);
 }
@@ -43,7 +44,7 @@ TEST(PowerControl, TwoLinksWithoutMutualGainShareTheMargin)
     ASSERT_EQ(system.V.n_rows, 2u);
     EXPECT_EQ(system.V(0, 1), 0.0);
     EXPECT_EQ(system.z(1).real(), n0 / 4e-12);
-    const auto [p, lambda] = balancePowers(2, arma::vec{1.0, 1.0}, system, kParams);
+    const auto [p, lambda] = balancePowers(2, arma::vec{1.0, 1.0}, system, kParams, quiet.context);
     const double single0 = n0 / (kParams.maxTxPowerMw * 1e-12);
     EXPECT_NEAR(lambda, single0, 1e-12 * single0);
     EXPECT_NEAR(p(0), kParams.maxTxPowerMw, 1e-9);
@@ -66,7 +67,7 @@ TEST(PowerControl, InterferenceEntersTheSystem)
     EXPECT_DOUBLE_EQ(system.V(1, 0).real(), 2e-12 / 1e-10);
     // Every link reaches gamma / lambda with the balanced powers.
     const arma::vec gamma = {5.0, 5.0};
-    const auto [p, lambda] = balancePowers(2, gamma, system, kParams);
+    const auto [p, lambda] = balancePowers(2, gamma, system, kParams, quiet.context);
     const arma::vec sir = p / arma::real(system.V * p + system.z);
     EXPECT_NEAR(sir(0), gamma(0) / lambda, 1e-9 * sir(0));
     EXPECT_NEAR(sir(1), gamma(1) / lambda, 1e-9 * sir(1));
@@ -77,8 +78,9 @@ TEST(PowerControl, CancelStopsTheBalancing)
 {
     arma::mat G(2, 2, arma::fill::zeros);
     G(0, 1) = 1e-12;
-    g_bCancelSimulation = true;
-    EXPECT_THROW(balancePowers(1, arma::vec{1.0}, singleLinkSystem(G, {0, 1}, 1e-14), kParams),
-                 std::runtime_error);
-    g_bCancelSimulation = false;
+    TestRun cancelled;
+    cancelled.cancel = true;
+    EXPECT_THROW(
+        balancePowers(1, arma::vec{1.0}, singleLinkSystem(G, {0, 1}, 1e-14), kParams, cancelled.context),
+        std::runtime_error);
 }

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/minimalcut.h"
+#include "engine/referenceengine.h"
 #include "engine/robustness.h"
 #include "engine/run/callbacknotifier.h"
 #include "engine/run/runstate.h"
@@ -36,6 +37,7 @@ struct Recorded {
     std::vector<DrawLinksRequestPtr> requests;
     std::vector<std::optional<linkBounds>> bounds;
     std::vector<std::string> order;
+    CutEdgeList cut;
 };
 
 CCallbackRunNotifier recordingNotifier(Recorded& r, bool answer)
@@ -71,11 +73,13 @@ CCallbackRunNotifier recordingNotifier(Recorded& r, bool answer)
 const arma::vec kLat = arma::linspace(48.0, 48.1, 16);
 const arma::vec kLng = arma::linspace(9.0, 9.3, 16);
 
+// The check of a run whose minimal cut the reference engine found; the cut is recorded.
 bool check(const arma::mat& m, Recorded& r, bool answer, const arma::urowvec& agg = {0})
 {
     CCallbackRunNotifier n = recordingNotifier(r, answer);
     const arma::vec lat = kLat.head(m.n_rows), lng = kLng.head(m.n_rows);
-    return CheckRobustness(m, agg, {lat, lng}, n);
+    r.cut = CReferenceEngine().minimalCut(m);
+    return CheckRobustness(m, r.cut, agg, {lat, lng}, n);
 }
 
 } // namespace
@@ -85,7 +89,7 @@ TEST(Robustness, SixMeshedNodesAreRobustAndNothingIsShown)
     const arma::mat m = metricsWithLinks(6, fullMesh(0, 6));
     Recorded r;
     EXPECT_TRUE(check(m, r, false));
-    EXPECT_EQ(lastMinimalCutEdges().size(), 5u);
+    EXPECT_EQ(r.cut.size(), 5u);
     EXPECT_EQ(r.warnings, 0);
     EXPECT_TRUE(r.requests.empty());
     // Five good links each, as many as the cut has edges: every node counts as weak.
@@ -97,7 +101,7 @@ TEST(Robustness, FiveMeshedNodesWarnAndMarkEveryNode)
     const arma::mat m = metricsWithLinks(5, fullMesh(0, 5));
     Recorded r;
     EXPECT_TRUE(check(m, r, true, {1, 3}));
-    EXPECT_EQ(lastMinimalCutEdges().size(), 4u);
+    EXPECT_EQ(r.cut.size(), 4u);
     EXPECT_EQ(r.order, (std::vector<std::string>{"warning", "output", "links", "links", "wait", "answered",
                                                  "clear", "busy"}));
     ASSERT_EQ(r.requests.size(), 2u);
@@ -126,7 +130,7 @@ TEST(Robustness, BackToPlanningStopsTheRun)
     EXPECT_FALSE(check(metricsWithLinks(2, {{0, 1}}), r, false));
     EXPECT_EQ(r.answered, 1);
     EXPECT_EQ(r.order.back(), "answered");
-    EXPECT_EQ(lastMinimalCutEdges(), (CutEdgeList{{0, 1}}));
+    EXPECT_EQ(r.cut, (CutEdgeList{{0, 1}}));
     EXPECT_EQ(r.requests[1]->hazardNodes, (std::vector<std::int32_t>{0, 1}));
 }
 
@@ -139,7 +143,7 @@ TEST(Robustness, TwoMeshesJoinedByThreeLinks)
     const arma::mat m = metricsWithLinks(16, links);
     Recorded r;
     EXPECT_TRUE(check(m, r, true));
-    EXPECT_EQ(lastMinimalCutEdges(), (CutEdgeList{{0, 8}, {1, 9}, {2, 10}}));
+    EXPECT_EQ(r.cut, (CutEdgeList{{0, 8}, {1, 9}, {2, 10}}));
     EXPECT_EQ(r.warnings, 1);
     EXPECT_TRUE(r.requests[1]->hazardNodes.empty());
     EXPECT_EQ(goodLinkCount(m, 0), 8u);

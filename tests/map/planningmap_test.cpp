@@ -179,11 +179,12 @@ private slots:
         QVERIFY(!m_pView->external()->allowuserinteraction());
         js("map.fire('dblclick', { latlng: L.latLng(50.01, 8.01) }); 0");
         m_pView->OnRemoveBusy();
-        g_bSimulationRunning = true;
-        QVERIFY(!m_pView->external()->allowuserinteraction());
-        js("map.fire('dblclick', { latlng: L.latLng(50.02, 8.02) }); 0");
-        letPageRun(300);
-        g_bSimulationRunning = false;
+        {
+            const CRunFlagScope running;
+            QVERIFY(!m_pView->external()->allowuserinteraction());
+            js("map.fire('dblclick', { latlng: L.latLng(50.02, 8.02) }); 0");
+            letPageRun(300);
+        }
         QCOMPARE(js("markers.length").toInt(), 1);
         QCOMPARE(network().nodeCount(), 1);
         QVERIFY(m_pView->external()->allowuserinteraction());

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/fast/fastengine.h"
+#include "engine/parallel.h"
 #include "engine/run/callbacknotifier.h"
 #include "engine/run/runbody.h"
 #include "map/mapexternal.h"
@@ -110,7 +112,8 @@ private slots:
         notifier.onDeliverResults = [&](const ResultsTable& t, const arma::mat& r, const CutEdgeList& c) {
             simulation.setResults(t, r, c);
         };
-        CSimulationRun run(network, notifier);
+        const CFastEngine engine(defaultEngineThreads());
+        CSimulationRun run(network, notifier, engine);
         run.Run();
         const arma::uword rows = simulation.results().n_rows;
         QVERIFY(rows >= 1);

@@ -5,10 +5,10 @@
 // The slot admission of the fast engine. It decides each grown set by the LU test of its balancing
 // factor and computes powers once per slot, for the final set, from the single eigen-decomposition
 // that balancePowers would take them from. Wherever a decision or the binding link is too close
-// to call, it asks balancePowers itself, so slots come out exactly as with the plain admission.
+// to call, it asks balancePowers itself, so slots come out exactly as with the reference admission.
 class CFastSlotAdmission : public CSlotAdmission {
 public:
-    explicit CFastSlotAdmission(double pmax) : m_Test(pmax) {}
+    CFastSlotAdmission(double pmax, const CRunContext& context) : CSlotAdmission(context), m_Test(pmax) {}
 
     void beginSlot() override;
     Decision tryGrownSet(const arma::vec& gamma, const InterferenceSystem& grown,

@@ -11,10 +11,12 @@
 
 #include "engine/fast/blasthreads.h"
 #include "engine/fast/fastadmission.h"
+#include "engine/fast/fastminimalcut.h"
+#include "engine/fast/fastrouting.h"
+#include "engine/minimalcut.h"
 #include "engine/routing.h"
 #include "engine/run/callbacknotifier.h"
-#include "engine/run/runnotifier.h"
-#include "engine/run/runstate.h"
+#include "engine/run/runcontext.h"
 
 namespace {
 
@@ -101,22 +103,33 @@ private:
 
 } // namespace
 
-CandidateRoutes routeCandidates(const arma::mat& linkMetrics, std::vector<arma::urowvec> candidates,
-                                unsigned threads)
+CFastEngine::CFastEngine(unsigned threads) : m_nThreads(std::max(1u, threads))
 {
-    CandidateRoutes routed{std::move(candidates), std::nullopt};
-    if (!routed.candidates.empty())
-        routed.sinkRoutes = routeFromSink(linkMetrics, routed.candidates, threads);
-    return routed;
+    useSingleBlasThread();
 }
 
-void evaluateCandidatesFast(arma::uword n, unsigned dataRate, const SimulationParameters& params,
-                            const arma::mat& G, const arma::mat& linkMetrics,
-                            const std::vector<arma::urowvec>& candidates,
-                            const std::optional<std::vector<SinkRoutes>>& sinkRoutes, CRunNotifier& notifier,
-                            unsigned threads,
-                            const std::function<void(std::size_t, CandidateResult&&)>& deliver)
+CutEdgeList CFastEngine::minimalCut(const arma::mat& linkMetrics) const
 {
+    return ComputeMinimalCutFast(linkMetrics, goodLinkLimit, m_nThreads);
+}
+
+std::future<CandidateRoutes> CFastEngine::routeCandidates(const arma::mat& linkMetrics,
+                                                          CandidateLister list) const
+{
+    auto route = [&linkMetrics, list = std::move(list), threads = m_nThreads] {
+        CandidateRoutes routed{list(), std::nullopt};
+        if (!routed.candidates.empty())
+            routed.sinkRoutes = routeFromSink(linkMetrics, routed.candidates, threads);
+        return routed;
+    };
+    // With threads to spare the routing runs beside the minimal cut; both read only the metrics.
+    return std::async(m_nThreads > 1 ? std::launch::async : std::launch::deferred, std::move(route));
+}
+
+void CFastEngine::evaluateCandidates(const EvaluationInputs& inputs, const CandidateRoutes& routes,
+                                     CRunContext& context, const CandidateSink& deliver) const
+{
+    const std::vector<arma::urowvec>& candidates = routes.candidates;
     const std::size_t count = candidates.size();
     if (count == 0)
         return;
@@ -125,7 +138,9 @@ void evaluateCandidatesFast(arma::uword n, unsigned dataRate, const SimulationPa
     // giving up the time slice at every trial only costs system calls when every core has work.
     CCallbackRunNotifier workerNotifier;
     workerNotifier.onYield = [] {};
+    const CRunContext workerContext = context.withNotifier(workerNotifier);
 
+    const arma::uword n = inputs.n;
     CSharedProgress shared(count);
     std::atomic<std::size_t> nextCandidate{0};
     const auto work = [&] {
@@ -135,23 +150,22 @@ void evaluateCandidatesFast(arma::uword n, unsigned dataRate, const SimulationPa
                 if (shared.dropped(k))
                     throw CandidateDropped{};
                 arma::umat routingMatrix;
-                if (sinkRoutes) {
+                if (routes.sinkRoutes) {
                     // The flows read only the virtual sink's row.
                     routingMatrix.zeros(n + 1, n + 1);
-                    routingMatrix.submat(n, 0, n, n - 1) = (*sinkRoutes)[k];
+                    routingMatrix.submat(n, 0, n, n - 1) = (*routes.sinkRoutes)[k];
                 } else {
-                    routingMatrix = buildRoutingMatrix(extendLinkMetrics(linkMetrics, candidates[k]));
+                    routingMatrix = buildRoutingMatrix(extendLinkMetrics(inputs.linkMetrics, candidates[k]));
                 }
-                CFastSlotAdmission admission(params.maxTxPowerMw);
-                CandidateResult result =
-                    evaluateRoutedCandidate(n, dataRate, params, G, linkMetrics, candidates[k], routingMatrix,
-                                            workerNotifier, admission, [&](int) {
-                                                ++slots;
-                                                std::this_thread::yield();
-                                                shared.slotDone();
-                                                if (shared.dropped(k))
-                                                    throw CandidateDropped{};
-                                            });
+                CFastSlotAdmission admission(inputs.params.maxTxPowerMw, workerContext);
+                CandidateResult result = evaluateRoutedCandidate(inputs, candidates[k], routingMatrix,
+                                                                 workerContext, admission, [&](int) {
+                                                                     ++slots;
+                                                                     std::this_thread::yield();
+                                                                     shared.slotDone();
+                                                                     if (shared.dropped(k))
+                                                                         throw CandidateDropped{};
+                                                                 });
                 shared.candidateDone(k, std::move(result), nullptr, kSlotCount - slots);
             } catch (const CandidateDropped&) {
                 shared.candidateDone(k, std::nullopt, nullptr, kSlotCount - slots);
@@ -161,25 +175,23 @@ void evaluateCandidatesFast(arma::uword n, unsigned dataRate, const SimulationPa
         }
     };
 
-    const unsigned workerCount = static_cast<unsigned>(std::clamp<std::size_t>(threads, 1, count));
+    const unsigned workerCount = static_cast<unsigned>(std::clamp<std::size_t>(m_nThreads, 1, count));
     std::exception_ptr failure;
     {
-        // The candidates keep every core busy.
-        useSingleBlasThread();
         std::vector<std::jthread> workers;
         workers.reserve(workerCount);
         for (unsigned t = 0; t < workerCount; ++t)
             workers.emplace_back(work);
 
         const int totalSlots = static_cast<int>(count) * kSlotCount;
-        int reported = g_runProgress.value;
+        int reported = context.progress();
         std::size_t nextToDeliver = 0;
         for (bool running = true; running;) {
             running = shared.collect(deliver, nextToDeliver, failure);
             const int percent = static_cast<int>(shared.slotsDone() * 100.0 / totalSlots);
             if (percent > reported) {
                 reported = percent;
-                reportProgress(notifier, percent);
+                context.reportProgress(percent);
             }
         }
     }

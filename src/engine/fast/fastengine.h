@@ -1,34 +1,24 @@
 #pragma once
-#include <functional>
-#include <vector>
+#include "engine/simulationengine.h"
 
-#include <armadillo>
+// The engine that users run: the same results as the reference engine bit for bit, with up to
+// `threads` threads. It finds the minimal cut with ComputeMinimalCutFast, lists and routes the
+// candidate sets beside the cut (when it has threads to spare) with one routing pass for all of
+// them, and evaluates `threads` candidates at a time with the fast slot admission. BLAS stays at one
+// thread from the moment a fast engine exists, as its threads need the cores.
+class CFastEngine : public CSimulationEngine {
+public:
+    explicit CFastEngine(unsigned threads);
 
-#include "engine/evaluation.h"
-#include "engine/fast/fastrouting.h"
-#include "engine/parallel.h"
-#include "engine/simulationparameters.h"
+    unsigned threads() const override { return m_nThreads; }
+    CutEdgeList minimalCut(const arma::mat& linkMetrics) const override;
+    std::future<CandidateRoutes> routeCandidates(const arma::mat& linkMetrics,
+                                                 CandidateLister list) const override;
+    // Each candidate is routed on its own when the routing found no routes for all. Progress is the
+    // share of all slots done. A cancel request stops every candidate within its current slot.
+    void evaluateCandidates(const EvaluationInputs& inputs, const CandidateRoutes& routes,
+                            CRunContext& context, const CandidateSink& deliver) const override;
 
-class CRunNotifier;
-
-// The candidate sets with their routes from the virtual sink, found by routeFromSink with up to
-// `threads` threads (nothing when the metrics do not allow one pass for all).
-struct CandidateRoutes {
-    std::vector<arma::urowvec> candidates;
-    std::optional<std::vector<SinkRoutes>> sinkRoutes;
+private:
+    unsigned m_nThreads;
 };
-CandidateRoutes routeCandidates(const arma::mat& linkMetrics, std::vector<arma::urowvec> candidates,
-                                unsigned threads);
-
-// Evaluates every candidate set as evaluateCandidate does, with the same results bit for bit, but
-// with the routes of routeCandidates (each candidate routed on its own when there are none), the fast slot
-// admission and `threads` candidates at a time. Each result goes to `deliver` on the calling thread in
-// candidate order, whichever thread finished first. Progress is the share of all slots done. A cancel request
-// stops every candidate within its current slot; the error of the first failing candidate in candidate order
-// is raised, as the candidate loop would raise it.
-void evaluateCandidatesFast(arma::uword n, unsigned dataRate, const SimulationParameters& params,
-                            const arma::mat& G, const arma::mat& linkMetrics,
-                            const std::vector<arma::urowvec>& candidates,
-                            const std::optional<std::vector<SinkRoutes>>& sinkRoutes, CRunNotifier& notifier,
-                            unsigned threads,
-                            const std::function<void(std::size_t, CandidateResult&&)>& deliver);

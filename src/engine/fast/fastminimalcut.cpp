@@ -218,3 +218,8 @@ CutEdgeList ComputeMinimalCutFast(const arma::mat& linkMetrics, double limit, un
         side[order[k]] = 1;
     return crossingGoodLinks(linkMetrics, limit, side);
 }
+
+std::size_t minimalCutSize(const arma::mat& linkMetrics)
+{
+    return ComputeMinimalCutFast(linkMetrics, goodLinkLimit, defaultEngineThreads()).size();
+}

@@ -9,3 +9,7 @@
 // operations in the same order on a compact adjacency list, and run `threads` at a time; the search
 // that wins is the same whatever the number of threads.
 CutEdgeList ComputeMinimalCutFast(const arma::mat& linkMetrics, double limit, unsigned threads);
+
+// Number of edges of the minimal cut of the good links on every core, as the loaded results of a
+// run report it.
+std::size_t minimalCutSize(const arma::mat& linkMetrics);

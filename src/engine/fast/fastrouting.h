@@ -1,7 +1,10 @@
 #pragma once
-#include <armadillo>
 #include <optional>
 #include <vector>
+
+#include <armadillo>
+
+#include "engine/routing.h"
 
 // Routes from the virtual sink for several candidate sets at once.
 //
@@ -10,10 +13,6 @@
 // for every candidate. One pass over the real nodes therefore serves all candidates: at every
 // iteration k each candidate's sink row is relaxed from row k exactly as the extended pass does,
 // with the same additions, the same strict comparison and so the same predecessors.
-
-// The sink row of the routing matrix of one candidate: entry j is the predecessor of real node j
-// on its route from the virtual sink (N for an aggregation node, 0 where no route exists).
-using SinkRoutes = arma::Row<arma::uword>;
 
 // True when every metric is non-negative or missing (+inf or NaN), the condition under which the
 // shared pass gives the extended pass's predecessors.

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "engine/debugtrace.h"
-#include "engine/minimalcut.h"
+#include "engine/run/runcontext.h"
 #include "engine/run/runnotifier.h"
 #include "engine/run/runstate.h"
 #include "engine/simulationinputs.h"
@@ -13,27 +13,27 @@
 
 int CSimulationRun::Run()
 {
-    g_bSimulationRunning = true;
     {
-        std::lock_guard runLock(g_csSimulation);
-        m_Notifier.setBusy();
-        if (!m_pNetwork || m_pNetwork->nodeCount() == 0) {
-            m_Notifier.showError(LoadLocalizedString(IDS_NONODES));
-        } else {
-            try {
-                simulate();
-            } catch (const std::exception& e) {
-                m_Outcome = {};
-                m_RankVector.reset();
-                // A cancelled run ends silently, whatever the error that stopped it.
-                if (!isUserCancel(e.what()) && !g_bCancelSimulation)
-                    m_Notifier.showError(e.what());
+        const CRunFlagScope running;
+        {
+            std::lock_guard runLock(g_csSimulation);
+            m_Notifier.setBusy();
+            if (!m_pNetwork || m_pNetwork->nodeCount() == 0) {
+                m_Notifier.showError(LoadLocalizedString(IDS_NONODES));
+            } else {
+                try {
+                    simulate();
+                } catch (const std::exception& e) {
+                    m_Outcome = {};
+                    m_RankVector.reset();
+                    // A cancelled run ends silently, whatever the error that stopped it.
+                    if (!isUserCancel(e.what()) && !g_bCancelSimulation)
+                        m_Notifier.showError(e.what());
+                }
             }
         }
+        m_Notifier.clearBusy();
     }
-    m_Notifier.clearBusy();
-    g_bCancelSimulation = false;
-    g_bSimulationRunning = false;
     if (m_bBackToPlanning)
         m_Notifier.backToPlanning();
     return 0;
@@ -62,7 +62,8 @@ void CSimulationRun::simulate()
 
     // A cancel asked for before this point (say while the question was open) belongs to no run.
     g_bCancelSimulation = false;
-    SimulationOutcome outcome = RunSimulationDetailed(inputs, m_Notifier, m_Engine);
+    CRunContext context(m_Notifier);
+    SimulationOutcome outcome = RunSimulation(inputs, m_Engine, context);
 
     std::vector<arma::uword> order;
     arma::mat rankVector = rankResults(outcome.table, &order);
@@ -71,7 +72,7 @@ void CSimulationRun::simulate()
         unreachable.push_back(std::move(outcome.unreachable[row]));
     outcome.unreachable = std::move(unreachable);
 
-    m_Notifier.deliverResults(outcome.table, rankVector, lastMinimalCutEdges());
+    m_Notifier.deliverResults(outcome.table, rankVector, outcome.minimalCut);
     m_Outcome = std::move(outcome);
     m_RankVector = std::move(rankVector);
     m_bDelivered = true;

@@ -4,20 +4,20 @@
 #include <armadillo>
 
 #include "engine/driver.h"
-#include "engine/fast/fastengine.h"
 
 class CNetwork;
 class CRunNotifier;
+class CSimulationEngine;
 
 // One simulation run from a network to the ranked, delivered results: the body of the simulation
 // thread. It runs on whatever thread calls Run and reaches the user interface only through the
 // notifier. The results stay readable after Run for the step that draws the best one.
 class CSimulationRun {
 public:
-    CSimulationRun(CNetwork* network, CRunNotifier& notifier) : m_pNetwork(network), m_Notifier(notifier) {}
-
-    // The engine of the run; by default the fast one on every core.
-    void setEngine(const EngineChoice& engine) { m_Engine = engine; }
+    CSimulationRun(CNetwork* network, CRunNotifier& notifier, const CSimulationEngine& engine)
+        : m_pNetwork(network), m_Notifier(notifier), m_Engine(engine)
+    {
+    }
 
     // Checks, asks for an aggregation node when none is marked, simulates, ranks and delivers.
     // Every path releases the run lock and clears the run flags. Returns 0.
@@ -26,7 +26,7 @@ public:
     // The ranked results table; empty unless the run delivered results.
     const ResultsTable& results() const { return m_Outcome.table; }
     const arma::mat& rankVector() const { return m_RankVector; }
-    // Everything the run computed, rows in ranked order.
+    // Everything the run computed, rows in ranked order, with the minimal cut.
     const SimulationOutcome& outcome() const { return m_Outcome; }
     bool delivered() const { return m_bDelivered; }
 
@@ -35,7 +35,7 @@ private:
 
     CNetwork* m_pNetwork;
     CRunNotifier& m_Notifier;
-    EngineChoice m_Engine{true, defaultEngineThreads()};
+    const CSimulationEngine& m_Engine;
     SimulationOutcome m_Outcome;
     arma::mat m_RankVector;
     bool m_bDelivered = false;

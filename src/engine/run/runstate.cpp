@@ -1,14 +1,9 @@
 #include "engine/run/runstate.h"
 
-#include <stdexcept>
-
-#include "engine/run/runnotifier.h"
-
 std::atomic<bool> g_bSimulationRunning{false};
 std::atomic<bool> g_bCancelSimulation{false};
 std::mutex g_csSimulation;
 CManualResetEvent g_warningAnswerEvent{true};
-RunProgress g_runProgress;
 
 void CManualResetEvent::Set()
 {
@@ -37,19 +32,18 @@ bool CManualResetEvent::IsSet() const
     return m_bSet;
 }
 
-void throwIfCancelled()
-{
-    if (g_bCancelSimulation.load())
-        throw std::runtime_error(kUserCancel);
-}
-
 bool isUserCancel(const std::string& text)
 {
     return text == kUserCancel;
 }
 
-void reportProgress(CRunNotifier& notifier, int percent)
+CRunFlagScope::CRunFlagScope()
 {
-    g_runProgress.value = percent;
-    notifier.reportProgress(percent);
+    g_bSimulationRunning = true;
+}
+
+CRunFlagScope::~CRunFlagScope()
+{
+    g_bCancelSimulation = false;
+    g_bSimulationRunning = false;
 }

@@ -4,8 +4,6 @@
 #include <mutex>
 #include <string>
 
-class CRunNotifier;
-
 // A manual-reset event: once set it stays set, releasing every waiter, until it is reset.
 class CManualResetEvent {
 public:
@@ -32,18 +30,15 @@ extern CManualResetEvent g_warningAnswerEvent;
 // The text of the error that ends a run because the planner cancelled it; never shown.
 inline constexpr const char* kUserCancel = "user cancel";
 
-// Raises the cancellation error when a cancel request is set.
-void throwIfCancelled();
 // True when `text` is the cancellation error's text.
 bool isUserCancel(const std::string& text);
 
-// Progress state: written and read by the simulation thread.
-struct RunProgress {
-    std::atomic<int> value{0};          // the last progress value reported, 0 to 100
-    std::atomic<int> candidateCount{0}; // candidate sets of the current run
-    std::atomic<int> candidateStart{0}; // progress value at the start of the current candidate
+// Marks a run as going for its lifetime: sets g_bSimulationRunning, and on the way out clears the
+// cancel request that belonged to the run, then the running flag.
+class CRunFlagScope {
+public:
+    CRunFlagScope();
+    ~CRunFlagScope();
+    CRunFlagScope(const CRunFlagScope&) = delete;
+    CRunFlagScope& operator=(const CRunFlagScope&) = delete;
 };
-extern RunProgress g_runProgress;
-
-// Stores the progress value, then tells the interface.
-void reportProgress(CRunNotifier& notifier, int percent);

@@ -9,7 +9,7 @@
 
 #include "analysis/difile.h"
 #include "display/resultdisplay.h"
-#include "engine/minimalcut.h"
+#include "engine/fast/fastminimalcut.h"
 #include "model/codepage.h"
 #include "model/veloradoc.h"
 #include "results/resultsfile.h"

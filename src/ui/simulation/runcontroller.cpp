@@ -5,7 +5,8 @@
 #include <QCoreApplication>
 
 #include "display/drawlinksthread.h"
-#include "engine/minimalcut.h"
+#include "engine/fast/fastengine.h"
+#include "engine/parallel.h"
 #include "engine/run/runbody.h"
 #include "engine/run/runstate.h"
 #include "strings/localizedstring.h"
@@ -61,7 +62,7 @@ public:
     bool isRunActive() const override { return false; }
     ResultsTable results() const override { return m_Run.results(); }
     const CNetwork* network() const override { return m_pNetwork; }
-    std::size_t minimalCutSize() const override { return lastMinimalCutEdges().size(); }
+    std::size_t minimalCutSize() const override { return m_Run.outcome().minimalCut.size(); }
 
 private:
     const CSimulationRun& m_Run;
@@ -72,7 +73,8 @@ private:
 bool CRunController::startSimulation(CNetwork* network)
 {
     return start([this, network](CRunNotifier& notifier) {
-        CSimulationRun run(network, notifier);
+        const CFastEngine engine(defaultEngineThreads());
+        CSimulationRun run(network, notifier, engine);
         run.Run();
         // The drawing step follows on the same thread, so its posts come after the run's.
         const CFinishedRun finished(run, network);

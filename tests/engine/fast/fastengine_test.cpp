@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "../testrun.h"
 #include "engine/driver.h"
-#include "engine/minimalcut.h"
-#include "engine/run/callbacknotifier.h"
+#include "engine/fast/fastengine.h"
+#include "engine/referenceengine.h"
 #include "engine/run/runstate.h"
 #include "engine/simulationinputs.h"
 #include "engine/towngenerator.h"
@@ -119,13 +120,14 @@ struct RankedRun {
     std::vector<int> progress;
 };
 
-RankedRun run(const SimulationInputs& inputs, const EngineChoice& engine)
+RankedRun run(const SimulationInputs& inputs, const CSimulationEngine& engine)
 {
     RankedRun r;
-    CCallbackRunNotifier notifier;
-    notifier.onProgress = [&](int p) { r.progress.push_back(p); };
+    TestRun testRun;
+    testRun.notifier.onProgress = [&](int p) { r.progress.push_back(p); };
     try {
-        SimulationOutcome outcome = RunSimulationDetailed(inputs, notifier, engine);
+        SimulationOutcome outcome = RunSimulation(inputs, engine, testRun.context);
+        r.cut = outcome.minimalCut;
         r.unreachable = outcome.unreachable;
         r.table = outcome.table;
         if (r.table.n_rows > 0)
@@ -134,7 +136,6 @@ RankedRun run(const SimulationInputs& inputs, const EngineChoice& engine)
         r.failed = true;
         r.error = e.what();
     }
-    r.cut = lastMinimalCutEdges();
     return r;
 }
 
@@ -176,16 +177,15 @@ std::vector<Case> propertyCases()
 
 } // namespace
 
-// The fast engine gives the plain engine's results bit for bit, with one thread and with several.
-TEST(FastEngine, SameResultsAsThePlainEngineBitForBit)
+// The fast engine gives the reference engine's results bit for bit, with one thread and with several.
+TEST(FastEngine, SameResultsAsTheReferenceEngineBitForBit)
 {
-    g_bCancelSimulation = false;
     int compared = 0;
     for (const Case& c : propertyCases()) {
         const SimulationInputs inputs = makeInputs(c);
-        const RankedRun oracle = run(inputs, {});
+        const RankedRun oracle = run(inputs, CReferenceEngine());
         for (unsigned threads : {1u, 3u}) {
-            const RankedRun fast = run(inputs, {true, threads});
+            const RankedRun fast = run(inputs, CFastEngine(threads));
             expectSame(oracle, fast, describe(c) + " threads=" + std::to_string(threads));
             ++compared;
         }
@@ -196,8 +196,7 @@ TEST(FastEngine, SameResultsAsThePlainEngineBitForBit)
 // Progress rises monotonically to 100 while candidates run side by side.
 TEST(FastEngine, ProgressIsMonotonic)
 {
-    g_bCancelSimulation = false;
-    const RankedRun fast = run(makeInputs({Layout::Town, 40, 6, 1, 11}), {true, 4});
+    const RankedRun fast = run(makeInputs({Layout::Town, 40, 6, 1, 11}), CFastEngine(4));
     ASSERT_FALSE(fast.failed) << fast.error;
     ASSERT_FALSE(fast.progress.empty());
     EXPECT_TRUE(std::is_sorted(fast.progress.begin(), fast.progress.end()));
@@ -208,18 +207,16 @@ TEST(FastEngine, ProgressIsMonotonic)
 // A cancel request during the run ends every running candidate with the cancellation error.
 TEST(FastEngine, CancelStopsTheRun)
 {
-    g_bCancelSimulation = false;
-    CCallbackRunNotifier notifier;
-    notifier.onProgress = [](int p) {
+    TestRun testRun;
+    testRun.notifier.onProgress = [&](int p) {
         if (p >= 10)
-            g_bCancelSimulation = true;
+            testRun.cancel = true;
     };
     const SimulationInputs inputs = makeInputs({Layout::Town, 40, 6, 1, 12});
     try {
-        RunSimulationDetailed(inputs, notifier, {true, 3});
+        RunSimulation(inputs, CFastEngine(3), testRun.context);
         ADD_FAILURE() << "the run was not cancelled";
     } catch (const std::exception& e) {
         EXPECT_TRUE(isUserCancel(e.what())) << e.what();
     }
-    g_bCancelSimulation = false;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/fast/fastengine.h"
+#include "engine/referenceengine.h"
 #include "engine/run/callbacknotifier.h"
 #include "engine/run/runbody.h"
 #include "engine/run/runstate.h"
@@ -8,6 +10,9 @@
 #include "strings/localizedstring.h"
 
 namespace {
+
+// The engine that users run.
+const CFastEngine kFast(2);
 
 std::unique_ptr<CNetwork> town(int nodes, int flagged)
 {
@@ -59,13 +64,14 @@ TEST(RunBody, CancelDuringTheFifthOfTenCandidatesDeliversAndShowsNothing)
     auto network = town(12, 10);
     RunLog log;
     int evaluated = 0;
-    log.notifier.onProgress = [&](int) {
-        if (g_runProgress.candidateStart == 40 && ++evaluated == 3)
+    // The last slot of the fourth candidate reports 40, then the fifth's start and first slot.
+    log.notifier.onProgress = [&](int percent) {
+        if (percent == 40 && ++evaluated == 3)
             g_bCancelSimulation = true;
     };
-    CSimulationRun run(network.get(), log.notifier);
-    // The plain engine evaluates one candidate after the other, so its progress tells the fifth.
-    run.setEngine({});
+    // The reference engine evaluates one candidate after the other, so its progress tells the fifth.
+    const CReferenceEngine reference;
+    CSimulationRun run(network.get(), log.notifier, reference);
     EXPECT_EQ(run.Run(), 0);
     EXPECT_EQ(log.deliveries, 0);
     EXPECT_TRUE(log.errors.empty());
@@ -79,7 +85,7 @@ TEST(RunBody, CancelAskedBeforeTheRunIsCleared)
     auto network = town(7, 2);
     RunLog log;
     g_bCancelSimulation = true;
-    CSimulationRun run(network.get(), log.notifier);
+    CSimulationRun run(network.get(), log.notifier, kFast);
     run.Run();
     EXPECT_EQ(log.deliveries, 1);
     EXPECT_EQ(run.results().n_rows, log.delivered.n_rows);
@@ -91,15 +97,15 @@ TEST(RunBody, ErrorsAreShownAndNothingIsDelivered)
 {
     auto one = town(1, 1);
     RunLog log;
-    CSimulationRun(one.get(), log.notifier).Run();
+    CSimulationRun(one.get(), log.notifier, kFast).Run();
     EXPECT_EQ(log.errors, (std::vector<std::string>{"the input graph must have at least two vertices."}));
     EXPECT_EQ(log.deliveries, 0);
     expectEndedCleanly(log);
 
     CNetwork empty;
     RunLog noNodes;
-    CSimulationRun(&empty, noNodes.notifier).Run();
-    CSimulationRun(nullptr, noNodes.notifier).Run();
+    CSimulationRun(&empty, noNodes.notifier, kFast).Run();
+    CSimulationRun(nullptr, noNodes.notifier, kFast).Run();
     EXPECT_EQ(noNodes.errors, (std::vector<std::string>(2, LoadLocalizedString(IDS_NONODES))));
     EXPECT_EQ(noNodes.deliveries, 0);
     expectEndedCleanly(noNodes);
@@ -110,20 +116,20 @@ TEST(RunBody, NoAggregationNodeAsksThePlanner)
     auto network = town(6, 0);
     RunLog cancel;
     cancel.notifier.onAskForAggregationNode = [] { return AggNodeChoice::Cancel; };
-    CSimulationRun(network.get(), cancel.notifier).Run();
+    CSimulationRun(network.get(), cancel.notifier, kFast).Run();
     EXPECT_EQ(cancel.backToPlanning, 1);
     EXPECT_EQ(cancel.deliveries, 0);
     expectEndedCleanly(cancel);
 
     RunLog none;
-    CSimulationRun(network.get(), none.notifier).Run();
+    CSimulationRun(network.get(), none.notifier, kFast).Run();
     EXPECT_EQ(none.deliveries, 1);
     EXPECT_EQ(none.delivered.n_rows, 0u);
     EXPECT_FALSE(network->node(0)->m_bAggregation);
 
     RunLog ok;
     ok.notifier.onAskForAggregationNode = [] { return AggNodeChoice::Ok; };
-    CSimulationRun run(network.get(), ok.notifier);
+    CSimulationRun run(network.get(), ok.notifier, kFast);
     run.Run();
     EXPECT_TRUE(network->node(0)->m_bAggregation);
     ASSERT_EQ(run.results().n_rows, 1u);
@@ -136,7 +142,7 @@ TEST(RunBody, BackToPlanningAtTheWarningDeliversAnEmptyTable)
     auto network = town(4, 1);
     RunLog log;
     log.notifier.onWaitForWarningAnswer = [] { return false; };
-    CSimulationRun run(network.get(), log.notifier);
+    CSimulationRun run(network.get(), log.notifier, kFast);
     run.Run();
     EXPECT_EQ(log.deliveries, 1);
     EXPECT_EQ(log.delivered.n_rows, 0u);

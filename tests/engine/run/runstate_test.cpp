@@ -2,7 +2,9 @@
 
 #include <thread>
 
+#include "../testrun.h"
 #include "engine/run/callbacknotifier.h"
+#include "engine/run/runcontext.h"
 #include "engine/run/runstate.h"
 
 TEST(RunState, WarningEventStartsSignalledAndReleasesAnAnswerGivenEarly)
@@ -29,31 +31,72 @@ TEST(RunState, WaitEndsWhenAnotherThreadSets)
 
 TEST(RunState, CancelRaisesTheCancellationError)
 {
-    g_bCancelSimulation = false;
-    EXPECT_NO_THROW(throwIfCancelled());
-    g_bCancelSimulation = true;
+    TestRun run;
+    EXPECT_NO_THROW(run.context.throwIfCancelled());
+    run.cancel = true;
     try {
-        throwIfCancelled();
+        run.context.throwIfCancelled();
         FAIL();
     } catch (const std::exception& e) {
         EXPECT_TRUE(isUserCancel(e.what()));
     }
-    g_bCancelSimulation = false;
+    // A worker's context obeys the same request.
+    CCallbackRunNotifier worker;
+    EXPECT_THROW(run.context.withNotifier(worker).throwIfCancelled(), std::runtime_error);
+}
+
+// The run's own context obeys the planner's cancel request for as long as the run goes; the run's
+// end clears it with the running flag.
+TEST(RunState, RunFlagScopeClearsThePlannersCancelRequest)
+{
+    CCallbackRunNotifier notifier;
+    const CRunContext context(notifier);
+    {
+        const CRunFlagScope running;
+        EXPECT_TRUE(g_bSimulationRunning);
+        EXPECT_NO_THROW(context.throwIfCancelled());
+        g_bCancelSimulation = true;
+        EXPECT_THROW(context.throwIfCancelled(), std::runtime_error);
+    }
+    EXPECT_FALSE(g_bCancelSimulation);
+    EXPECT_FALSE(g_bSimulationRunning);
+    EXPECT_NO_THROW(context.throwIfCancelled());
 }
 
 TEST(RunState, ProgressIsStoredBeforeItIsReported)
 {
-    CCallbackRunNotifier notifier;
+    TestRun run;
     int seen = -1;
-    notifier.onProgress = [&](int percent) {
-        EXPECT_EQ(g_runProgress.value, percent);
+    run.notifier.onProgress = [&](int percent) {
+        EXPECT_EQ(run.context.progress(), percent);
         seen = percent;
     };
-    reportProgress(notifier, 42);
+    run.context.reportProgress(42);
     EXPECT_EQ(seen, 42);
-    CCallbackRunNotifier silent;
-    reportProgress(silent, 7);
-    EXPECT_EQ(g_runProgress.value, 7);
-    EXPECT_TRUE(silent.waitForWarningAnswer());
-    EXPECT_EQ(silent.askForAggregationNode(), AggNodeChoice::None);
+    TestRun silent;
+    silent.context.reportProgress(7);
+    EXPECT_EQ(silent.context.progress(), 7);
+    EXPECT_TRUE(silent.notifier.waitForWarningAnswer());
+    EXPECT_EQ(silent.notifier.askForAggregationNode(), AggNodeChoice::None);
+}
+
+// A stage that is one of `parts` of the run moves the run's progress by its share.
+TEST(RunState, ProgressSpanGivesTheStagesShare)
+{
+    struct Row {
+        ProgressSpan span;
+        int done;
+        int total;
+        int expected;
+    };
+    const Row rows[] = {
+        {{}, 37, 100, 37},       // a stage that is the whole run
+        {{50, 4}, 1, 100, 50},   // 50 + 1 * 100 / 400, rounded down
+        {{50, 4}, 100, 100, 75}, // the end of the stage is the start of the next
+        {{66, 3}, 98, 100, 98},  // 66 + 32.67, rounded down
+        {{0, 0}, 10, 100, 10},   // no parts counted: the stage stands alone
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.span.at(row.done, row.total), row.expected)
+            << row.span.start << "/" << row.span.parts << " at " << row.done;
 }

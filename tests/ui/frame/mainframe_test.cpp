@@ -30,12 +30,11 @@ class MainFrameTest : public QObject {
     // A run body that shows the warning and waits for the planner like the robustness check.
     static void warningRun(CRunNotifier& notifier, std::atomic<int>& answer)
     {
-        g_bSimulationRunning.store(true);
+        const CRunFlagScope running;
         g_warningAnswerEvent.Reset();
         notifier.showRobustnessWarning();
         answer.store(notifier.waitForWarningAnswer() ? 1 : 0);
         notifier.warningAnswered();
-        g_bSimulationRunning.store(false);
     }
 
     bool onlyWarningVisible() const
@@ -95,12 +94,13 @@ private slots:
         frame()->setMapPageLoaded(true);
         QVERIFY(frame()->action("FILE_NEW")->isEnabled());
         QVERIFY(frame()->action("MYID_WEB_REFRESH")->isEnabled());
-        g_bSimulationRunning.store(true);
-        frame()->refreshCommandStates();
-        QVERIFY(!frame()->action("FILE_SAVE_AS")->isEnabled());
-        QVERIFY(!frame()->action("MYID_WEB_REFRESH")->isEnabled());
-        QVERIFY(!frame()->action("DEUTSCH")->isEnabled());
-        g_bSimulationRunning.store(false);
+        {
+            const CRunFlagScope running;
+            frame()->refreshCommandStates();
+            QVERIFY(!frame()->action("FILE_SAVE_AS")->isEnabled());
+            QVERIFY(!frame()->action("MYID_WEB_REFRESH")->isEnabled());
+            QVERIFY(!frame()->action("DEUTSCH")->isEnabled());
+        }
         frame()->refreshCommandStates();
         QVERIFY(frame()->action("FILE_SAVE")->isEnabled());
         QVERIFY(frame()->action("DEUTSCH")->isEnabled());
@@ -278,15 +278,13 @@ private slots:
     void closingDuringRunCancelsFirstAndClosesAfterTheRun()
     {
         frame()->activateCategory(Category::Simulation);
-        g_bCancelSimulation.store(false);
         std::atomic<bool> release{false};
         QVERIFY(frame()->runController().start([&](CRunNotifier&) {
-            g_bSimulationRunning.store(true);
+            const CRunFlagScope running;
             while (!g_bCancelSimulation.load())
                 std::this_thread::yield();
             while (!release.load())
                 std::this_thread::yield();
-            g_bSimulationRunning.store(false);
         }));
         QTRY_VERIFY(g_bSimulationRunning.load());
         QVERIFY(!frame()->close());
@@ -298,7 +296,7 @@ private slots:
         QTest::qWait(300);
         QVERIFY(frame()->isVisible()); // about one second after the run has ended
         QTRY_VERIFY_WITH_TIMEOUT(!frame()->isVisible(), 3000);
-        g_bCancelSimulation.store(false);
+        QVERIFY(!g_bCancelSimulation.load()); // the run's end cleared it
     }
 };
 

@@ -1,0 +1,23 @@
+#include "engine/run/runcontext.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/run/runnotifier.h"
+
+int ProgressSpan::at(int done, int total) const
+{
+    return static_cast<int>(start + done * 100.0 / (std::max(parts, 1) * total));
+}
+
+void CRunContext::throwIfCancelled() const
+{
+    if (m_CancelRequest.load())
+        throw std::runtime_error(kUserCancel);
+}
+
+void CRunContext::reportProgress(int percent)
+{
+    m_nProgress = percent;
+    m_Notifier.reportProgress(percent);
+}
