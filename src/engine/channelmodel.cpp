@@ -21,7 +21,7 @@ double freeSpaceLossAt1m()
 }
 
 arma::mat ComputeChannelMatrix(const arma::mat& nodePositions, const arma::vec& nodeAttenuations,
-                               const arma::vec& nodeTypes, unsigned threads)
+                               const arma::vec& nodeTypes, unsigned threads, double pathLossExponent)
 {
     const double fspl1m = freeSpaceLossAt1m();
     constexpr double roof = BuildingRoofAntenna;
@@ -34,7 +34,7 @@ arma::mat ComputeChannelMatrix(const arma::mat& nodePositions, const arma::vec& 
             const double dy = nodePositions(i, 1) - nodePositions(j, 1);
             const double d = std::sqrt(dx * dx + dy * dy);
             const bool roofPair = nodeTypes(i) == roof && nodeTypes(j) == roof;
-            const double exponent = roofPair ? 3.0 : 3.5;
+            const double exponent = roofPair ? 3.0 : pathLossExponent;
             const double extraLoss = roofPair ? 0.0 : 8.0;
             const double pathLoss = std::log10(d) * (exponent * 10) + fspl1m;
             const double loss = ((nodeAttenuations(i) + pathLoss) + nodeAttenuations(j)) + extraLoss;

@@ -20,8 +20,8 @@ SimulationOutcome RunSimulation(const SimulationInputs& inputs, const CSimulatio
     outcome.table.set_size(0, kResultsColumnCount);
     const SimulationParameters params = makeSimulationParameters(inputs.bandwidthHz);
     const unsigned threads = engine.threads();
-    outcome.channelMatrix =
-        ComputeChannelMatrix(inputs.nodePositions, inputs.nodeAttenuations, inputs.nodeTypes, threads);
+    outcome.channelMatrix = ComputeChannelMatrix(inputs.nodePositions, inputs.nodeAttenuations,
+                                                 inputs.nodeTypes, threads, inputs.pathLossExponent);
     arma::mat linkMetrics = ComputeLinkMetrics(outcome.channelMatrix, params, threads);
     debugTraceMatrix("linkMetrics", linkMetrics);
     outcome.linkMetrics = linkMetrics;

@@ -53,6 +53,11 @@ arma::urowvec aggregationNodeIndices(const CNetwork& network)
 
 SimulationInputs buildSimulationInputs(const CNetwork& network)
 {
+    return buildSimulationInputs(network, nominalChannelParameters(network.m_nFrequencyBand));
+}
+
+SimulationInputs buildSimulationInputs(const CNetwork& network, const ChannelParameters& channel)
+{
     switch (simulationObstacle(network)) {
     case SimulationObstacle::NoNodes:
         throw std::runtime_error("Network has no nodes");
@@ -87,7 +92,7 @@ SimulationInputs buildSimulationInputs(const CNetwork& network)
         in.nodePositions(row, 1) =
             (node.m_dWorldY - origin.m_dWorldY) * 2 * kPi * kEarthRadius * c * kWorldUnit;
         in.nodeTypes(row) = node.m_nBuildingType;
-        in.nodeAttenuations(row) = nodeAttenuation(node.m_nBuildingType, network.m_nFrequencyBand);
+        in.nodeAttenuations(row) = buildingAttenuation(channel, node.m_nBuildingType);
         in.latitudes(row) = node.m_dLatitude;
         in.longitudes(row) = node.m_dLongitude;
     }
@@ -96,5 +101,6 @@ SimulationInputs buildSimulationInputs(const CNetwork& network)
     in.minAggNodes = network.m_nMinAggNodes;
     in.maxAggNodes = network.m_nMaxAggNodes;
     in.dataRate = static_cast<unsigned>(network.m_nDataRate);
+    in.pathLossExponent = channel.pathLossExponent;
     return in;
 }

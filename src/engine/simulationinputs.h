@@ -1,6 +1,8 @@
 #pragma once
 #include <armadillo>
 
+#include "engine/channelparameters.h"
+
 class CNetwork;
 
 // The plain numeric inputs of a run, taken from one network.
@@ -12,7 +14,8 @@ struct SimulationInputs {
     double bandwidthHz = 250000.0;
     int minAggNodes = 1;
     int maxAggNodes = 1;
-    unsigned dataRate = 100; // bit/s per node
+    unsigned dataRate = 100;                            // bit/s per node
+    double pathLossExponent = kNominalPathLossExponent; // pairs not both roof antennas
     // Node positions in degrees, for the link display of the robustness warning.
     arma::vec latitudes;
     arma::vec longitudes;
@@ -28,5 +31,8 @@ enum class SimulationObstacle { None, NoNodes, EmptyNodeSlots };
 SimulationObstacle simulationObstacle(const CNetwork& network);
 // Indices of the nodes flagged as aggregation nodes, in node order.
 arma::urowvec aggregationNodeIndices(const CNetwork& network);
-// All inputs of a run. The network must have nodes and no empty entries (std::runtime_error).
+// All inputs of a run on the nominal channel model of the network's band. The network must have
+// nodes and no empty entries (std::runtime_error).
 SimulationInputs buildSimulationInputs(const CNetwork& network);
+// The same on a channel model with other parameters, such as a calibration's.
+SimulationInputs buildSimulationInputs(const CNetwork& network, const ChannelParameters& channel);

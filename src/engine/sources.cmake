@@ -3,6 +3,7 @@
 target_sources(velora_core PRIVATE
   engine/candidates.cpp
   engine/channelmodel.cpp
+  engine/channelparameters.cpp
   engine/debugtrace.cpp
   engine/driver.cpp
   engine/evaluation.cpp
