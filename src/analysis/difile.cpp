@@ -5,6 +5,7 @@
 #include <limits>
 #include <set>
 
+#include "analysis/serialindex.h"
 #include "model/network.h"
 #include "model/safefile.h"
 #include "strings/localizedstring.h"
@@ -49,55 +50,6 @@ std::int32_t takeField(std::string_view& text, char separator)
     return value;
 }
 
-// The fields of one line in file order: client and parent first, then one neighbour entry at a
-// time, so that a long line is never held as a list.
-class DILineCursor {
-public:
-    explicit DILineCursor(std::string_view line) : m_Rest(line)
-    {
-        clientSerial = takeField(m_Rest, ';');
-        parentSerial = takeField(m_Rest, ';');
-    }
-
-    bool next(NodeItemWithMetric& entry)
-    {
-        if (m_Rest.size() <= 4)
-            return false;
-        const std::size_t before = m_Rest.size();
-        entry.neighbourSerial = takeField(m_Rest, '/');
-        entry.metric = takeField(m_Rest, ';');
-        return m_Rest.size() != before;
-    }
-
-    std::int32_t clientSerial = 0;
-    std::int32_t parentSerial = 0;
-
-private:
-    std::string_view m_Rest;
-};
-
-// Node index by serial number: the first node that bears it, among the first `nodeCount`.
-class SerialIndex {
-public:
-    SerialIndex(const CNetwork& network, int nodeCount)
-    {
-        const int n = std::min(nodeCount, network.nodeCount());
-        for (int i = 0; i < n; ++i)
-            if (const CNetworkNode* node = network.node(i))
-                m_Entries.emplace_back(node->m_nSerialNumber, i);
-        std::sort(m_Entries.begin(), m_Entries.end());
-    }
-
-    int find(std::int32_t serial) const
-    {
-        const auto it = std::lower_bound(m_Entries.begin(), m_Entries.end(), std::make_pair(serial, INT_MIN));
-        return it != m_Entries.end() && it->first == serial ? it->second : -1;
-    }
-
-private:
-    std::vector<std::pair<std::int32_t, int>> m_Entries;
-};
-
 bool samePair(const DIReportedMetric& a, const DIReportedMetric& b)
 {
     return a.from == b.from && a.to == b.to;
@@ -122,6 +74,22 @@ void keepLatestReports(std::vector<DIReportedMetric>& metrics)
 }
 
 } // namespace
+
+DILineCursor::DILineCursor(std::string_view line) : m_Rest(line)
+{
+    clientSerial = takeField(m_Rest, ';');
+    parentSerial = takeField(m_Rest, ';');
+}
+
+bool DILineCursor::next(NodeItemWithMetric& entry)
+{
+    if (m_Rest.size() <= 4)
+        return false;
+    const std::size_t before = m_Rest.size();
+    entry.neighbourSerial = takeField(m_Rest, '/');
+    entry.metric = takeField(m_Rest, ';');
+    return m_Rest.size() != before;
+}
 
 double DIResult::linkMetric(int i, int k) const
 {

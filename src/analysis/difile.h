@@ -45,6 +45,22 @@ struct DIResult {
     bool isRoute(int i, int j) const;
 };
 
+// The fields of one DI line in file order: client and parent first, then one neighbour entry at a
+// time, so that a long line is never held as a list. Numbers are read as ParseDILine reads them.
+class DILineCursor {
+public:
+    explicit DILineCursor(std::string_view line);
+
+    // The next neighbour entry; false at the end of the line.
+    bool next(NodeItemWithMetric& entry);
+
+    std::int32_t clientSerial = 0;
+    std::int32_t parentSerial = 0;
+
+private:
+    std::string_view m_Rest;
+};
+
 // Parses one line "client;parent;serial/metric;serial/metric;..." with the number reading of C's
 // atoi (leading blanks, sign, digits; 0 without a number). Neighbour entries are read while more
 // than 4 characters remain, so a short last entry such as "5/1;" is not read.

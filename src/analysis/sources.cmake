@@ -6,4 +6,5 @@ target_sources(velora_core PRIVATE
   analysis/layoutcut.cpp
   analysis/nodeload.cpp
   analysis/repaircandidates.cpp
-  analysis/repairsuggestions.cpp)
+  analysis/repairsuggestions.cpp
+  analysis/serialindex.cpp)
