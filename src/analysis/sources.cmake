@@ -1,10 +1,16 @@
 # The DI-file reader and its links, the load of every node and the repair suggestions for weak
 # layouts.
 target_sources(velora_core PRIVATE
+  analysis/comparison.cpp
   analysis/difile.cpp
+  analysis/digenerator.cpp
   analysis/dilinks.cpp
+  analysis/dimeasurements.cpp
   analysis/layoutcut.cpp
+  analysis/modelmetrics.cpp
   analysis/nodeload.cpp
+  analysis/plannedroutes.cpp
   analysis/repaircandidates.cpp
   analysis/repairsuggestions.cpp
+  analysis/reportedsnr.cpp
   analysis/serialindex.cpp)

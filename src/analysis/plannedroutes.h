@@ -1,0 +1,15 @@
+#pragma once
+#include <vector>
+
+#include <armadillo>
+
+// A node's place in a routing tree towards the aggregation nodes.
+struct NodeRoute {
+    int parent = -1; // the next node towards the aggregation layer; -1 for none
+    int hops = -1;   // links to the aggregation node: 0 for an aggregation node, -1 without a route
+};
+
+// The route of every node to its nearest aggregation node by total metric, as the simulation
+// routes a candidate set: the parent of a node is its predecessor on the route from the virtual
+// sink, with the simulation's choice among equal routes.
+std::vector<NodeRoute> plannedRoutes(const arma::mat& linkMetrics, const arma::urowvec& aggregationNodes);
