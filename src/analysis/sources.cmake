@@ -1,6 +1,8 @@
-# The DI-file reader and its links, the load of every node and the repair suggestions for weak
-# layouts.
+# The DI-file reader and its links, the comparison of a DI-file with the plan and the calibration
+# of the channel model from it, the load of every node and the repair suggestions for weak layouts.
 target_sources(velora_core PRIVATE
+  analysis/calibration.cpp
+  analysis/calibrationfile.cpp
   analysis/comparison.cpp
   analysis/difile.cpp
   analysis/digenerator.cpp

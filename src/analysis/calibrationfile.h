@@ -1,0 +1,33 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "analysis/calibration.h"
+
+// A calibration as it is kept beside a project: the whole result of calibrateChannel as JSON,
+// {"parameters": {"buildingAttenuationDb": [5], "pathLossExponent": n}, "nominal": {...},
+// "used": [5], "links": n, "before": {"agreement", "medianAbsLog2Ratio"}, "after": {...},
+// "frequencyBand": b}.
+std::string calibrationJson(const CalibrationResult& calibration, int frequencyBand);
+void writeCalibrationFile(const std::string& path, const CalibrationResult& calibration, int frequencyBand);
+
+// What a run takes from a calibration file: the parameters, and the band they were fitted for when
+// the file says so.
+struct CalibrationFile {
+    ChannelParameters parameters;
+    std::optional<int> frequencyBand;
+};
+
+// Reads and checks a calibration file: FileError when it cannot be read, ArchiveError naming the
+// byte offset or the field when it holds no calibration (not JSON, a parameter missing, not a
+// number, or outside what a channel can be: attenuations of -50 to 200 dB, exponents of 1 to 10).
+CalibrationFile readCalibrationFile(const std::string& path);
+CalibrationFile parseCalibration(const std::string& text, const std::string& fileName);
+
+// The parameters for a run of a network on band `frequencyBand`; throws std::runtime_error when
+// the file was fitted for another band.
+ChannelParameters calibrationForBand(const CalibrationFile& file, int frequencyBand);
+
+// Where a project's calibration is kept: "<project>.calibration.json" beside the project file
+// (the extension of the project replaced).
+std::string calibrationPathOf(const std::string& projectPath);
