@@ -1,0 +1,110 @@
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+
+#include "cli/clicommand.h"
+#include "cli/projectinput.h"
+#include "display/planningreport.h"
+#include "model/network.h"
+#include "model/veloradoc.h"
+#include "report/reportfile.h"
+#include "results/resultsfile.h"
+#include "strings/localizedstring.h"
+
+namespace {
+
+struct ReportOptions {
+    std::string project;
+    std::optional<std::string> network; // model text
+    std::optional<std::string> results;
+    std::optional<int> row;
+    std::string language;
+    std::string output;
+};
+
+std::string fileName(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+int runReport(const ReportOptions& o, std::ostream& out, std::ostream&)
+{
+    if (o.row && !o.results)
+        throw CliFailure(ExitUsage, "--row needs --results");
+    CVeloraDoc doc;
+    const CNetwork& network = openProjectNetwork(o.project, o.network, doc);
+    std::optional<LoadedResults> loaded;
+    if (o.results)
+        loaded = loadResultsFile(*o.results);
+    if (o.language.empty())
+        useProgramTexts();
+    else
+        SetLanguage(o.language);
+
+    CPlanningReport::Facts facts;
+    facts.projectFile = fileName(o.project);
+    facts.date = reportDateToday();
+    std::optional<ReportResults> results;
+    if (loaded)
+        results.emplace(ReportResults{loaded->table, loaded->rankVector,
+                                      static_cast<arma::uword>(o.row.value_or(1) - 1), fileName(*o.results)});
+    CPlanningReport report;
+    try {
+        report = BuildPlanningReport(network, facts, results);
+    } catch (const std::invalid_argument& e) {
+        throw CliFailure(ExitBadInput, *o.results + ": " + e.what());
+    }
+
+    if (const std::string error = writePlanningReportFile(o.output, report); !error.empty())
+        throw CliFailure(ExitBadInput, error);
+    out << "wrote " << o.output << '\n';
+    return ExitDone;
+}
+
+CliDefinition defineReport()
+{
+    auto o = std::make_shared<ReportOptions>();
+    std::vector<CliOption> options{
+        {.names = "PROJECT",
+         .kind = CliKind::File,
+         .description = "The project (.rfp)",
+         .target = &o->project,
+         .required = true},
+        {.names = "-n,--network",
+         .kind = CliKind::ModelText,
+         .description = "The network to report on (the current one by default)",
+         .target = &o->network},
+        {.names = "--results",
+         .kind = CliKind::File,
+         .description = "Results of the network's run (.rfr), to report its ranked results",
+         .target = &o->results,
+         .valueName = "RESULTS.rfr",
+         .binary = true},
+        {.names = "--row",
+         .kind = CliKind::Number,
+         .description = "The result to describe in detail, counted from 1 (1 by default)",
+         .target = &o->row,
+         .problem = "--row takes a result number from 1, not"},
+        {.names = "--language",
+         .kind = CliKind::Choice,
+         .description = "The language of the report (English by default)",
+         .target = &o->language,
+         .choices = {"deu", "eng", "fra"},
+         .problem = "--language takes deu, eng or fra, not"},
+        {.names = "-o,--output",
+         .kind = CliKind::File,
+         .description = "The PDF to write",
+         .target = &o->output,
+         .required = true,
+         .valueName = "PLAN.pdf",
+         .binary = true},
+    };
+    return {options, [o](std::ostream& out, std::ostream& err) { return runReport(*o, out, err); }};
+}
+
+const CliRegistration reg{{"report", "Write the planning report of a network as PDF",
+                           "give one project file (.rfp)", &defineReport}};
+
+} // namespace
