@@ -3,5 +3,6 @@
 target_sources(velora_core PRIVATE
   display/drawlinksthread.cpp
   display/outputentry.cpp
+  display/planningreport.cpp
   display/resultdisplay.cpp
   display/resultstepping.cpp)
