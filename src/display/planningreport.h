@@ -6,7 +6,7 @@
 #include <armadillo>
 
 #include "common/resultstable.h"
-#include "display/resultdisplay.h"
+#include "results/resultrow.h"
 
 class CNetwork;
 
