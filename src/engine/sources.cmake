@@ -18,9 +18,11 @@ target_sources(velora_core PRIVATE
   engine/minimalcut.cpp
   engine/parallel.cpp
   engine/powercontrol.cpp
+  engine/referenceengine.cpp
   engine/robustness.cpp
   engine/routing.cpp
   engine/run/callbacknotifier.cpp
+  engine/run/runcontext.cpp
   engine/run/runbody.cpp
   engine/run/runnotifier.cpp
   engine/run/runstate.cpp
