@@ -24,6 +24,7 @@ target_sources(velora_core PRIVATE
   engine/run/callbacknotifier.cpp
   engine/run/runcontext.cpp
   engine/run/runbody.cpp
+  engine/run/runcontext.cpp
   engine/run/runnotifier.cpp
   engine/run/runstate.cpp
   engine/scheduling.cpp
