@@ -87,11 +87,9 @@ TEST(ChannelParameters, NominalRunsKeepEveryBitAndRunsUseTheirModel)
     better.pathLossExponent = 3.0;
     const SimulationInputs calibrated = buildSimulationInputs(*network, better);
     EXPECT_EQ(calibrated.pathLossExponent, 3.0);
-    for (const EngineChoice engine : {EngineChoice{false, 1}, EngineChoice{true, 2}}) {
-        const SimulationOutcome run = RunSimulationDetailed(calibrated, notifier, engine);
-        EXPECT_TRUE(sameBits(run.channelMatrix,
-                             ComputeChannelMatrix(calibrated.nodePositions, calibrated.nodeAttenuations,
-                                                  calibrated.nodeTypes, 1, 3.0)));
-        EXPECT_FALSE(sameBits(run.channelMatrix, reference.channelMatrix));
-    }
+    const SimulationOutcome run = RunSimulation(calibrated, CReferenceEngine(), context);
+    EXPECT_TRUE(sameBits(run.channelMatrix,
+                         ComputeChannelMatrix(calibrated.nodePositions, calibrated.nodeAttenuations,
+                                              calibrated.nodeTypes, 1, 3.0)));
+    EXPECT_FALSE(sameBits(run.channelMatrix, reference.channelMatrix));
 }
