@@ -22,7 +22,6 @@ target_sources(velora_core PRIVATE
   engine/robustness.cpp
   engine/routing.cpp
   engine/run/callbacknotifier.cpp
-  engine/run/runcontext.cpp
   engine/run/runbody.cpp
   engine/run/runcontext.cpp
   engine/run/runnotifier.cpp
