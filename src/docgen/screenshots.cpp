@@ -26,7 +26,7 @@
 #include "ui/app/appsettings.h"
 #include "ui/app/veloraapp.h"
 #include "ui/configuration/networksbar.h"
-#include "ui/frame/documentcommands.h"
+#include "ui/frame/filecommands.h"
 #include "ui/frame/mainframe.h"
 #include "ui/frame/navigationpane.h"
 #include "ui/frame/previewpane.h"

@@ -7,7 +7,7 @@ endfunction()
 # The application object, its settings, log and texts, and the dialogs it shows itself.
 velora_ui_folder(app aboutbox.cpp applog.cpp appsettings.cpp lookdialog.cpp modeltext.h uitext.cpp veloraapp.cpp)
 # The main window: menus, file commands, navigation pane, tab views, status bar, output pane.
-velora_ui_folder(frame documentcommands.cpp framemapshell.cpp gisexchange.cpp keystate.cpp mainframe.cpp
+velora_ui_folder(frame filecommands.cpp framemapshell.cpp gisexchange.cpp keystate.cpp mainframe.cpp
                  mainframemenus.cpp mainframepanes.cpp mainframerules.cpp mappaneanimation.cpp navigationpane.cpp
                  previewpane.cpp tabview.cpp viewsplitter.cpp)
 # The network configuration pane.
@@ -18,9 +18,9 @@ velora_ui_folder(editing editcommands.cpp edithistory.cpp edittarget.cpp fieldco
 velora_ui_folder(simulation chooseaggnode.cpp qtrunnotifier.cpp runcontroller.cpp simulationbar.cpp warningbar.cpp
                  warningtitle.cpp)
 # The network analysis pane and its map side.
-velora_ui_folder(analysis analysismap.h mapadapters.cpp resultsbar.cpp)
+velora_ui_folder(analysis analysismap.h analysismapviews.cpp resultsbar.cpp)
 # The metadata views and their export.
-velora_ui_folder(metadata gridview.cpp metadataexportcommand.cpp metadataview.cpp)
+velora_ui_folder(metadata gridview.cpp metadataexport.cpp metadataview.cpp)
 # The quick start guide.
 velora_ui_folder(guide guidecontroller.cpp splashscreen.cpp)
 # Controls and dialogs shared by the panes.

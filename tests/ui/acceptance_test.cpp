@@ -23,7 +23,7 @@
 #include "ui/configuration/networksbar.h"
 #include "ui/configuration/networkstree.h"
 #include "ui/editing/edithistory.h"
-#include "ui/frame/documentcommands.h"
+#include "ui/frame/filecommands.h"
 #include "ui/frame/mainframe.h"
 #include "ui/simulation/runcontroller.h"
 #include "ui/simulation/simulationbar.h"

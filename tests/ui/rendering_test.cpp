@@ -28,7 +28,7 @@
 #include "ui/app/uitext.h"
 #include "ui/app/veloraapp.h"
 #include "ui/configuration/networksbar.h"
-#include "ui/frame/documentcommands.h"
+#include "ui/frame/filecommands.h"
 #include "ui/frame/mainframe.h"
 #include "ui/frame/navigationpane.h"
 #include "ui/frame/previewpane.h"

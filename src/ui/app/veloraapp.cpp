@@ -16,7 +16,7 @@
 #include "ui/app/appsettings.h"
 #include "ui/app/lookdialog.h"
 #include "ui/app/uitext.h"
-#include "ui/frame/documentcommands.h"
+#include "ui/frame/filecommands.h"
 #include "ui/frame/mainframe.h"
 #include "ui/guide/guidecontroller.h"
 #include "ui/widgets/prompts.h"

@@ -5,7 +5,7 @@
 #include "map/mapview.h"
 #include "ui/analysis/resultsbar.h"
 #include "ui/app/veloraapp.h"
-#include "ui/frame/documentcommands.h"
+#include "ui/frame/filecommands.h"
 #include "ui/frame/mainframe.h"
 #include "ui/widgets/prompts.h"
 

@@ -19,10 +19,10 @@
 #include "ui/app/veloraapp.h"
 #include "ui/configuration/networksbar.h"
 #include "ui/editing/edithistory.h"
-#include "ui/frame/documentcommands.h"
+#include "ui/frame/filecommands.h"
 #include "ui/frame/gisexchange.h"
 #include "ui/frame/mainframe.h"
-#include "ui/metadata/metadataexportcommand.h"
+#include "ui/metadata/metadataexport.h"
 #include "ui/simulation/runcontroller.h"
 
 namespace {

@@ -2,11 +2,11 @@
 // map: which signals reach which view.
 #include "map/mapview.h"
 #include "strings/stringids.h"
-#include "ui/analysis/mapadapters.h"
+#include "ui/analysis/analysismapviews.h"
 #include "ui/analysis/resultsbar.h"
 #include "ui/configuration/networksbar.h"
 #include "ui/editing/edithistory.h"
-#include "ui/frame/documentcommands.h"
+#include "ui/frame/filecommands.h"
 #include "ui/frame/mainframe.h"
 #include "ui/frame/navigationpane.h"
 #include "ui/frame/previewpane.h"

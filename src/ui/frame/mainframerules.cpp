@@ -2,7 +2,7 @@
 #include "model/veloradoc.h"
 #include "strings/stringids.h"
 #include "ui/configuration/networksbar.h"
-#include "ui/frame/documentcommands.h"
+#include "ui/frame/filecommands.h"
 #include "ui/frame/mainframe.h"
 #include "ui/frame/navigationpane.h"
 #include "ui/frame/previewpane.h"

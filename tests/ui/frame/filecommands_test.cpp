@@ -5,7 +5,7 @@
 #include "model/veloradoc.h"
 #include "ui/app/appsettings.h"
 #include "ui/app/veloraapp.h"
-#include "ui/frame/documentcommands.h"
+#include "ui/frame/filecommands.h"
 #include "ui/frame/mainframe.h"
 #include "uitestenv.h"
 
@@ -145,4 +145,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "documentcommands_test.moc"
+#include "filecommands_test.moc"

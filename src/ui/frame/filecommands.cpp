@@ -1,4 +1,4 @@
-#include "ui/frame/documentcommands.h"
+#include "ui/frame/filecommands.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ui/analysis/mapadapters.h"
+#include "ui/analysis/analysismapviews.h"
 
 #include "map/mapview.h"
 #include "model/veloradoc.h"

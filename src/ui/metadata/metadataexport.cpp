@@ -1,4 +1,4 @@
-#include "ui/metadata/metadataexportcommand.h"
+#include "ui/metadata/metadataexport.h"
 
 #include "exchange/metadataexport.h"
 #include "model/safefile.h"
