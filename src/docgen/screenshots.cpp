@@ -227,7 +227,7 @@ public:
         const QString weak = writeWeakProject(QDir(m_Examples).filePath(QStringLiteral("town.rfp")), home);
         frame->activateCategory(CMainFrame::Category::Configuration);
         prompts::setNextFileName(weak);
-        frame->documentCommands().OnFileOpen();
+        frame->fileCommands().OnFileOpen();
         ok = ok && !weak.isEmpty() && waitFor("the project with the outskirts", networkShown(26));
         frame->activateCategory(CMainFrame::Category::Simulation);
         ok = ok && frame->runController().startSimulation(doc.GetCurrentNetwork())

@@ -9,11 +9,13 @@ velora_ui_folder(app aboutbox.cpp applog.cpp appsettings.cpp lookdialog.cpp mode
 # The main window: menus, file commands, navigation pane, tab views, status bar, output pane.
 velora_ui_folder(frame filecommands.cpp framemapshell.cpp gisexchange.cpp keystate.cpp mainframe.cpp
                  mainframemenus.cpp mainframepanes.cpp mainframerules.cpp mappaneanimation.cpp navigationpane.cpp
-                 previewpane.cpp tabview.cpp viewsplitter.cpp)
+                 previewpane.cpp shownmaplinks.cpp tabview.cpp viewsplitter.cpp)
 # The network configuration pane.
 velora_ui_folder(configuration networksbar.cpp networksbaredits.cpp networkstree.cpp)
 # The edit steps and their history.
-velora_ui_folder(editing editcommands.cpp edithistory.cpp edittarget.cpp fieldcommands.cpp)
+velora_ui_folder(editing deletenetworkstep.cpp deletenodesstep.cpp edithistory.cpp edittarget.cpp importnodesstep.cpp
+                 metadatastep.cpp movenodestep.cpp nodevaluestep.cpp placenodestep.cpp renamenetworkstep.cpp
+                 renamenodestep.cpp)
 # The simulation pane, the run it starts and the robustness warning.
 velora_ui_folder(simulation chooseaggnode.cpp qtrunnotifier.cpp runcontroller.cpp simulationbar.cpp warningbar.cpp
                  warningtitle.cpp)

@@ -435,7 +435,7 @@ private slots:
         doc.SetModifiedFlag(false);
         frame()->refreshCommandStates();
         QVERIFY(!frame()->isWindowModified());
-        frame()->documentCommands().NewUntitledDocument();
+        frame()->fileCommands().NewUntitledDocument();
         m_pApp->SetLanguage(QStringLiteral("deu"));
         QVERIFY2(frame()->windowTitle().startsWith(QStringLiteral("Unbenannt[*]")),
                  qPrintable(frame()->windowTitle()));

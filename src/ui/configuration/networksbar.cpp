@@ -363,5 +363,6 @@ void CNetworksBar::enableGroups(bool network, bool node)
 
 int CNetworksBar::markerIndex(const CNetworkNode& node) const
 {
-    return target().markerIndex(node);
+    const CNetwork* shown = m_Doc.existingCurrentNetwork();
+    return shown && node.m_pNetwork == shown ? indexOfNode(*shown, node) : -1;
 }

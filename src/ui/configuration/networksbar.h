@@ -104,7 +104,7 @@ private:
     void applyNetwork(CNetwork& network);
     void applyNode(CNetworkNode& node);
     void applySeveralNodes(const QList<QTreeWidgetItem*>& items);
-    void applyEdit(QUndoCommand* command);
+    void applyEdit(QUndoCommand* step);
 
     EditTarget target() const { return {m_Doc}; }
     // The node's marker index on the planning map, or -1 when its network is not shown there.

@@ -12,8 +12,11 @@
 #include "ui/app/uitext.h"
 #include "ui/configuration/networksbar.h"
 #include "ui/configuration/networkstree.h"
-#include "ui/editing/editcommands.h"
-#include "ui/editing/fieldcommands.h"
+#include "ui/editing/deletenetworkstep.h"
+#include "ui/editing/deletenodesstep.h"
+#include "ui/editing/nodevaluestep.h"
+#include "ui/editing/renamenetworkstep.h"
+#include "ui/editing/renamenodestep.h"
 #include "ui/metadata/gridview.h"
 #include "ui/widgets/balloontip.h"
 #include "ui/widgets/tristatecheckbox.h"
@@ -130,16 +133,16 @@ void CNetworksBar::ApplyFields()
         m_Doc.SetModifiedFlag();
 }
 
-void CNetworksBar::applyEdit(QUndoCommand* command)
+void CNetworksBar::applyEdit(QUndoCommand* step)
 {
-    ::applyEdit(m_pHistory, command);
+    ::applyEdit(m_pHistory, step);
 }
 
 void CNetworksBar::applyNetwork(CNetwork& network)
 {
     const std::string name = toModel(m_strNetworkName);
     if (name != network.m_strName) // the tree and title follow
-        applyEdit(new CRenameNetworkCommand(target(), network, name));
+        applyEdit(new CRenameNetworkStep(target(), network, name));
     applyNetworkSettings(m_Settings, network);
 }
 
@@ -151,23 +154,23 @@ void CNetworksBar::applyNode(CNetworkNode& node)
         m_strNodeName = typedName;
     const std::string name = toModel(m_strNodeName);
     if (!name.empty() && name != node.m_strName)
-        applyEdit(new CRenameNodeCommand(target(), node, name));
-    const auto value = [&](CNodeValueCommand::Field field, int newValue) {
-        applyEdit(new CNodeValueCommand(target(), field, {&node}, newValue));
+        applyEdit(new CRenameNodeStep(target(), node, name));
+    const auto value = [&](CNodeValueStep::Field field, int newValue) {
+        applyEdit(new CNodeValueStep(target(), field, {&node}, newValue));
     };
     if (const int serialNumber = storedSerialNumber(m_nSerialNumber); serialNumber != node.m_nSerialNumber)
-        value(CNodeValueCommand::Field::SerialNumber, serialNumber);
+        value(CNodeValueStep::Field::SerialNumber, serialNumber);
     if (auto* item = static_cast<QTreeWidgetItem*>(node.m_hTreeItem))
         item->setText(0, fromModel(node.m_strName));
 
     const bool flag = m_pAggregation->checkState() == Qt::Checked;
     m_pAggregation->setCheckState(flag ? Qt::Checked : Qt::Unchecked);
     if (flag != node.m_bAggregation)
-        value(CNodeValueCommand::Field::Aggregation, flag ? 1 : 0);
+        value(CNodeValueStep::Field::Aggregation, flag ? 1 : 0);
     // The empty entry stands for "mixed" and is never written as a type.
     const int type = m_pBuildingType->currentIndex();
     if (type >= 0 && type < kEmptyBuildingType && type != node.m_nBuildingType)
-        value(CNodeValueCommand::Field::BuildingType, type);
+        value(CNodeValueStep::Field::BuildingType, type);
 }
 
 void CNetworksBar::applySeveralNodes(const QList<QTreeWidgetItem*>& items)
@@ -181,8 +184,7 @@ void CNetworksBar::applySeveralNodes(const QList<QTreeWidgetItem*>& items)
         const bool flag = m_pAggregation->checkState() == Qt::Checked;
         if (std::any_of(nodes.begin(), nodes.end(),
                         [flag](const CNetworkNode* n) { return n->m_bAggregation != flag; }))
-            applyEdit(
-                new CNodeValueCommand(target(), CNodeValueCommand::Field::Aggregation, nodes, flag ? 1 : 0));
+            applyEdit(new CNodeValueStep(target(), CNodeValueStep::Field::Aggregation, nodes, flag ? 1 : 0));
         m_bAggregationChanged = false;
     }
     if (m_bTypeChanged) {
@@ -190,7 +192,7 @@ void CNetworksBar::applySeveralNodes(const QList<QTreeWidgetItem*>& items)
         if (type >= 0 && type < kEmptyBuildingType
             && std::any_of(nodes.begin(), nodes.end(),
                            [type](const CNetworkNode* n) { return n->m_nBuildingType != type; }))
-            applyEdit(new CNodeValueCommand(target(), CNodeValueCommand::Field::BuildingType, nodes, type));
+            applyEdit(new CNodeValueStep(target(), CNodeValueStep::Field::BuildingType, nodes, type));
         m_bTypeChanged = false;
     }
 }
@@ -227,16 +229,16 @@ void CNetworksBar::DeleteSelection()
         QUndoCommand* step = parts > 1 ? new QUndoCommand(stepText("EDIT_STEP_DELETE_SELECTION")) : nullptr;
         QUndoCommand* part = nullptr;
         if (!nodes.empty())
-            part = new CDeleteNodesCommand(target(), nodes, step);
+            part = new CDeleteNodesStep(target(), nodes, step);
         for (CNetwork* network : emptied) {
             std::vector<CNetworkNode*> all;
             for (const auto& node : network->m_Nodes)
                 if (node)
                     all.push_back(node.get());
-            part = new CDeleteNodesCommand(target(), all, step);
+            part = new CDeleteNodesStep(target(), all, step);
         }
         for (CNetwork* network : removed)
-            part = new CDeleteNetworkCommand(target(), *network, step);
+            part = new CDeleteNetworkStep(target(), *network, step);
         withSelectionGuard([&] { applyEdit(step ? step : part); });
     }
     // The tree moves on to a neighbouring item; the selection rules then run for it.

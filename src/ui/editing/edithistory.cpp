@@ -6,8 +6,10 @@
 #include "model/network.h"
 #include "model/veloradoc.h"
 #include "ui/app/uitext.h"
-#include "ui/editing/editcommands.h"
-#include "ui/editing/fieldcommands.h"
+#include "ui/editing/deletenodesstep.h"
+#include "ui/editing/movenodestep.h"
+#include "ui/editing/nodevaluestep.h"
+#include "ui/editing/placenodestep.h"
 
 namespace {
 
@@ -71,14 +73,14 @@ void CEditHistory::step(const std::function<void()>& change)
     m_bStepping = before;
 }
 
-void CEditHistory::push(QUndoCommand* command)
+void CEditHistory::push(QUndoCommand* edit)
 {
     // Nothing changes while a run reads the network: the edit is dropped unapplied.
     if (m_bBlocked) {
-        delete command;
+        delete edit;
         return;
     }
-    step([&] { m_Stack.push(command); });
+    step([&] { m_Stack.push(edit); });
 }
 
 void CEditHistory::undo()
@@ -146,9 +148,9 @@ CNetworkNode* CEditHistory::PlaceNode(CVeloraDoc&, CNetwork& network, int index,
 {
     if (m_bBlocked)
         return nullptr;
-    auto* command = new CPlaceNodeCommand(m_Target, network, index, at);
-    push(command);
-    return command->node();
+    auto* place = new CPlaceNodeStep(m_Target, network, index, at);
+    push(place);
+    return place->node();
 }
 
 void CEditHistory::MoveNode(CVeloraDoc&, CNetworkNode& node, CNetwork& network, const MarkerPosition& at)
@@ -157,13 +159,13 @@ void CEditHistory::MoveNode(CVeloraDoc&, CNetworkNode& node, CNetwork& network, 
     if (node.m_dLatitude == at.latitude && node.m_dLongitude == at.longitude && node.m_dWorldX == at.worldX
         && node.m_dWorldY == at.worldY && node.m_pNetwork == &network)
         return;
-    push(new CMoveNodeCommand(m_Target, node, network, at));
+    push(new CMoveNodeStep(m_Target, node, network, at));
 }
 
 void CEditHistory::DeleteNode(CVeloraDoc&, CNetwork& network, int index)
 {
     if (CNetworkNode* node = network.node(index)) {
-        push(new CDeleteNodesCommand(m_Target, {node}));
+        push(new CDeleteNodesStep(m_Target, {node}));
         return;
     }
     // An empty entry has no marker to bring back: it just goes.
@@ -172,6 +174,6 @@ void CEditHistory::DeleteNode(CVeloraDoc&, CNetwork& network, int index)
 
 void CEditHistory::ToggleNodeType(CVeloraDoc&, CNetworkNode& node)
 {
-    push(new CNodeValueCommand(m_Target, CNodeValueCommand::Field::Aggregation, {&node},
-                               node.m_bAggregation ? 0 : 1));
+    push(new CNodeValueStep(m_Target, CNodeValueStep::Field::Aggregation, {&node},
+                            node.m_bAggregation ? 0 : 1));
 }

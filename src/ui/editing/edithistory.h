@@ -23,7 +23,7 @@ public:
     const QUndoStack& stack() const { return m_Stack; }
 
     // Applies the edit and keeps it as the newest step; while blocked the edit is dropped.
-    void push(QUndoCommand* command);
+    void push(QUndoCommand* edit);
     void undo();
     void redo();
 

@@ -15,12 +15,6 @@ CNetwork* EditTarget::shownNetwork() const
     return doc.existingCurrentNetwork();
 }
 
-int EditTarget::markerIndex(const CNetworkNode& node) const
-{
-    const CNetwork* shown = shownNetwork();
-    return shown && node.m_pNetwork == shown ? indexOfNode(*shown, node) : -1;
-}
-
 int indexOfNode(const CNetwork& network, const CNetworkNode& node)
 {
     for (int i = 0; i < network.nodeCount(); ++i)
@@ -43,12 +37,12 @@ QString nodesText(int count, const CNetworkNode* first)
     return stepText("EDIT_STEP_NODE_COUNT", QString::number(count));
 }
 
-void applyEdit(CEditHistory* history, QUndoCommand* command)
+void applyEdit(CEditHistory* history, QUndoCommand* step)
 {
     if (history) {
-        history->push(command);
+        history->push(step);
         return;
     }
-    std::unique_ptr<QUndoCommand> once(command);
+    std::unique_ptr<QUndoCommand> once(step);
     once->redo();
 }

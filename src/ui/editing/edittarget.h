@@ -7,15 +7,20 @@ class CVeloraDoc;
 class QUndoCommand;
 class CEditHistory;
 
-// What an edit step changes: the project. The map pages follow the project by themselves.
+// What an edit step changes: the project, and nothing else. The tree, the panes' fields, the
+// metadata views and the map pages follow the project through its observers. A step keeps what it
+// takes out of the project, so undo puts back the very same objects at their old places (indices,
+// names, serial numbers, coordinates, metadata).
 struct EditTarget {
     CVeloraDoc& doc;
 
     // The network the planning map shows, or null while the project has none.
     CNetwork* shownNetwork() const;
-    // The node's marker index on the planning map, or -1 when its network is not shown there.
-    int markerIndex(const CNetworkNode& node) const;
 };
+
+// The ids under which the history merges steps made in a row (see QUndoCommand::id); a step
+// without one never merges.
+enum class MergeId : int { None = -1, NetworkName = 1, SerialNumber = 2 };
 
 // The node's index in `network`, or -1.
 int indexOfNode(const CNetwork& network, const CNetworkNode& node);
@@ -26,4 +31,4 @@ QString stepText(const char* name, const QString& argument = {});
 QString nodesText(int count, const CNetworkNode* first);
 
 // Applies an edit as one step of the history; without a history it is applied and dropped.
-void applyEdit(CEditHistory* history, QUndoCommand* command);
+void applyEdit(CEditHistory* history, QUndoCommand* step);

@@ -24,35 +24,35 @@ std::string local(const QString& path)
 }
 } // namespace
 
-CDocumentCommands::CDocumentCommands(CMainFrame& frame) : QObject(&frame), m_Frame(frame)
+CFileCommands::CFileCommands(CMainFrame& frame) : QObject(&frame), m_Frame(frame)
 {
     updateWindowTitle();
 }
 
-QString CDocumentCommands::title() const
+QString CFileCommands::title() const
 {
     const QString name = QFileInfo(m_strPath).fileName();
     return name.isEmpty() ? uiText(IDS_UNTITLED) : name;
 }
 
-bool CDocumentCommands::pathIsResults() const
+bool CFileCommands::pathIsResults() const
 {
     return documentFileKind(local(m_strPath)) == DocumentFileKind::Results;
 }
 
-void CDocumentCommands::setPath(const QString& path)
+void CFileCommands::setPath(const QString& path)
 {
     m_strPath = path;
     updateWindowTitle();
 }
 
-void CDocumentCommands::updateWindowTitle()
+void CFileCommands::updateWindowTitle()
 {
     // "[*]" is where the window shows that the project has unsaved changes.
     m_Frame.setWindowTitle(title() + QStringLiteral("[*] - Velora Studio"));
 }
 
-bool CDocumentCommands::SaveModified()
+bool CFileCommands::SaveModified()
 {
     if (!m_Frame.document().IsModified())
         return true;
@@ -68,27 +68,27 @@ bool CDocumentCommands::SaveModified()
     }
 }
 
-void CDocumentCommands::OnFileNew()
+void CFileCommands::OnFileNew()
 {
     if (SaveModified())
         NewUntitledDocument();
 }
 
-void CDocumentCommands::NewUntitledDocument()
+void CFileCommands::NewUntitledDocument()
 {
     OnNewDocument(m_Frame.document());
     setPath(QString());
     emit documentReset();
 }
 
-void CDocumentCommands::OnFileOpen()
+void CFileCommands::OnFileOpen()
 {
     const QString path = prompts::openFileName(&m_Frame, uiText(MY_IDS_OPENFILE), kOpenFilter);
     if (!path.isEmpty())
         openDocument(path);
 }
 
-bool CDocumentCommands::openDocument(const QString& path)
+bool CFileCommands::openDocument(const QString& path)
 {
     if (!SaveModified())
         return false;
@@ -116,18 +116,18 @@ bool CDocumentCommands::openDocument(const QString& path)
     return true;
 }
 
-void CDocumentCommands::OnFileSave()
+void CFileCommands::OnFileSave()
 {
     // A results file that was opened is never overwritten by a project: Save asks for a name.
     DoSave(pathIsResults() ? QString() : m_strPath, true);
 }
 
-void CDocumentCommands::OnFileSaveAs()
+void CFileCommands::OnFileSaveAs()
 {
     DoSave(QString(), true);
 }
 
-bool CDocumentCommands::DoSave(const QString& path, bool replace)
+bool CFileCommands::DoSave(const QString& path, bool replace)
 {
     QString name = path;
     const bool fromDialog = name.isEmpty();
@@ -159,7 +159,7 @@ bool CDocumentCommands::DoSave(const QString& path, bool replace)
     return true;
 }
 
-void CDocumentCommands::updateRecentFiles()
+void CFileCommands::updateRecentFiles()
 {
     QMenu* file = m_Frame.menuBar()->findChild<QMenu*>(QStringLiteral("FILE"));
     QAction* end = m_Frame.findChild<QAction*>(QStringLiteral("recentEnd"));

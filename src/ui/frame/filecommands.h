@@ -6,12 +6,12 @@
 class CMainFrame;
 class QAction;
 
-// The document commands of the window: New, Open, Save, Save As, the recent-file list and the
+// The file commands of the window: New, Open, Save, Save As, the recent-file list and the
 // question whether to save changes. The project file itself is read and written by the core.
-class CDocumentCommands : public QObject {
+class CFileCommands : public QObject {
     Q_OBJECT
 public:
-    explicit CDocumentCommands(CMainFrame& frame);
+    explicit CFileCommands(CMainFrame& frame);
 
     // The document's path; empty while it has none.
     QString path() const { return m_strPath; }

@@ -57,7 +57,7 @@ std::optional<QString> CFrameMapShell::PendingStartupDocument()
 
 bool CFrameMapShell::OpenDocument(const QString& path)
 {
-    return m_Frame.documentCommands().openDocument(path);
+    return m_Frame.fileCommands().openDocument(path);
 }
 
 void CFrameMapShell::ClearStartupDocument()

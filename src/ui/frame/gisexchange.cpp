@@ -15,8 +15,9 @@
 #include "strings/localizedstring.h"
 #include "ui/app/modeltext.h"
 #include "ui/app/uitext.h"
-#include "ui/editing/editcommands.h"
 #include "ui/editing/edithistory.h"
+#include "ui/editing/importnodesstep.h"
+#include "ui/frame/shownmaplinks.h"
 #include "ui/simulation/simulationbar.h"
 #include "ui/widgets/prompts.h"
 
@@ -75,33 +76,6 @@ std::optional<ExportScene> shownResult(const CNetwork& network, const CShownMapL
 
 } // namespace
 
-CShownMapLinks::CShownMapLinks(CVeloraDoc& doc, QObject* parent) : QObject(parent), m_Doc(doc)
-{
-    m_Doc.addObserver(this);
-}
-
-CShownMapLinks::~CShownMapLinks()
-{
-    m_Doc.removeObserver(this);
-}
-
-void CShownMapLinks::apply(DrawLinksRequestPtr request, std::optional<linkBounds>)
-{
-    if (!request)
-        return;
-    m_Links = *request->links;
-    if (!request->aggregationNodes.empty())
-        m_AggregationNodes = request->aggregationNodes;
-    m_HazardNodes = request->hazardNodes;
-}
-
-void CShownMapLinks::clear()
-{
-    m_Links.RemoveAll();
-    m_AggregationNodes.clear();
-    m_HazardNodes.clear();
-}
-
 void importNodeTable(QWidget* parent, CVeloraDoc& doc, CMapMarkerCalls* map, CEditHistory* history)
 {
     const QString path =
@@ -126,7 +100,7 @@ void importNodeTable(QWidget* parent, CVeloraDoc& doc, CMapMarkerCalls* map, CEd
         if (added == 0)
             return;
         // The planning map shows the new nodes' markers by itself, and is centred on them here.
-        applyEdit(history, new CImportNodesCommand({doc}, *network, std::move(import.nodes)));
+        applyEdit(history, new CImportNodesStep({doc}, *network, std::move(import.nodes)));
         if (!map)
             return;
         double latitudes = 0.0;

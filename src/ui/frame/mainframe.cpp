@@ -41,7 +41,7 @@ CMainFrame::CMainFrame(CVeloraDoc& doc, QWidget* parent) : QMainWindow(parent), 
 {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/velora-studio.png")));
-    m_pCommands = new CDocumentCommands(*this);
+    m_pFileCommands = new CFileCommands(*this);
     m_pRuns = new CRunController(*this);
     m_pHistory = std::make_unique<CEditHistory>(m_Doc);
     createViews();
@@ -69,7 +69,7 @@ CMainFrame::~CMainFrame()
         if (view)
             view->setShell(nullptr);
     delete m_pRuns;
-    delete m_pCommands;
+    delete m_pFileCommands;
 }
 
 void CMainFrame::createViews()
@@ -125,8 +125,8 @@ void CMainFrame::createViews()
     connect(this, &CMainFrame::configurationSelectionShown, m_pNetworksBar, &CNetworksBar::RefreshFields);
     m_pNetworksBar->OnInitialUpdate();
     m_pPlanningMap->setNodeTree(m_pNetworksBar);
-    connect(m_pCommands, &CDocumentCommands::documentReset, this, &CMainFrame::onDocumentReset);
-    connect(m_pCommands, &CDocumentCommands::projectLoaded, this, &CMainFrame::onProjectLoaded);
+    connect(m_pFileCommands, &CFileCommands::documentReset, this, &CMainFrame::onDocumentReset);
+    connect(m_pFileCommands, &CFileCommands::projectLoaded, this, &CMainFrame::onProjectLoaded);
     {
         // The menus do not exist yet: the switch to the first category is not announced.
         const QSignalBlocker quiet(m_pNavigation);
@@ -342,7 +342,7 @@ void CMainFrame::relabel(bool full)
 {
     relabelMenus();
     m_pHistory->relabel();
-    m_pCommands->updateWindowTitle();
+    m_pFileCommands->updateWindowTitle();
     if (!full)
         return;
     m_pNavigation->relabel();
@@ -431,7 +431,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
             m_pWarning->backToPlanning();
         std::this_thread::yield();
     }
-    if (!m_pCommands->SaveModified()) {
+    if (!m_pFileCommands->SaveModified()) {
         event->ignore();
         return;
     }

@@ -11,7 +11,7 @@
 #include "common/resultstable.h"
 
 class CAnalysisMapViews;
-class CDocumentCommands;
+class CFileCommands;
 class CEditHistory;
 class CFrameMapShell;
 class CIEView;
@@ -66,7 +66,7 @@ public:
     CIEView* activeMapView() const;
     // A map view's page is still loading.
     bool mapPagesLoading() const;
-    CDocumentCommands& documentCommands() const { return *m_pCommands; }
+    CFileCommands& fileCommands() const { return *m_pFileCommands; }
     // The project's undo and redo steps.
     CEditHistory& editHistory() const { return *m_pHistory; }
     CRunController& runController() const { return *m_pRuns; }
@@ -163,7 +163,7 @@ private:
     std::unique_ptr<CFrameMapShell> m_pShell;
     CIEView* m_pPlanningMap = nullptr;
     CIEView* m_pAnalysisMap = nullptr;
-    CDocumentCommands* m_pCommands = nullptr;
+    CFileCommands* m_pFileCommands = nullptr;
     std::unique_ptr<CEditHistory> m_pHistory;
     CRunController* m_pRuns = nullptr;
     QProgressBar* m_pProgress = nullptr;

@@ -22,6 +22,7 @@
 #include "ui/frame/filecommands.h"
 #include "ui/frame/gisexchange.h"
 #include "ui/frame/mainframe.h"
+#include "ui/frame/shownmaplinks.h"
 #include "ui/metadata/metadataexport.h"
 #include "ui/simulation/runcontroller.h"
 
@@ -75,13 +76,13 @@ void CMainFrame::createMenus()
 
     QMenu* file = menu("FILE");
     connect(add(file, "FILE_NEW", "MYID_FILE_NEW", {QKeySequence(QStringLiteral("Ctrl+N"))}),
-            &QAction::triggered, m_pCommands, &CDocumentCommands::OnFileNew);
+            &QAction::triggered, m_pFileCommands, &CFileCommands::OnFileNew);
     connect(add(file, "FILE_OPEN", "MYID_FILE_OPEN", {QKeySequence(QStringLiteral("Ctrl+O"))}),
-            &QAction::triggered, m_pCommands, [this] { m_pCommands->OnFileOpen(); });
+            &QAction::triggered, m_pFileCommands, [this] { m_pFileCommands->OnFileOpen(); });
     connect(add(file, "FILE_SAVE", "MYID_FILE_SAVE", {QKeySequence(QStringLiteral("Ctrl+S"))}),
-            &QAction::triggered, m_pCommands, &CDocumentCommands::OnFileSave);
-    connect(add(file, "FILE_SAVE_AS", "MYID_FILE_SAVE_AS"), &QAction::triggered, m_pCommands,
-            &CDocumentCommands::OnFileSaveAs);
+            &QAction::triggered, m_pFileCommands, &CFileCommands::OnFileSave);
+    connect(add(file, "FILE_SAVE_AS", "MYID_FILE_SAVE_AS"), &QAction::triggered, m_pFileCommands,
+            &CFileCommands::OnFileSaveAs);
     connect(add(file, "FILE_META_EXPORT", "MYID_FILE_META_EXPORT"), &QAction::triggered, this,
             [this] { exportNetworkMetadata(this, m_Doc); });
     // Command 32897 carries no entry of its own in earlier releases; here it gets one so that
@@ -107,7 +108,7 @@ void CMainFrame::createMenus()
     file->addSeparator();
     file->addSeparator()->setObjectName(QStringLiteral("recentEnd"));
     connect(add(file, "FILE_EXIT", "MYID_FILE_EXIT"), &QAction::triggered, this, &QWidget::close);
-    connect(file, &QMenu::aboutToShow, m_pCommands, &CDocumentCommands::updateRecentFiles);
+    connect(file, &QMenu::aboutToShow, m_pFileCommands, &CFileCommands::updateRecentFiles);
 
     QMenu* edit = menu("EDIT");
     for (QAction* step : {m_pHistory->undoAction(), m_pHistory->redoAction()}) {
@@ -215,14 +216,14 @@ void CMainFrame::refreshCommandStates()
 {
     // A run counts from its start, before its thread has raised the running flag.
     const bool running = g_bSimulationRunning.load() || m_pRuns->isBusy();
-    const bool fileCommands = m_bMapPageLoaded && !running;
+    const bool filesAllowed = m_bMapPageLoaded && !running;
     for (const char* name : {"FILE_NEW", "FILE_OPEN", "FILE_SAVE", "FILE_SAVE_AS"})
-        action(name)->setEnabled(fileCommands);
-    for (QAction* recent : m_pCommands->recentActions())
-        recent->setEnabled(fileCommands);
+        action(name)->setEnabled(filesAllowed);
+    for (QAction* recent : m_pFileCommands->recentActions())
+        recent->setEnabled(filesAllowed);
     action("FILE_META_EXPORT")->setEnabled(canExportMetadata(m_Doc));
     // An import changes the network a run reads; an export needs nodes to write.
-    action("FILE_IMPORT_NODES")->setEnabled(fileCommands);
+    action("FILE_IMPORT_NODES")->setEnabled(filesAllowed);
     for (const char* name : {"FILE_EXPORT", "FILE_EXPORT_GEOJSON", "FILE_EXPORT_KML", "FILE_EXPORT_CSV"})
         action(name)->setEnabled(canExportNetwork(m_Doc));
     action("MYID_WEB_REFRESH")->setEnabled(!running);

@@ -33,7 +33,7 @@ void CMainFrame::createPanes()
     connect(m_pSimulationBar, &CSimulationBar::outputTabRequested, this,
             [this] { m_pBottomView->setCurrentWidget(m_pOutput); });
     connect(this, &CMainFrame::languageChanged, m_pSimulationBar, &CSimulationBar::Relabel);
-    connect(m_pCommands, &CDocumentCommands::documentReset, m_pSimulationBar, &CSimulationBar::Reset);
+    connect(m_pFileCommands, &CFileCommands::documentReset, m_pSimulationBar, &CSimulationBar::Reset);
     addCategoryPane(m_pSimulationBar, Category::Simulation, IDS_SIMULATIONBARTITLE, IDS_SIMULATIONBARTIP);
 
     m_pResultsBar = new CResultsBar(m_Doc, *m_pNetworksBar, m_pNavigation);
@@ -42,8 +42,8 @@ void CMainFrame::createPanes()
         m_Doc, *m_pPlanningMap, [this] { return m_pAnalysisMap; }, [this] { return ensureAnalysisMap(); },
         [this] { m_pTopView->setCurrentWidget(m_pAnalysisMap); });
     m_pResultsBar->setAnalysisMap(m_pAnalysisViews.get());
-    m_pResultsBar->setDocumentHooks([this] { return m_pCommands->SaveModified(); },
-                                    [this] { m_pCommands->NewUntitledDocument(); });
+    m_pResultsBar->setDocumentHooks([this] { return m_pFileCommands->SaveModified(); },
+                                    [this] { m_pFileCommands->NewUntitledDocument(); });
     connect(m_pResultsBar, &CResultsBar::planningMapShowLinks, this, &CMainFrame::planningMapShowLinks);
     connect(m_pResultsBar, &CResultsBar::planningTabRequested, this,
             [this] { m_pTopView->setCurrentWidget(m_pPlanningMap); });
@@ -58,8 +58,8 @@ void CMainFrame::createPanes()
                     m_pAnalysisMap->OnShowLinks(request, bounds);
             });
     connect(this, &CMainFrame::languageChanged, m_pResultsBar, &CResultsBar::Relabel);
-    connect(m_pCommands, &CDocumentCommands::documentReset, m_pResultsBar, &CResultsBar::Reset);
-    connect(m_pCommands, &CDocumentCommands::resultsFileOpened, m_pResultsBar,
+    connect(m_pFileCommands, &CFileCommands::documentReset, m_pResultsBar, &CResultsBar::Reset);
+    connect(m_pFileCommands, &CFileCommands::resultsFileOpened, m_pResultsBar,
             &CResultsBar::LoadHandedResults);
     addCategoryPane(m_pResultsBar, Category::Analysis, IDS_RESULTSBARTITLE, IDS_RESULTSBARTIP);
 }

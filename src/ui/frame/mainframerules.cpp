@@ -19,7 +19,7 @@ void CMainFrame::onCategoryChanged(int index)
     switch (categoryOf(index)) {
     case Category::Simulation:
         // The planner is asked to save, but the answer does not stop the switch.
-        m_pCommands->SaveModified();
+        m_pFileCommands->SaveModified();
         m_pBottomView->setCurrentIndex(output);
         m_pTopView->setCurrentIndex(0);
         m_nPreviousCategory = PrevSimulation;

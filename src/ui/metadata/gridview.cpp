@@ -16,7 +16,7 @@
 #include "strings/stringids.h"
 #include "ui/app/modeltext.h"
 #include "ui/app/uitext.h"
-#include "ui/editing/fieldcommands.h"
+#include "ui/editing/metadatastep.h"
 #include "ui/widgets/prompts.h"
 
 namespace {
@@ -185,7 +185,7 @@ void CGridView::onItemChanged(QTableWidgetItem* item)
     if (record == node->m_MetaData)
         return;
     m_bWriting = true;
-    applyEdit(m_pHistory, new CMetadataCommand({m_Doc}, *node, std::move(record)));
+    applyEdit(m_pHistory, new CMetadataStep({m_Doc}, *node, std::move(record)));
     m_bWriting = false;
 }
 

@@ -18,7 +18,7 @@
 #include "strings/stringids.h"
 #include "ui/app/modeltext.h"
 #include "ui/app/uitext.h"
-#include "ui/editing/fieldcommands.h"
+#include "ui/editing/metadatastep.h"
 #include "ui/widgets/editcontextmenu.h"
 
 namespace {
@@ -217,7 +217,7 @@ void CMetaDataView::SaveRecord()
     record.SetAt("157", joinAddress({text(Street), text(ZipCode), text(City)}));
     if (!(record == m_pShownNode->m_MetaData)) {
         m_bSaving = true;
-        applyEdit(m_pHistory, new CMetadataCommand({m_Doc}, *m_pShownNode, std::move(record)));
+        applyEdit(m_pHistory, new CMetadataStep({m_Doc}, *m_pShownNode, std::move(record)));
         m_bSaving = false;
     }
     for (QLineEdit* edit : m_pEdits)

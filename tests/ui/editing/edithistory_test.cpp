@@ -13,8 +13,8 @@
 #include "strings/localizedstring.h"
 #include "ui/configuration/networksbar.h"
 #include "ui/configuration/networkstree.h"
-#include "ui/editing/editcommands.h"
 #include "ui/editing/edithistory.h"
+#include "ui/editing/importnodesstep.h"
 #include "ui/metadata/gridview.h"
 #include "ui/metadata/metadataview.h"
 #include "ui/widgets/prompts.h"
@@ -322,7 +322,7 @@ private slots:
                 nodes.push_back(std::make_unique<CNetworkNode>());
                 nodes.back()->m_dLatitude = lat;
             }
-            history->push(new CImportNodesCommand(history->target(), net(), std::move(nodes)));
+            history->push(new CImportNodesStep(history->target(), net(), std::move(nodes)));
             break;
         }
         }

@@ -28,7 +28,7 @@ class DocumentCommandsTest : public QObject {
     Q_OBJECT
     CVeloraApp* m_pApp = nullptr;
     QTemporaryDir m_Dir;
-    CDocumentCommands& commands() const { return m_pApp->mainFrame()->documentCommands(); }
+    CFileCommands& commands() const { return m_pApp->mainFrame()->fileCommands(); }
     CVeloraDoc& doc() const { return m_pApp->document(); }
     QString file(const char* name) const { return m_Dir.filePath(QString::fromLatin1(name)); }
 
@@ -77,7 +77,7 @@ private slots:
     {
         const QByteArray results("not a project, a results file handed to the analysis pane");
         writeAll(file("run.rfr"), results);
-        QSignalSpy handed(&commands(), &CDocumentCommands::resultsFileOpened);
+        QSignalSpy handed(&commands(), &CFileCommands::resultsFileOpened);
         QVERIFY(commands().openDocument(file("run.rfr")));
         QCOMPARE(handed.count(), 1);
         QCOMPARE(handed.at(0).at(0).toString(), file("run.rfr"));

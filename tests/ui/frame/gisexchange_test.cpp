@@ -12,6 +12,7 @@
 #include "strings/localizedstring.h"
 #include "ui/app/uitext.h"
 #include "ui/frame/gisexchange.h"
+#include "ui/frame/shownmaplinks.h"
 #include "ui/simulation/simulationbar.h"
 #include "ui/widgets/prompts.h"
 #include "uitestenv.h"

@@ -1,0 +1,17 @@
+#include "ui/editing/metadatastep.h"
+
+#include "model/network.h"
+#include "model/veloradoc.h"
+#include "ui/app/modeltext.h"
+
+CMetadataStep::CMetadataStep(EditTarget target, CNetworkNode& node, CMetaDataOb record)
+    : m_Target(target), m_Node(node), m_Old(node.m_MetaData), m_New(std::move(record))
+{
+    setText(stepText("EDIT_STEP_METADATA", fromModel(node.m_strName)));
+}
+
+void CMetadataStep::apply(const CMetaDataOb& record)
+{
+    m_Node.m_MetaData = record;
+    m_Target.doc.NodeChanged(m_Node);
+}

@@ -1,0 +1,80 @@
+#include "ui/editing/nodevaluestep.h"
+
+#include "model/network.h"
+#include "model/veloradoc.h"
+#include "ui/app/modeltext.h"
+
+namespace {
+
+const char* stepName(CNodeValueStep::Field field)
+{
+    switch (field) {
+    case CNodeValueStep::Field::SerialNumber:
+        return "EDIT_STEP_SERIAL";
+    case CNodeValueStep::Field::BuildingType:
+        return "EDIT_STEP_BUILDING_TYPE";
+    case CNodeValueStep::Field::Aggregation:
+        break;
+    }
+    return "EDIT_STEP_AGGREGATION";
+}
+
+int valueOf(const CNetworkNode& node, CNodeValueStep::Field field)
+{
+    switch (field) {
+    case CNodeValueStep::Field::SerialNumber:
+        return node.m_nSerialNumber;
+    case CNodeValueStep::Field::BuildingType:
+        return node.m_nBuildingType;
+    case CNodeValueStep::Field::Aggregation:
+        break;
+    }
+    return node.m_bAggregation ? 1 : 0;
+}
+
+} // namespace
+
+CNodeValueStep::CNodeValueStep(EditTarget target, Field field, const std::vector<CNetworkNode*>& nodes,
+                               int value)
+    : m_Target(target), m_Field(field)
+{
+    for (CNetworkNode* node : nodes)
+        m_Changes.push_back({node, valueOf(*node, field), value});
+    setText(stepText(stepName(field),
+                     nodesText(static_cast<int>(nodes.size()), nodes.empty() ? nullptr : nodes.front())));
+}
+
+void CNodeValueStep::apply(CNetworkNode& node, int value)
+{
+    if (valueOf(node, m_Field) == value)
+        return;
+    if (m_Field == Field::SerialNumber)
+        node.m_nSerialNumber = value;
+    else if (m_Field == Field::BuildingType)
+        node.m_nBuildingType = value;
+    else
+        node.m_bAggregation = value != 0;
+    m_Target.doc.NodeChanged(node);
+}
+
+void CNodeValueStep::redo()
+{
+    for (const Change& change : m_Changes)
+        apply(*change.node, change.after);
+}
+
+void CNodeValueStep::undo()
+{
+    for (auto it = m_Changes.rbegin(); it != m_Changes.rend(); ++it)
+        apply(*it->node, it->before);
+}
+
+bool CNodeValueStep::mergeWith(const QUndoCommand* other)
+{
+    const auto* next = static_cast<const CNodeValueStep*>(other);
+    if (next->m_Changes.size() != 1 || m_Changes.size() != 1
+        || next->m_Changes.front().node != m_Changes.front().node)
+        return false;
+    m_Changes.front().after = next->m_Changes.front().after;
+    return true;
+}
