@@ -2,6 +2,7 @@
 add_executable(velora-studio ${CMAKE_CURRENT_SOURCE_DIR}/app/main.cpp)
 target_link_libraries(velora-studio PRIVATE velora_ui)
 velora_warnings(velora-studio)
+velora_check_listed(TARGETS velora-studio FOLDERS app)
 velora_man_page(velora-studio "plan multi-hop radio networks on a map")
 
 # Installation: the program and the command-line tool, the help documents (installed with the

@@ -8,6 +8,7 @@ add_library(velora_map STATIC
 target_link_libraries(velora_map PUBLIC velora_core Qt6::Core Qt6::Gui Qt6::Widgets Qt6::WebEngineWidgets
                                         Qt6::WebChannel)
 velora_warnings(velora_map)
+velora_check_listed(TARGETS velora_map FOLDERS map)
 
 # The map page and the browser libraries it uses, compiled into velora_map's resources under
 # qrc:/map/. The libraries come from the system's JavaScript packages, so nothing of them is

@@ -30,6 +30,7 @@ velora_ui_folder(widgets balloontip.cpp editcontextmenu.cpp filedialog.cpp panet
                  rowdelegate.cpp tristatecheckbox.h)
 
 add_library(velora_ui STATIC ${VELORA_UI_SOURCES})
+velora_check_listed(TARGETS velora_ui FOLDERS ui)
 target_link_libraries(velora_ui PUBLIC velora_core velora_map Qt6::Widgets Qt6::PrintSupport)
 velora_warnings(velora_ui)
 
