@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/simulationengine.h"
 
-// The stages as literally as they are described, one candidate after the other on the calling
+// The stages in their literal form, one candidate after the other on the calling
 // thread: the oracle the fast engine is measured and tested against.
 class CReferenceEngine : public CSimulationEngine {
 public:

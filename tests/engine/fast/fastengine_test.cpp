@@ -27,11 +27,32 @@ struct Case {
     unsigned seed;
 };
 
+const char* layoutName(Layout layout)
+{
+    switch (layout) {
+    case Layout::Dense:
+        return "dense";
+    case Layout::Sparse:
+        return "sparse";
+    case Layout::Town:
+        return "town";
+    case Layout::Chain:
+        return "chain";
+    case Layout::TwoClusters:
+        return "two clusters";
+    case Layout::Coincident:
+        return "coincident";
+    case Layout::RoofAntennas:
+        return "roof";
+    case Layout::Unreachable:
+        return "unreachable";
+    }
+    return "?";
+}
+
 std::string describe(const Case& c)
 {
-    static const char* names[] = {"dense",        "sparse",     "town", "chain",
-                                  "two clusters", "coincident", "roof", "unreachable"};
-    return std::string(names[static_cast<int>(c.layout)]) + " N=" + std::to_string(c.nodes)
+    return std::string(layoutName(c.layout)) + " N=" + std::to_string(c.nodes)
            + " K=" + std::to_string(c.flagged) + " max=" + std::to_string(c.maxCount)
            + " seed=" + std::to_string(c.seed);
 }
