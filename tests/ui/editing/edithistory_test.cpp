@@ -19,6 +19,10 @@
 #include "ui/metadata/metadataview.h"
 #include "ui/widgets/prompts.h"
 
+// A planner's gesture on the pane, the page or the history, run by a row of a test table.
+using Gesture = std::function<void()>;
+Q_DECLARE_METATYPE(Gesture)
+
 namespace {
 
 // The planning page's marker list as the page keeps it: the planner's gestures change it, and
@@ -94,6 +98,17 @@ class EditHistoryTest : public QObject {
         CNetworksTree* tree = bar->tree();
         tree->scrollToItem(item);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, mods, tree->visualItemRect(item).center());
+    }
+
+    // Selects the nodes of the current network in the tree, the first by a click, the others
+    // added with Ctrl.
+    void selectNodes(std::initializer_list<int> nodes)
+    {
+        bool firstOne = true;
+        for (int k : nodes) {
+            clickItem(itemOf(net().node(k)->m_hTreeItem), firstOne ? Qt::NoModifier : Qt::ControlModifier);
+            firstOne = false;
+        }
     }
 
     // Everything an undo must restore, as text: the networks in tree order with their nodes and
@@ -194,37 +209,85 @@ private slots:
 
     void everyKindOfEditUndoesAndRedoesExactly_data()
     {
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<Gesture>("gesture");
+        QTest::addColumn<bool>("secondNetwork");
         QTest::addColumn<QString>("undoText");
-        const QStringList texts{"&Undo Place Node_#3",
-                                "&Undo Move Node_#1",
-                                "&Undo Delete Node_#1",
-                                "&Undo Delete Node_#0",
-                                "&Undo Rename Node_#1",
-                                "&Undo Rename Netzwerk_#1",
-                                "&Undo Serial number of Node_#2",
-                                "&Undo Building type of 2 nodes",
-                                "&Undo Node type of 2 nodes",
-                                "&Undo Node type of Node_#1",
-                                "&Undo Metadata of Node_#0",
-                                "&Undo Metadata of Node_#1",
-                                "&Undo Delete Netzwerk_#1",
-                                "&Undo Delete 3 nodes",
-                                "&Undo Import of 2 nodes"};
-        const char* names[] = {"place marker",     "drag marker",        "delete on map", "delete in tree",
-                               "rename node",      "rename network",     "serial number", "building type",
-                               "aggregation flag", "toggle on map",      "metadata form", "metadata grid",
-                               "delete network",   "empty last network", "import"};
-        for (int i = 0; i < texts.size(); ++i)
-            QTest::newRow(names[i]) << i << texts[i];
+        const auto row = [](const char* name, const char* undoText, Gesture gesture,
+                            bool secondNetwork = false) {
+            QTest::newRow(name) << gesture << secondNetwork << QString::fromLatin1(undoText);
+        };
+        row("place marker", "&Undo Place Node_#3", [this] { placeOnPage(47.3, 8.3); });
+        row("drag marker", "&Undo Move Node_#1", [this] { dragOnPage(1, 47.15, 8.05); });
+        row("delete on map", "&Undo Delete Node_#1", [this] { deleteOnPage(1); });
+        row("delete in tree", "&Undo Delete Node_#0", [this] {
+            selectNodes({0});
+            QTest::keyClick(bar->tree(), Qt::Key_Delete);
+        });
+        row("rename node", "&Undo Rename Node_#1", [this] {
+            selectNodes({1});
+            QLineEdit* name = field<QLineEdit>("nodeName");
+            name->setFocus();
+            name->setText(QStringLiteral("Pump"));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        row("rename network", "&Undo Rename Netzwerk_#1", [this] {
+            QLineEdit* name = field<QLineEdit>("networkName");
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, "Main"); // four renames, one step
+        });
+        row("serial number", "&Undo Serial number of Node_#2", [this] {
+            selectNodes({2});
+            QLineEdit* serial = field<QLineEdit>("serialNumber");
+            serial->setFocus();
+            serial->selectAll();
+            QTest::keyClicks(serial, "770");
+        });
+        row("building type", "&Undo Building type of 2 nodes", [this] {
+            selectNodes({0, 2});
+            auto* types = field<QComboBox>("buildingType");
+            types->setCurrentIndex(3);
+            emit types->activated(3);
+        });
+        row("aggregation flag", "&Undo Node type of 2 nodes", [this] {
+            selectNodes({0, 2});
+            auto* box = field<QCheckBox>("aggregation");
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+            QVERIFY(!net().node(0)->m_bAggregation);
+        });
+        row("toggle on map", "&Undo Node type of Node_#1", [this] { toggleOnPage(1); });
+        row("metadata form", "&Undo Metadata of Node_#0", [this] {
+            selectNodes({0});
+            QTest::keyClicks(form->findChild<QLineEdit*>("customerId"), "K-1");
+            QTest::mouseClick(form->findChild<QPushButton*>("ok"), Qt::LeftButton);
+        });
+        row("metadata grid", "&Undo Metadata of Node_#1", [this] {
+            grid->ShowNetwork(&net());
+            grid->table()->item(1, 1)->setText(QStringLiteral("K-2"));
+        });
+        // With a second network after the first, the first may go.
+        row(
+            "delete network", "&Undo Delete Netzwerk_#1",
+            [this] { QTest::keyClick(bar->tree(), Qt::Key_Delete); }, true);
+        row("empty last network", "&Undo Delete 3 nodes",
+            [this] { QTest::keyClick(bar->tree(), Qt::Key_Delete); });
+        row("import", "&Undo Import of 2 nodes", [this] {
+            std::vector<std::unique_ptr<CNetworkNode>> nodes;
+            for (double lat : {48.0, 48.1}) {
+                nodes.push_back(std::make_unique<CNetworkNode>());
+                nodes.back()->m_dLatitude = lat;
+            }
+            history->push(new CImportNodesStep(history->target(), net(), std::move(nodes)));
+        });
     }
 
     void everyKindOfEditUndoesAndRedoesExactly()
     {
-        QFETCH(int, kind);
+        QFETCH(Gesture, gesture);
+        QFETCH(bool, secondNetwork);
         QFETCH(QString, undoText);
         CNetwork* first = &net();
-        if (kind == 12) { // a second network after the first, so the first may go
+        if (secondNetwork) {
             auto other = std::make_unique<CNetwork>();
             other->m_strName = "B";
             placeOnPage(0, 0);           // stays with the first network
@@ -237,95 +300,9 @@ private slots:
         const QString before = snapshot();
         QCOMPARE(misalignment(), QString());
 
-        const auto select = [&](std::initializer_list<int> nodes) {
-            bool firstOne = true;
-            for (int k : nodes) {
-                clickItem(itemOf(net().node(k)->m_hTreeItem),
-                          firstOne ? Qt::NoModifier : Qt::ControlModifier);
-                firstOne = false;
-            }
-        };
-        switch (kind) {
-        case 0:
-            placeOnPage(47.3, 8.3);
-            break;
-        case 1:
-            dragOnPage(1, 47.15, 8.05);
-            break;
-        case 2:
-            deleteOnPage(1);
-            break;
-        case 3:
-            select({0});
-            QTest::keyClick(bar->tree(), Qt::Key_Delete);
-            break;
-        case 4: {
-            select({1});
-            QLineEdit* name = field<QLineEdit>("nodeName");
-            name->setFocus();
-            name->setText(QStringLiteral("Pump"));
-            QTest::keyClick(name, Qt::Key_Return);
-            break;
-        }
-        case 5: {
-            QLineEdit* name = field<QLineEdit>("networkName");
-            name->setFocus();
-            name->selectAll();
-            QTest::keyClicks(name, "Main"); // four renames, one step
-            break;
-        }
-        case 6: {
-            select({2});
-            QLineEdit* serial = field<QLineEdit>("serialNumber");
-            serial->setFocus();
-            serial->selectAll();
-            QTest::keyClicks(serial, "770");
-            break;
-        }
-        case 7: {
-            select({0, 2});
-            auto* types = field<QComboBox>("buildingType");
-            types->setCurrentIndex(3);
-            emit types->activated(3);
-            break;
-        }
-        case 8: {
-            select({0, 2});
-            auto* box = field<QCheckBox>("aggregation");
-            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-            QVERIFY(!net().node(0)->m_bAggregation);
-            break;
-        }
-        case 9:
-            toggleOnPage(1);
-            break;
-        case 10: {
-            select({0});
-            QTest::keyClicks(form->findChild<QLineEdit*>("customerId"), "K-1");
-            QTest::mouseClick(form->findChild<QPushButton*>("ok"), Qt::LeftButton);
-            break;
-        }
-        case 11: {
-            grid->ShowNetwork(&net());
-            grid->table()->item(1, 1)->setText(QStringLiteral("K-2"));
-            break;
-        }
-        case 12:
-            QTest::keyClick(bar->tree(), Qt::Key_Delete);
-            break;
-        case 13:
-            QTest::keyClick(bar->tree(), Qt::Key_Delete);
-            break;
-        case 14: {
-            std::vector<std::unique_ptr<CNetworkNode>> nodes;
-            for (double lat : {48.0, 48.1}) {
-                nodes.push_back(std::make_unique<CNetworkNode>());
-                nodes.back()->m_dLatitude = lat;
-            }
-            history->push(new CImportNodesStep(history->target(), net(), std::move(nodes)));
-            break;
-        }
-        }
+        gesture();
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(history->stack().count(), 1);
         QCOMPARE(undoEntry(), undoText);
         QVERIFY(doc->IsModified());
