@@ -40,7 +40,19 @@ struct CliCommand {
     CliDefinition (*define)();
 };
 
-// Commands register themselves from their own source file:
+// A command is one source, cmd_NAME.cpp, listed in src/CMakeLists.txt. It holds a struct of the
+// values its options fill, a define function that lists the options (cli/clioption.h) and binds the
+// action to those values, and its registration:
+//   CliDefinition defineInspect()
+//   {
+//       auto o = std::make_shared<InspectOptions>();
+//       std::vector<CliOption> options{
+//           {.names = "FILE", .kind = CliKind::File, .description = "A project", .target = &o->path,
+//            .required = true},
+//           {.names = "--json", .kind = CliKind::Flag, .description = "As JSON", .target = &o->json},
+//       };
+//       return {options, [o](std::ostream& out, std::ostream& err) { return runInspect(*o, out, err); }};
+//   }
 //   const CliRegistration reg{{"inspect", "Describe a file", "give one ... file", &defineInspect}};
 struct CliRegistration {
     explicit CliRegistration(CliCommand command);
