@@ -63,11 +63,3 @@ struct DrawLinksRequest {
 };
 
 using DrawLinksRequestPtr = std::shared_ptr<DrawLinksRequest>;
-
-// Message numbers of a map view (posted, never sent).
-inline constexpr unsigned WM_USER_BASE = 0x0400;
-inline constexpr unsigned WM_MAP_SETBUSY = WM_USER_BASE + 100;
-inline constexpr unsigned WM_MAP_REMOVEBUSY = WM_USER_BASE + 101;
-inline constexpr unsigned WM_MAP_SHOWLINKS = WM_USER_BASE + 102;
-inline constexpr unsigned WM_MAP_CLEARLINKS = WM_USER_BASE + 103;
-inline constexpr unsigned WM_MAP_PROGRESS = WM_USER_BASE + 104;
