@@ -1,8 +1,10 @@
 # The pane and map logic that needs no widgets: output entries, result stepping and display,
-# the link drawing step.
+# the link drawing step, the lines and map items of repair suggestions and node load.
 target_sources(velora_core PRIVATE
   display/drawlinksthread.cpp
+  display/loaddisplay.cpp
   display/outputentry.cpp
   display/planningreport.cpp
+  display/repairdisplay.cpp
   display/resultdisplay.cpp
   display/resultstepping.cpp)

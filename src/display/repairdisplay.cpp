@@ -1,0 +1,50 @@
+#include "display/repairdisplay.h"
+
+#include "analysis/repairsuggestions.h"
+#include "model/buildingtype.h"
+#include "model/codepage.h"
+#include "strings/localizedstring.h"
+#include "strings/stringids.h"
+
+namespace {
+
+std::string mountingLabel(int type)
+{
+    return type >= 0 && type < kBuildingTypeCount ? LookupTextByName(kBuildingTypeLabelIds[type])
+                                                  : std::to_string(type);
+}
+
+} // namespace
+
+std::vector<RepairMapItem> repairMapItems(const RepairPlan& plan, const TextLookup& lookup)
+{
+    std::vector<RepairMapItem> items;
+    for (std::size_t k = 0; k < plan.suggestions.size(); ++k) {
+        const RepairSuggestion& s = plan.suggestions[k];
+        const COutputEntry label = COutputEntry::message(
+            IDS_SUGGEST_GHOST, {static_cast<int>(k + 1), static_cast<int>(s.minimalCutAfter)}, lookup);
+        items.push_back({s.change.latitude, s.change.longitude, label.render(lookup),
+                         s.change.kind == RepairChange::Kind::NewNode});
+    }
+    return items;
+}
+
+COutputEntryList repairLines(const RepairPlan& plan, const TextLookup& lookup)
+{
+    COutputEntryList lines;
+    if (plan.suggestions.empty())
+        lines.push_back(COutputEntry::message(IDS_SUGGEST_NONE, {}, lookup));
+    for (std::size_t k = 0; k < plan.suggestions.size(); ++k) {
+        const RepairSuggestion& s = plan.suggestions[k];
+        const int step = static_cast<int>(k + 1);
+        const int cut = static_cast<int>(s.minimalCutAfter);
+        const std::string name = cp1252ToUtf8(s.name);
+        const std::string to = mountingLabel(s.change.buildingType);
+        if (s.change.kind == RepairChange::Kind::NewNode)
+            lines.push_back(COutputEntry::message(IDS_SUGGEST_NEWNODE, {step, name, to, cut}, lookup));
+        else
+            lines.push_back(COutputEntry::message(IDS_SUGGEST_MOUNTING,
+                                                  {step, name, to, mountingLabel(s.fromType), cut}, lookup));
+    }
+    return lines;
+}
