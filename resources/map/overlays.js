@@ -10,25 +10,36 @@ function overlayText(text) {
     return span;
 }
 
-function emptiedLayer(layer) {
-    if (!layer)
+// A pane of its own keeps each overlay at its depth: the load beneath the markers, the
+// suggestions above them.
+function emptiedLayer(layer, pane, depth) {
+    if (!layer) {
+        map.createPane(pane).style.zIndex = depth;
         layer = L.layerGroup().addTo(map);
+    }
     layer.clearLayers();
     return layer;
 }
 
-// `items`: one {lat, lng, label, isNew} per suggested change, in the order of the steps. A new
-// node shows as a filled ghost, a node with another mounting as a ring around its marker.
+// A ring centred on a marker's round icon (26 pixels high, anchored at its bottom centre); a new
+// node's ring holds a faint marker of its own.
+function ghostIcon(isNew) {
+    var html = isNew ? '<img alt="" width="27" height="26" src="qrc:///map/icons/marker-grey.svg">' : '';
+    return L.divIcon({ className: isNew ? 'vx-ghost vx-ghost-new' : 'vx-ghost', html: html,
+                       iconSize: [36, 36], iconAnchor: [18, 31] });
+}
+
+// `items`: one {lat, lng, label, isNew} per suggested change, in the order of the steps.
 function showSuggestions(items) {
     if (!bIsLoaded)
         return;
-    suggestionLayer = emptiedLayer(suggestionLayer);
+    suggestionLayer = emptiedLayer(suggestionLayer, 'suggestionPane', 650);
     items.forEach(function (item) {
-        var ghost = L.circleMarker([Number(item.lat), Number(item.lng)], {
-            radius: item.isNew ? 9 : 16, color: '#1F5FA8', weight: 2, dashArray: '4 3',
-            fillColor: '#7FB3E6', fillOpacity: item.isNew ? 0.55 : 0.0, interactive: false
+        var ghost = L.marker([Number(item.lat), Number(item.lng)], {
+            icon: ghostIcon(!!item.isNew), pane: 'suggestionPane', interactive: false, keyboard: false
         });
-        ghost.bindTooltip(overlayText(item.label), { permanent: true, direction: 'right', className: 'ghost-label' });
+        ghost.bindTooltip(overlayText(item.label), { permanent: true, direction: 'right', offset: [8, -13],
+                                                     pane: 'suggestionPane' });
         ghost.addTo(suggestionLayer);
     });
 }
@@ -38,15 +49,17 @@ function clearSuggestions() {
         suggestionLayer.clearLayers();
 }
 
-// `items`: one {lat, lng, colour, title} per node, drawn beneath the node markers.
+// `items`: one {lat, lng, colour, title} per node: a disc behind the node's marker.
 function showLoad(items) {
     if (!bIsLoaded)
         return;
-    loadLayer = emptiedLayer(loadLayer);
+    loadLayer = emptiedLayer(loadLayer, 'loadPane', 550);
     items.forEach(function (item) {
-        var disc = L.circleMarker([Number(item.lat), Number(item.lng)], {
-            radius: 14, stroke: false, fillColor: String(item.colour), fillOpacity: 0.75
+        var disc = L.marker([Number(item.lat), Number(item.lng)], {
+            icon: L.divIcon({ className: 'vx-load', iconSize: [30, 30], iconAnchor: [15, 28] }),
+            pane: 'loadPane', keyboard: false
         });
+        disc.on('add', function () { disc.getElement().style.backgroundColor = String(item.colour); });
         disc.bindTooltip(overlayText(item.title));
         disc.addTo(loadLayer);
     });

@@ -141,14 +141,9 @@ std::vector<RepairChange> repairCandidates(const CNetwork& network, const Layout
     return changes;
 }
 
-void applyRepairChange(CNetwork& network, const RepairChange& change)
+std::unique_ptr<CNetworkNode> relayNode(const CNetwork& network, const RepairChange& change)
 {
-    if (change.kind == RepairChange::Kind::BuildingType) {
-        network.node(change.node)->m_nBuildingType = change.buildingType;
-        return;
-    }
     auto node = std::make_unique<CNetworkNode>();
-    node->m_pNetwork = &network;
     node->m_strName = network.MakeUniqueNodeName();
     node->m_dLatitude = change.latitude;
     node->m_dLongitude = change.longitude;
@@ -156,5 +151,16 @@ void applyRepairChange(CNetwork& network, const RepairChange& change)
     node->m_dWorldX = world.x;
     node->m_dWorldY = world.y;
     node->m_nBuildingType = change.buildingType;
+    return node;
+}
+
+void applyRepairChange(CNetwork& network, const RepairChange& change)
+{
+    if (change.kind == RepairChange::Kind::BuildingType) {
+        network.node(change.node)->m_nBuildingType = change.buildingType;
+        return;
+    }
+    std::unique_ptr<CNetworkNode> node = relayNode(network, change);
+    node->m_pNetwork = &network;
     network.m_Nodes.push_back(std::move(node));
 }

@@ -1,9 +1,11 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "analysis/layoutcut.h"
 
 class CNetwork;
+class CNetworkNode;
 
 // One change to a layout: another mounting for an existing node, or a new relay node.
 struct RepairChange {
@@ -29,5 +31,9 @@ std::vector<RepairChange> repairCandidates(const CNetwork& network, const Layout
                                            const std::vector<arma::uword>& weak,
                                            const RelayPlacement& placement);
 
-// Makes the change in the network; a new node is appended as a relay with a new unique name.
+// The relay node a NewNode change adds to the network: no customer, no aggregation flag, the
+// network's next unique name. Not yet in the network.
+std::unique_ptr<CNetworkNode> relayNode(const CNetwork& network, const RepairChange& change);
+
+// Makes the change in the network; a new node is appended.
 void applyRepairChange(CNetwork& network, const RepairChange& change);

@@ -15,10 +15,10 @@ velora_ui_folder(configuration networksbar.cpp networksbaredits.cpp networkstree
 # The edit steps and their history.
 velora_ui_folder(editing deletenetworkstep.cpp deletenodesstep.cpp edithistory.cpp edittarget.cpp importnodesstep.cpp
                  metadatastep.cpp movenodestep.cpp nodevaluestep.cpp placenodestep.cpp renamenetworkstep.cpp
-                 renamenodestep.cpp)
+                 renamenodestep.cpp repairstep.cpp)
 # The simulation pane, the run it starts and the robustness warning.
-velora_ui_folder(simulation chooseaggnode.cpp qtrunnotifier.cpp runcontroller.cpp simulationbar.cpp warningbar.cpp
-                 warningtitle.cpp)
+velora_ui_folder(simulation batteryprofiledialog.cpp chooseaggnode.cpp loadcontroller.cpp qtrunnotifier.cpp
+                 repaircontroller.cpp runcontroller.cpp simulationbar.cpp warningbar.cpp warningtitle.cpp)
 # The network analysis pane and its map side.
 velora_ui_folder(analysis analysismap.h analysismapviews.cpp resultsbar.cpp)
 # The metadata views and their export.

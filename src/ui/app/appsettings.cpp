@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <cmath>
 
 namespace {
 const char* const kSettings = "Settings/";
@@ -120,4 +121,44 @@ void CAppSettings::writeRecentFiles(const QStringList& files)
         else
             m_Settings.remove(name);
     }
+}
+
+double CAppSettings::positive(const char* name, double fallback) const
+{
+    bool ok = false;
+    const double value = m_Settings.value(key(kSettings, name)).toDouble(&ok);
+    return ok && std::isfinite(value) && value > 0 ? value : fallback;
+}
+
+BatteryProfile CAppSettings::batteryProfile() const
+{
+    const BatteryProfile defaults;
+    BatteryProfile profile;
+    profile.capacityMah = positive("BatteryCapacity", defaults.capacityMah);
+    profile.transmitMa = positive("TransmitCurrent", defaults.transmitMa);
+    profile.receiveMa = positive("ReceiveCurrent", defaults.receiveMa);
+    profile.sleepMa = positive("SleepCurrent", defaults.sleepMa);
+    const double bytes = positive("PacketLength", defaults.packetBytes);
+    profile.packetBytes = bytes >= 1 && bytes <= 65535 ? static_cast<int>(bytes) : defaults.packetBytes;
+    return profile;
+}
+
+void CAppSettings::setBatteryProfile(const BatteryProfile& profile)
+{
+    m_Settings.setValue(key(kSettings, "BatteryCapacity"), profile.capacityMah);
+    m_Settings.setValue(key(kSettings, "TransmitCurrent"), profile.transmitMa);
+    m_Settings.setValue(key(kSettings, "ReceiveCurrent"), profile.receiveMa);
+    m_Settings.setValue(key(kSettings, "SleepCurrent"), profile.sleepMa);
+    m_Settings.setValue(key(kSettings, "PacketLength"), profile.packetBytes);
+}
+
+double CAppSettings::dutyCycleLimit() const
+{
+    const double share = positive("DutyCycleLimit", kDefaultDutyCycleLimit);
+    return share <= 1.0 ? share : kDefaultDutyCycleLimit;
+}
+
+void CAppSettings::setDutyCycleLimit(double share)
+{
+    m_Settings.setValue(key(kSettings, "DutyCycleLimit"), share);
 }

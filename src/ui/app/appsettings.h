@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "analysis/batteryprofile.h"
+
 // The user's persistent settings: organisation "Norvane AG", application "Velora-Studio",
 // with the sections and value names of earlier releases so existing profiles keep working.
 class CAppSettings {
@@ -28,6 +30,13 @@ public:
     int lowerTabsHeight() const;
     void setLowerTabsHeight(int pixels);
 
+    // The battery figures and duty-cycle limit of the load display; a stored value that is not a
+    // positive number gives way to its default.
+    BatteryProfile batteryProfile() const;
+    void setBatteryProfile(const BatteryProfile& profile);
+    double dutyCycleLimit() const;
+    void setDutyCycleLimit(double share);
+
     QStringList recentFiles() const;
     // Puts a path at the front of the recent-file list (without duplicates, at most 10).
     void addRecentFile(const QString& path);
@@ -38,5 +47,6 @@ public:
 
 private:
     void writeRecentFiles(const QStringList& files);
+    double positive(const char* name, double fallback) const;
     mutable QSettings m_Settings;
 };

@@ -33,6 +33,7 @@
 #include "ui/frame/viewsplitter.h"
 #include "ui/metadata/gridview.h"
 #include "ui/metadata/metadataview.h"
+#include "ui/simulation/loadcontroller.h"
 #include "ui/simulation/runcontroller.h"
 #include "ui/simulation/warningbar.h"
 #include "ui/simulation/warningtitle.h"
@@ -45,6 +46,7 @@ CMainFrame::CMainFrame(CVeloraDoc& doc, QWidget* parent) : QMainWindow(parent), 
     m_pRuns = new CRunController(*this);
     m_pHistory = std::make_unique<CEditHistory>(m_Doc);
     createViews();
+    new CLoadController(*this);
     createMenus();
     createToolBar();
     createStatusBar();

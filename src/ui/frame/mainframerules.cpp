@@ -9,6 +9,7 @@
 #include "ui/frame/tabview.h"
 #include "ui/metadata/gridview.h"
 #include "ui/metadata/metadataview.h"
+#include "ui/simulation/repaircontroller.h"
 #include "ui/simulation/runcontroller.h"
 #include "ui/simulation/warningbar.h"
 #include "ui/simulation/warningtitle.h"
@@ -86,6 +87,7 @@ void CMainFrame::onRobustnessWarning()
         m_pWarning->setObjectName(QStringLiteral("WarningBar"));
         addCategoryPane(m_pWarning, Category::Warning, IDS_WARNINGBARTITLE, IDS_WARNING);
         connect(m_pWarning, &CWarningBar::answered, m_pRuns, &CRunController::warningAnswer);
+        (new CRepairController(*this))->attach(*m_pWarning);
     }
     const int warning = m_pNavigation->indexOf(m_pWarning);
     for (int i = 0; i < m_pNavigation->count(); ++i)

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "display/resultdisplay.h"
 #include "engine/run/runstate.h"
@@ -40,7 +41,9 @@ std::string lookup(unsigned id)
 CSimulationBar::CSimulationBar(CVeloraDoc& doc, QWidget* parent)
     : QWidget(parent), m_Doc(doc), m_pStart(newButton(this, "start")), m_pCancel(newButton(this, "cancel")),
       m_pNext(newButton(this, "next")), m_pPrevious(newButton(this, "previous")),
-      m_pSave(newButton(this, "saveResults")), m_pCaption(new QLabel(this)), m_pList(new CResultsList(this))
+      m_pSave(newButton(this, "saveResults")), m_pShowLoad(newButton(this, "showLoad")),
+      m_pProfile(newButton(this, "batteryProfile")), m_pCaption(new QLabel(this)),
+      m_pList(new CResultsList(this))
 {
     auto* layout = new QGridLayout(this);
     layout->addWidget(m_pStart, 0, 0);
@@ -48,15 +51,20 @@ CSimulationBar::CSimulationBar(CVeloraDoc& doc, QWidget* parent)
     layout->addWidget(m_pPrevious, 1, 0);
     layout->addWidget(m_pNext, 1, 1);
     layout->addWidget(m_pSave, 2, 0, 1, 2);
-    layout->addWidget(m_pCaption, 3, 0, 1, 2);
-    layout->addWidget(m_pList, 4, 0, 1, 2);
-    layout->setRowStretch(4, 1);
+    layout->addWidget(m_pShowLoad, 3, 0);
+    layout->addWidget(m_pProfile, 3, 1);
+    layout->addWidget(m_pCaption, 4, 0, 1, 2);
+    layout->addWidget(m_pList, 5, 0, 1, 2);
+    layout->setRowStretch(5, 1);
 
     connect(m_pStart, &QPushButton::clicked, this, &CSimulationBar::OnStart);
     connect(m_pCancel, &QPushButton::clicked, this, &CSimulationBar::OnCancel);
     connect(m_pNext, &QPushButton::clicked, this, &CSimulationBar::OnNext);
     connect(m_pPrevious, &QPushButton::clicked, this, &CSimulationBar::OnPrevious);
     connect(m_pSave, &QPushButton::clicked, this, &CSimulationBar::OnSaveResults);
+    connect(m_pShowLoad, &QPushButton::clicked, this,
+            [this] { emit showLoadRequested(std::max(0, m_Stepper.current())); });
+    connect(m_pProfile, &QPushButton::clicked, this, &CSimulationBar::batteryProfileRequested);
     connect(m_pList, &CResultsList::rowActivated, this, &CSimulationBar::OnListActivated);
     // The command states follow the run flag, the node count and the table, as at idle time.
     m_CommandStates.setInterval(200);
@@ -73,6 +81,8 @@ void CSimulationBar::Relabel()
     m_pNext->setText(uiText(IDS_BUTTON_NEXT));
     m_pPrevious->setText(uiText(IDS_BUTTON_PREV));
     m_pSave->setText(uiText(IDS_SAVERESULTS));
+    m_pShowLoad->setText(uiText(IDS_LOAD_BUTTON));
+    m_pProfile->setText(uiText(IDS_LOAD_PROFILE));
     m_pCaption->setText(uiText(IDS_LABEL_RESULTS));
     m_pList->Relabel();
     setPaneToolTip(m_pStart, uiText(IDS_TTIP_START_SIM));
@@ -80,6 +90,7 @@ void CSimulationBar::Relabel()
     setPaneToolTip(m_pNext, uiText(IDS_TTIP_NEXT_SIM));
     setPaneToolTip(m_pPrevious, uiText(IDS_TTIP_PREV_SIM));
     setPaneToolTip(m_pSave, uiText(IDS_TTIP_SAVE_SIM));
+    setPaneToolTip(m_pShowLoad, uiText(IDS_LOAD_TTIP));
 }
 
 void CSimulationBar::updateCommandStates()
@@ -92,6 +103,7 @@ void CSimulationBar::updateCommandStates()
     m_pNext->setEnabled(haveResults);
     m_pPrevious->setEnabled(haveResults);
     m_pSave->setEnabled(haveResults);
+    m_pShowLoad->setEnabled(haveResults);
 }
 
 void CSimulationBar::OnStart()

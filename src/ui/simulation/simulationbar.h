@@ -55,6 +55,9 @@ signals:
     void outputTabRequested();
     void mapBusy(bool busy);
     void mapShowLinks(DrawLinksRequestPtr request, std::optional<linkBounds> bounds);
+    // "Show load" for the result on display, and "Battery profile...".
+    void showLoadRequested(int row);
+    void batteryProfileRequested();
 
 private:
     void showOutput(const COutputEntryList& entries);
@@ -73,6 +76,8 @@ private:
     QPushButton* m_pNext;
     QPushButton* m_pPrevious;
     QPushButton* m_pSave;
+    QPushButton* m_pShowLoad;
+    QPushButton* m_pProfile;
     QLabel* m_pCaption;
     CResultsList* m_pList;
 };

@@ -1,5 +1,6 @@
 #include "ui/simulation/warningbar.h"
 
+#include <QListWidget>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -25,8 +26,12 @@ QString paragraphs(const QString& text, const QString& colour)
 
 CWarningBar::CWarningBar(QWidget* parent)
     : QWidget(parent), m_pTitle(new CWarningTitle(this)), m_pText(new QTextBrowser(this)),
-      m_pBack(new QPushButton(this)), m_pGo(new QPushButton(this))
+      m_pSuggest(new QPushButton(this)), m_pSuggestions(new QListWidget(this)),
+      m_pApply(new QPushButton(this)), m_pBack(new QPushButton(this)), m_pGo(new QPushButton(this))
 {
+    m_pSuggestions->setWordWrap(true);
+    m_pSuggestions->setSelectionMode(QAbstractItemView::NoSelection);
+    m_pSuggestions->setFocusPolicy(Qt::NoFocus);
     m_pText->setOpenLinks(false);
     m_pText->setFrameShape(QFrame::StyledPanel);
     QFont font(QStringLiteral("Tahoma"));
@@ -41,6 +46,9 @@ CWarningBar::CWarningBar(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pTitle);
     layout->addWidget(m_pText, 1);
+    layout->addWidget(m_pSuggest);
+    layout->addWidget(m_pSuggestions, 1);
+    layout->addWidget(m_pApply);
     layout->addSpacing(20);
     layout->addWidget(m_pBack);
     layout->addWidget(m_pGo);
@@ -49,6 +57,9 @@ CWarningBar::CWarningBar(QWidget* parent)
     connect(m_pGo, &QPushButton::clicked, this, &CWarningBar::performNevertheless);
     connect(m_pBack, &QPushButton::clicked, this, &CWarningBar::backToPlanning);
     connect(m_pText, &QTextBrowser::anchorClicked, this, &CWarningBar::openBackground);
+    connect(m_pSuggest, &QPushButton::clicked, this, &CWarningBar::suggestRequested);
+    connect(m_pApply, &QPushButton::clicked, this, &CWarningBar::applyRequested);
+    showSuggestions({}, false);
     relabel();
 }
 
@@ -59,6 +70,10 @@ void CWarningBar::relabel()
     m_pGo->setText(uiText(IDS_WARNING_GO));
     m_pGo->setToolTip(uiText(IDS_TTIP_SIMULATEANYHOW_WAR));
     m_pBack->setToolTip(uiText(IDS_TTIP_BACKTOPLANNING_WAR));
+    m_pSuggest->setText(uiText(IDS_SUGGEST_BUTTON));
+    m_pSuggest->setToolTip(uiText(IDS_SUGGEST_TTIP));
+    m_pApply->setText(uiText(IDS_SUGGEST_APPLY));
+    m_pApply->setToolTip(uiText(IDS_SUGGEST_TTIP_APPLY));
     m_bLinkLive = true;
     const QString text = uiText(IDS_WARNING_TEXT);
     const qsizetype marker = text.indexOf(kMarker);
@@ -92,6 +107,22 @@ void CWarningBar::openBackground()
 QString CWarningBar::plainText() const
 {
     return m_pText->toPlainText();
+}
+
+void CWarningBar::showSuggestions(const QStringList& lines, bool applicable)
+{
+    m_pSuggestions->clear();
+    m_pSuggestions->addItems(lines);
+    m_pSuggestions->setVisible(!lines.isEmpty());
+    m_pApply->setVisible(applicable);
+}
+
+QStringList CWarningBar::suggestionLines() const
+{
+    QStringList lines;
+    for (int k = 0; k < m_pSuggestions->count(); ++k)
+        lines << m_pSuggestions->item(k)->text();
+    return lines;
 }
 
 void CWarningBar::answer(int value)

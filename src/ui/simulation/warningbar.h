@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class CWarningTitle;
+class QListWidget;
 class QPushButton;
 class QTextBrowser;
 
@@ -23,6 +24,13 @@ public:
     QString plainText() const;
     CWarningTitle* title() const { return m_pTitle; }
 
+    // The suggested changes, one line each (empty: none asked for yet); Apply is offered when
+    // there is something to apply.
+    void showSuggestions(const QStringList& lines, bool applicable);
+    QStringList suggestionLines() const;
+    QPushButton* suggestButton() const { return m_pSuggest; }
+    QPushButton* applyButton() const { return m_pApply; }
+
 public slots:
     void performNevertheless() { answer(1); }
     void backToPlanning() { answer(0); }
@@ -32,6 +40,9 @@ public slots:
 signals:
     // Emitted after the continue answer was written; the receiver wakes the run.
     void answered(int continueAnswer);
+    // "Suggest changes" and "Apply" were pressed.
+    void suggestRequested();
+    void applyRequested();
 
 private:
     void answer(int value);
@@ -41,6 +52,9 @@ private:
     bool m_bLinkLive = true;
     CWarningTitle* m_pTitle;
     QTextBrowser* m_pText;
+    QPushButton* m_pSuggest;
+    QListWidget* m_pSuggestions;
+    QPushButton* m_pApply;
     QPushButton* m_pBack;
     QPushButton* m_pGo;
 };

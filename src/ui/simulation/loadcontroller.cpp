@@ -1,0 +1,88 @@
+#include "ui/simulation/loadcontroller.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "analysis/nodeload.h"
+#include "display/loaddisplay.h"
+#include "map/mapview.h"
+#include "model/codepage.h"
+#include "model/network.h"
+#include "model/veloradoc.h"
+#include "strings/localizedstring.h"
+#include "strings/stringids.h"
+#include "ui/app/appsettings.h"
+#include "ui/frame/mainframe.h"
+#include "ui/frame/previewpane.h"
+#include "ui/simulation/batteryprofiledialog.h"
+#include "ui/simulation/simulationbar.h"
+
+namespace {
+
+constexpr std::uint16_t kPlanningPage = 0;
+constexpr std::size_t kListedNodes = 5;
+
+std::string lookup(unsigned id)
+{
+    return LoadLocalizedString(id);
+}
+
+} // namespace
+
+CLoadController::CLoadController(CMainFrame& frame) : QObject(&frame), m_Frame(frame)
+{
+    setObjectName(QStringLiteral("LoadController"));
+    CSimulationBar* bar = frame.simulationBar();
+    connect(bar, &CSimulationBar::showLoadRequested, this, &CLoadController::showLoad);
+    connect(bar, &CSimulationBar::batteryProfileRequested, this, &CLoadController::editBatteryProfile);
+    connect(bar, &CSimulationBar::mapShowLinks, this, &CLoadController::clearLoad);
+    connect(bar, &CSimulationBar::mapBusy, this, &CLoadController::clearLoad);
+}
+
+void CLoadController::showLoad(int row)
+{
+    const ResultsTable& table = m_Frame.simulationBar()->results();
+    const CNetwork* network = m_Frame.document().existingCurrentNetwork();
+    if (!network || row < 0 || static_cast<arma::uword>(row) >= table.n_rows)
+        return;
+    const CAppSettings settings;
+    const double limit = settings.dutyCycleLimit();
+    std::vector<NodeLoad> loads;
+    try {
+        loads = computeNodeLoad(*network, table(row, ColumnLinkMetrics), table(row, ColumnLinkFlows),
+                                settings.batteryProfile(), limit);
+    } catch (const std::exception&) {
+        return; // the results belong to a network that has changed since
+    }
+    QJsonArray items;
+    for (const NodeLoad& load : loads) {
+        const CNetworkNode& node = *network->node(static_cast<int>(load.node));
+        const COutputEntry title = COutputEntry::message(
+            IDS_LOAD_MARKER, {cp1252ToUtf8(load.name), percentText(load.transmitShare)}, lookup);
+        items.append(QJsonObject{
+            {QStringLiteral("lat"), node.m_dLatitude},
+            {QStringLiteral("lng"), node.m_dLongitude},
+            {QStringLiteral("colour"), QString::fromStdString(loadColour(load.transmitShare, limit))},
+            {QStringLiteral("title"), QString::fromStdString(title.render(lookup))}});
+    }
+    m_Frame.planningMap()->callPage("showLoad", QJsonArray{items});
+    CPreviewPane* output = m_Frame.outputPane();
+    output->clear(kPlanningPage);
+    output->addEntries(kPlanningPage, loadLines(loads, row + 1, limit, kListedNodes, lookup));
+    output->render();
+}
+
+void CLoadController::editBatteryProfile()
+{
+    CAppSettings settings;
+    CBatteryProfileDialog dialog(settings.batteryProfile(), settings.dutyCycleLimit(), &m_Frame);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    settings.setBatteryProfile(dialog.profile());
+    settings.setDutyCycleLimit(dialog.dutyCycleLimit());
+}
+
+void CLoadController::clearLoad()
+{
+    m_Frame.planningMap()->callPage("clearLoad", {});
+}

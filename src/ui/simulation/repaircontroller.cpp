@@ -1,0 +1,104 @@
+#include "ui/simulation/repaircontroller.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPushButton>
+
+#include "display/repairdisplay.h"
+#include "map/mapview.h"
+#include "model/veloradoc.h"
+#include "strings/localizedstring.h"
+#include "ui/editing/edithistory.h"
+#include "ui/editing/repairstep.h"
+#include "ui/frame/mainframe.h"
+#include "ui/simulation/runcontroller.h"
+#include "ui/simulation/warningbar.h"
+
+namespace {
+
+std::string lookup(unsigned id)
+{
+    return LoadLocalizedString(id);
+}
+
+QJsonArray mapItems(const RepairPlan& plan)
+{
+    QJsonArray items;
+    for (const RepairMapItem& item : repairMapItems(plan, lookup))
+        items.append(QJsonObject{{QStringLiteral("lat"), item.latitude},
+                                 {QStringLiteral("lng"), item.longitude},
+                                 {QStringLiteral("label"), QString::fromStdString(item.label)},
+                                 {QStringLiteral("isNew"), item.isNew}});
+    return items;
+}
+
+} // namespace
+
+CRepairController::CRepairController(CMainFrame& frame) : QObject(&frame), m_Frame(frame)
+{
+    setObjectName(QStringLiteral("RepairController"));
+    // Queued after the run controller's own handler, so the edits are no longer blocked.
+    connect(&frame.runController(), &CRunController::runFinished, this, &CRepairController::applyAfterRun,
+            Qt::QueuedConnection);
+    connect(&frame, &CMainFrame::languageChanged, this, &CRepairController::drop);
+}
+
+void CRepairController::attach(CWarningBar& bar)
+{
+    m_pBar = &bar;
+    connect(&bar, &CWarningBar::suggestRequested, this, &CRepairController::suggest);
+    connect(&bar, &CWarningBar::applyRequested, this, &CRepairController::apply);
+    connect(&bar, &CWarningBar::answered, this, &CRepairController::drop);
+}
+
+void CRepairController::suggest()
+{
+    CNetwork* network = m_Frame.document().existingCurrentNetwork();
+    if (!m_pBar || !network)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        m_Plan = suggestRepairs(*network);
+    } catch (const std::exception&) {
+        m_Plan = RepairPlan{}; // a layout without a minimal cut: nothing to suggest
+    }
+    QApplication::restoreOverrideCursor();
+    m_pNetwork = network;
+    QStringList lines;
+    for (const COutputEntry& line : repairLines(*m_Plan, lookup))
+        lines << QString::fromStdString(line.render(lookup));
+    m_pBar->showSuggestions(lines, !m_Plan->suggestions.empty());
+    m_Frame.planningMap()->callPage("showSuggestions", QJsonArray{mapItems(*m_Plan)});
+}
+
+void CRepairController::apply()
+{
+    if (!m_pBar || !m_Plan || m_Plan->suggestions.empty())
+        return;
+    // The run read the layout before the changes: it ends without results, and the changes are
+    // made once it has ended.
+    m_bApplyPending = true;
+    m_pBar->backToPlanning();
+}
+
+void CRepairController::drop()
+{
+    if (m_bApplyPending)
+        return;
+    m_Plan.reset();
+    if (m_pBar)
+        m_pBar->showSuggestions({}, false);
+    m_Frame.planningMap()->callPage("clearSuggestions", {});
+}
+
+void CRepairController::applyAfterRun()
+{
+    if (!m_bApplyPending)
+        return;
+    m_bApplyPending = false;
+    m_Frame.refreshCommandStates();
+    if (m_Plan && m_pNetwork)
+        m_Frame.editHistory().push(new CRepairStep({m_Frame.document()}, *m_pNetwork, std::move(*m_Plan)));
+    drop();
+}
