@@ -42,3 +42,14 @@ std::vector<NodeRoute> plannedRoutes(const arma::mat& linkMetrics, const arma::u
     }
     return routes;
 }
+
+std::vector<NodeRoute> plannedRoutesOfRow(const ResultsTable& table, arma::uword row)
+{
+    return plannedRoutes(table(row, ColumnLinkMetrics),
+                         arma::conv_to<arma::urowvec>::from(table(row, ColumnApIndices)));
+}
+
+arma::uword bestResultRow(const arma::mat& rankVector)
+{
+    return rankVector.is_empty() ? 0 : rankVector.index_min();
+}

@@ -3,6 +3,8 @@
 
 #include <armadillo>
 
+#include "common/resultstable.h"
+
 // A node's place in a routing tree towards the aggregation nodes.
 struct NodeRoute {
     int parent = -1; // the next node towards the aggregation layer; -1 for none
@@ -13,3 +15,8 @@ struct NodeRoute {
 // routes a candidate set: the parent of a node is its predecessor on the route from the virtual
 // sink, with the simulation's choice among equal routes.
 std::vector<NodeRoute> plannedRoutes(const arma::mat& linkMetrics, const arma::urowvec& aggregationNodes);
+
+// The routes of one row of a results table, on the row's link metrics and aggregation nodes.
+std::vector<NodeRoute> plannedRoutesOfRow(const ResultsTable& table, arma::uword row);
+// The row ranked best by the rank vector; the first row when there are no ranks.
+arma::uword bestResultRow(const arma::mat& rankVector);

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <fstream>
 #include <ostream>
-#include <queue>
 
+#include "analysis/digenerator.h"
 #include "cli/clicommand.h"
 #include "engine/channelmodel.h"
 #include "engine/fast/fastminimalcut.h"
@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kNeighbourEntries = 6; // neighbours a device reports, best first
 constexpr std::size_t kRobustCut = 5;
 
 arma::mat linkMetricsOf(const CNetwork& network)
@@ -63,56 +62,6 @@ void fillMetadata(CNetwork& network)
     }
 }
 
-// The routes of a running network: every device's parent is its neighbour on the path of least
-// total metric to the nearest aggregation node; it reports its best neighbours with their metric.
-std::string diText(const CNetwork& network, const arma::mat& metrics)
-{
-    const arma::uword n = metrics.n_rows;
-    std::vector<double> cost(n, arma::datum::inf);
-    std::vector<int> parent(n, -1);
-    using Item = std::pair<double, arma::uword>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    for (arma::uword i = 0; i < n; ++i)
-        if (network.node(static_cast<int>(i))->m_bAggregation) {
-            cost[i] = 0;
-            open.push({0.0, i});
-        }
-    while (!open.empty()) {
-        const auto [c, j] = open.top();
-        open.pop();
-        if (c > cost[j])
-            continue;
-        for (arma::uword i = 0; i < n; ++i)
-            if (std::isfinite(metrics(i, j)) && c + metrics(i, j) < cost[i]) {
-                cost[i] = c + metrics(i, j);
-                parent[i] = static_cast<int>(j);
-                open.push({cost[i], i});
-            }
-    }
-    std::string text;
-    for (arma::uword i = 0; i < n; ++i) {
-        const CNetworkNode& node = *network.node(static_cast<int>(i));
-        text += std::to_string(node.m_nSerialNumber) + ";";
-        if (node.m_bAggregation || parent[i] < 0) {
-            text += node.m_bAggregation ? "0;\n" : "0;0/0;\n";
-            continue;
-        }
-        text += std::to_string(network.node(parent[i])->m_nSerialNumber) + ";";
-        const arma::uvec best = arma::sort_index(metrics.row(i).t());
-        int written = 0;
-        for (arma::uword k = 0; k < n && written < kNeighbourEntries; ++k) {
-            const double m = metrics(i, best(k));
-            if (best(k) == i || !std::isfinite(m))
-                continue;
-            text += std::to_string(network.node(static_cast<int>(best(k)))->m_nSerialNumber) + "/"
-                    + std::to_string(static_cast<long>(std::lround(m * 128))) + ";";
-            ++written;
-        }
-        text += "\n";
-    }
-    return text;
-}
-
 struct GenerateExampleOptions {
     std::string folder;
     std::string nodes = "24";
@@ -149,7 +98,7 @@ int runGenerateExample(const GenerateExampleOptions& o, std::ostream& out, std::
         throw CliFailure(ExitSimulationFailed, "no robust town found for these settings");
     network->m_strName = "Freising-Nord";
     fillMetadata(*network);
-    const std::string di = diText(*network, metrics);
+    const std::string di = generateDIText(*network, metrics, aggregationNodeIndices(*network));
 
     CVeloraDoc doc;
     const std::string key = network->m_strName;

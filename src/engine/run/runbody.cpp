@@ -41,7 +41,8 @@ int CSimulationRun::Run()
 
 void CSimulationRun::simulate()
 {
-    SimulationInputs inputs = buildSimulationInputs(*m_pNetwork);
+    SimulationInputs inputs =
+        m_Channel ? buildSimulationInputs(*m_pNetwork, *m_Channel) : buildSimulationInputs(*m_pNetwork);
     debugTraceMatrix("nodePositions", inputs.nodePositions);
     debugTraceMatrix("nodeAttenuations", inputs.nodeAttenuations);
 

@@ -1,8 +1,10 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include <armadillo>
 
+#include "engine/channelparameters.h"
 #include "engine/driver.h"
 
 class CNetwork;
@@ -18,6 +20,11 @@ public:
         : m_pNetwork(network), m_Notifier(notifier), m_Engine(engine)
     {
     }
+
+    // The channel model of the run, such as a calibration; the nominal model of the network's band
+    // when none is set.
+    void setChannel(const ChannelParameters& channel) { m_Channel = channel; }
+    const std::optional<ChannelParameters>& channel() const { return m_Channel; }
 
     // Checks, asks for an aggregation node when none is marked, simulates, ranks and delivers.
     // Every path releases the run lock and clears the run flags. Returns 0.
@@ -36,6 +43,7 @@ private:
     CNetwork* m_pNetwork;
     CRunNotifier& m_Notifier;
     const CSimulationEngine& m_Engine;
+    std::optional<ChannelParameters> m_Channel;
     SimulationOutcome m_Outcome;
     arma::mat m_RankVector;
     bool m_bDelivered = false;
