@@ -7,6 +7,7 @@
 
 #include "analysis/nodeload.h"
 #include "cli/clicommand.h"
+#include "cli/planinput.h"
 #include "cli/projectinput.h"
 #include "cli/terminaltext.h"
 #include "engine/fast/fastengine.h"
@@ -37,6 +38,7 @@ struct SimulateOptions {
     bool matrices = false;
     bool quiet = false;
     std::optional<int> threads; // all cores when not given
+    std::optional<std::string> calibration;
 };
 
 // Progress on standard error, only for a person watching a terminal.
@@ -154,6 +156,7 @@ void writeJson(std::ostream& out, const RunReport& r, bool matrices)
         json.key("linkMetrics");
         writeMatrix(json, outcome.linkMetrics);
     }
+    json.key("calibrated").value(r.run.channel().has_value());
     json.endObject();
     out << '\n';
 }
@@ -170,7 +173,8 @@ void writeSummary(std::ostream& out, const RunReport& r)
 {
     const SimulationOutcome& outcome = r.run.outcome();
     out << "network \"" << visibleModelText(r.network.m_strName) << "\": " << r.network.nodeCount()
-        << " nodes, aggregation candidates " << joined(r.flagged) << '\n';
+        << " nodes, aggregation candidates " << joined(r.flagged)
+        << (r.run.channel() ? ", calibrated channel model" : "") << '\n';
     out << "minimal cut: " << r.cut.size() << " edges, "
         << (r.cut.size() >= robustDegree ? "robust" : "not robust") << "; weak nodes: " << joined(r.weak)
         << '\n';
@@ -211,6 +215,7 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err)
                          o.project + ": network \"" + cp1252ToUtf8(network->m_strName)
                              + "\" has no aggregation node; mark one or give --first-node to "
                                "take the first node");
+    const std::optional<ChannelParameters> channel = readCalibrationOption(o.calibration, *network);
     // The engine's messages come from the string database.
     useProgramTexts();
 
@@ -230,6 +235,8 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err)
     };
     const CFastEngine engine(o.threads ? static_cast<unsigned>(*o.threads) : defaultEngineThreads());
     CSimulationRun run(network, notifier, engine);
+    if (channel)
+        run.setChannel(*channel);
     run.Run();
     progress.finish();
     // The run reports every failure as text; running out of memory is told by the library's own text
@@ -296,6 +303,11 @@ CliDefinition defineSimulate()
          .kind = CliKind::Flag,
          .description = "Add the channel matrix and link metrics to the JSON",
          .target = &o->matrices},
+        {.names = "--calibration",
+         .kind = CliKind::File,
+         .description = "Simulate on a calibrated channel model (a file of velora calibrate)",
+         .target = &o->calibration,
+         .valueName = "CALIBRATION.json"},
         {.names = "-q,--quiet", .kind = CliKind::Flag, .description = "No progress bar", .target = &o->quiet},
         {.names = "--threads",
          .kind = CliKind::Number,

@@ -1,0 +1,113 @@
+// velora calibrate: the channel model fitted to what a running network reports in its DI-file.
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "analysis/calibrationfile.h"
+#include "cli/clicommand.h"
+#include "cli/planinput.h"
+#include "cli/projectinput.h"
+#include "cli/terminaltext.h"
+#include "model/buildingtype.h"
+#include "model/network.h"
+#include "model/veloradoc.h"
+#include "strings/localizedstring.h"
+
+namespace {
+
+struct CalibrateOptions {
+    std::string project;
+    std::string diFile;
+    std::optional<std::string> network;
+    std::optional<std::string> output;
+    bool json = false;
+};
+
+std::string figure(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string agreementText(const ModelAgreement& a)
+{
+    return figure(100 * a.agreement, 1) + " % of the pairs agree, median |log2(predicted/measured)| "
+           + figure(a.medianAbsLog2Ratio, 3);
+}
+
+void writeSummary(std::ostream& out, const CNetwork& network, const CalibrationResult& c)
+{
+    out << "network \"" << visibleModelText(network.m_strName) << "\": " << c.links
+        << " reported links fitted\n";
+    for (std::size_t t = 0; t < kBuildingTypeCount; ++t) {
+        out << "  " << LookupTextByName(kBuildingTypeLabelIds[t]) << ": ";
+        if (c.used[t])
+            out << figure(c.nominal.buildingAttenuationDb[t], 1) << " -> "
+                << figure(c.parameters.buildingAttenuationDb[t], 1) << " dB\n";
+        else
+            out << figure(c.parameters.buildingAttenuationDb[t], 1) << " dB (no node of this type)\n";
+    }
+    out << "  path-loss exponent: " << figure(c.nominal.pathLossExponent, 2) << " -> "
+        << figure(c.parameters.pathLossExponent, 2) << '\n';
+    out << "before: " << agreementText(c.before) << '\n' << "after:  " << agreementText(c.after) << '\n';
+}
+
+int runCalibrate(const CalibrateOptions& o, std::ostream& out, std::ostream& err)
+{
+    CVeloraDoc doc;
+    const CNetwork& network = openProjectNetwork(o.project, o.network, doc);
+    requirePlannableNetwork(o.project, network);
+    useProgramTexts();
+    const CalibrationResult calibration =
+        calibrateChannel(network, readNetworkReports(o.diFile, network, err));
+    const std::string json = calibrationJson(calibration, network.m_nFrequencyBand);
+    if (o.json)
+        out << json;
+    else
+        writeSummary(out, network, calibration);
+    // With --json the standard output holds the JSON alone, unless the file is that output.
+    if (o.output)
+        writeTextOutput(*o.output, json, o.json && *o.output != "-" ? err : out, "wrote " + *o.output);
+    return ExitDone;
+}
+
+CliDefinition defineCalibrate()
+{
+    auto o = std::make_shared<CalibrateOptions>();
+    std::vector<CliOption> options{
+        {.names = "PROJECT",
+         .kind = CliKind::File,
+         .description = "The project (.rfp)",
+         .target = &o->project,
+         .required = true},
+        {.names = "DIFILE",
+         .kind = CliKind::File,
+         .description = "The DI-file of the running network (.csv)",
+         .target = &o->diFile,
+         .required = true},
+        {.names = "-n,--network",
+         .kind = CliKind::ModelText,
+         .description = "The network the DI-file comes from (the current one by default)",
+         .target = &o->network},
+        {.names = "--json",
+         .kind = CliKind::Flag,
+         .description = "Write the calibration as JSON",
+         .target = &o->json},
+        {.names = "-o,--output",
+         .kind = CliKind::File,
+         .description = "Save the calibration file (JSON) that simulate and compare take",
+         .target = &o->output,
+         .valueName = "CALIBRATION.json"},
+    };
+    return {options, [o](std::ostream& out, std::ostream& err) { return runCalibrate(*o, out, err); }};
+}
+
+const CliRegistration reg{{"calibrate", "Fit the channel model to a DI-file of the running network",
+                           "give one project file (.rfp) and one DI-file (.csv)", &defineCalibrate}};
+
+} // namespace

@@ -1,0 +1,256 @@
+// velora compare: a DI-file of the running network set against the plan, link by link and device
+// by device.
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "analysis/comparison.h"
+#include "analysis/modelmetrics.h"
+#include "cli/clicommand.h"
+#include "cli/planinput.h"
+#include "cli/projectinput.h"
+#include "cli/terminaltext.h"
+#include "engine/fast/fastengine.h"
+#include "engine/parallel.h"
+#include "engine/run/callbacknotifier.h"
+#include "engine/run/runbody.h"
+#include "engine/run/runstate.h"
+#include "exchange/jsonwriter.h"
+#include "model/codepage.h"
+#include "model/network.h"
+#include "model/veloradoc.h"
+#include "results/resultsfile.h"
+
+namespace {
+
+struct CompareOptions {
+    std::string project;
+    std::string diFile;
+    std::optional<std::string> network;
+    std::optional<std::string> results;
+    std::optional<int> row;
+    std::optional<std::string> calibration;
+    bool json = false;
+};
+
+// The plan's routes and where they come from.
+struct PlannedSide {
+    std::vector<NodeRoute> routes;
+    std::string source;
+};
+
+PlannedSide routesOfResultsFile(const CompareOptions& o, const CNetwork& network)
+{
+    const LoadedResults loaded = loadResultsFile(*o.results);
+    const arma::uword rows = loaded.table.n_rows;
+    if (loaded.network->nodeCount() != network.nodeCount())
+        throw CliFailure(ExitBadInput, *o.results + ": its results are of a network of "
+                                           + std::to_string(loaded.network->nodeCount())
+                                           + " nodes, not of the " + std::to_string(network.nodeCount())
+                                           + " of the project's network");
+    if (o.row && static_cast<arma::uword>(*o.row) > rows)
+        throw CliFailure(ExitUsage, "--row " + std::to_string(*o.row) + ": " + *o.results + " has "
+                                        + std::to_string(rows) + (rows == 1 ? " result" : " results"));
+    const arma::uword row = o.row ? static_cast<arma::uword>(*o.row - 1) : bestResultRow(loaded.rankVector);
+    return {plannedRoutesOfRow(loaded.table, row), "row " + std::to_string(row + 1) + " of " + *o.results};
+}
+
+// The best result of a run of the network on the channel model of the comparison. A network the
+// run cannot realise has no planned routes.
+PlannedSide routesOfFreshRun(CNetwork& network, const std::optional<ChannelParameters>& channel)
+{
+    CCallbackRunNotifier notifier;
+    std::optional<std::string> error;
+    notifier.onShowError = [&](const std::string& text) { error = text; };
+    notifier.onWaitForWarningAnswer = [] {
+        g_warningAnswerEvent.Set();
+        g_warningAnswerEvent.Wait();
+        return true;
+    };
+    const CFastEngine engine(defaultEngineThreads());
+    CSimulationRun run(&network, notifier, engine);
+    if (channel)
+        run.setChannel(*channel);
+    run.Run();
+    if (error)
+        throw CliFailure(ExitSimulationFailed, "the simulation of network \""
+                                                   + cp1252ToUtf8(network.m_strName)
+                                                   + "\" failed: " + *error);
+    if (!run.delivered() || run.results().n_rows == 0)
+        return {std::vector<NodeRoute>(static_cast<std::size_t>(network.nodeCount())),
+                "a simulation, which found no result"};
+    const arma::uword row = bestResultRow(run.rankVector());
+    return {plannedRoutesOfRow(run.results(), row), "the best result of a simulation"};
+}
+
+void indexOrNull(JsonWriter& json, int index)
+{
+    if (index < 0)
+        json.null();
+    else
+        json.value(index);
+}
+
+void writeJson(std::ostream& out, const CNetwork& network, const DIMeasurements& di,
+               const LinkComparison& links, const RouteComparison& routes, bool calibrated)
+{
+    const auto nameOf = [&](int node) { return network.node(node)->m_strName; };
+    JsonWriter json(out);
+    json.beginObject();
+    json.key("network").value(network.m_strName);
+    json.key("calibrated").value(calibrated);
+    json.key("devicesMatched").value(di.devicesMatched());
+    json.key("unknownSerials").beginArray();
+    for (std::int32_t serial : di.unknownSerials)
+        json.value(static_cast<int>(serial));
+    json.endArray();
+    json.key("links").beginObject();
+    json.key("reported").value(links.reported());
+    json.key("bothUsable").value(links.bothUsable);
+    json.key("onlyPredicted").value(links.onlyPredicted);
+    json.key("onlyMeasured").value(links.onlyMeasured);
+    json.key("medianAbsLog2Ratio").value(links.medianAbsLog2Ratio);
+    json.key("p90AbsLog2Ratio").value(links.p90AbsLog2Ratio);
+    json.key("agreement").value(links.agreement());
+    json.key("items").beginArray();
+    for (const LinkComparisonItem& item : links.items) {
+        json.beginObject();
+        json.key("from").value(item.from);
+        json.key("to").value(item.to);
+        json.key("fromName").value(nameOf(item.from));
+        json.key("toName").value(nameOf(item.to));
+        json.key("predicted").value(item.predicted);
+        json.key("measured").value(item.measured);
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+    json.key("routes").beginObject();
+    json.key("compared").value(routes.compared);
+    json.key("sameParent").value(routes.sameParent);
+    json.key("sameHops").value(routes.sameHops);
+    json.key("nodes").beginArray();
+    for (const RouteComparisonItem& item : routes.differing) {
+        json.beginObject();
+        json.key("node").value(item.node);
+        json.key("name").value(nameOf(item.node));
+        json.key("plannedParent");
+        indexOrNull(json, item.planned.parent);
+        json.key("realParent");
+        indexOrNull(json, item.real.parent);
+        json.key("plannedHops");
+        indexOrNull(json, item.planned.hops);
+        json.key("realHops");
+        indexOrNull(json, item.real.hops);
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+    json.endObject();
+    out << '\n';
+}
+
+std::string figure(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string routeText(const NodeRoute& route)
+{
+    return (route.parent < 0 ? std::string("no parent") : "parent " + std::to_string(route.parent)) + ", "
+           + (route.hops < 0 ? std::string("no route")
+                             : std::to_string(route.hops) + (route.hops == 1 ? " hop" : " hops"));
+}
+
+void writeSummary(std::ostream& out, const CNetwork& network, const DIMeasurements& di,
+                  const LinkComparison& links, const RouteComparison& routes, const PlannedSide& planned,
+                  bool calibrated)
+{
+    out << "network \"" << visibleModelText(network.m_strName) << "\" ("
+        << (calibrated ? "calibrated" : "nominal") << " channel model): " << di.devicesMatched()
+        << " devices matched, " << di.unknownSerials.size() << " unknown serial numbers\n";
+    out << "links: " << links.reported() << " reported, " << links.bothUsable << " usable in the plan too, "
+        << links.onlyMeasured << " only reported, " << links.onlyPredicted << " only predicted; "
+        << "|log2(predicted/measured)| median " << figure(links.medianAbsLog2Ratio, 3) << ", 90th percentile "
+        << figure(links.p90AbsLog2Ratio, 3) << "; " << figure(100 * links.agreement(), 1) << " % of "
+        << links.pairsKnown << " pairs agree\n";
+    out << "routes against " << visibleText(planned.source) << ": " << routes.compared << " devices, "
+        << routes.sameParent << " with the same parent, " << routes.sameHops << " with the same hop count\n";
+    for (const RouteComparisonItem& item : routes.differing)
+        out << "  node " << item.node << " \"" << visibleModelText(network.node(item.node)->m_strName)
+            << "\": planned " << routeText(item.planned) << "; real " << routeText(item.real) << '\n';
+}
+
+int runCompare(const CompareOptions& o, std::ostream& out, std::ostream& err)
+{
+    if (o.row && !o.results)
+        throw CliFailure(ExitUsage, "--row needs --results: it names a row of a results file");
+    CVeloraDoc doc;
+    CNetwork& network = openProjectNetwork(o.project, o.network, doc);
+    requirePlannableNetwork(o.project, network);
+    const std::optional<ChannelParameters> channel = readCalibrationOption(o.calibration, network);
+    const DIMeasurements di = readNetworkReports(o.diFile, network, err);
+    useProgramTexts();
+    const LinkComparison links = compareLinks(
+        di, modelLinkMetrics(network, channel.value_or(nominalChannelParameters(network.m_nFrequencyBand))));
+    const PlannedSide planned =
+        o.results ? routesOfResultsFile(o, network) : routesOfFreshRun(network, channel);
+    const RouteComparison routes = compareRoutes(di, planned.routes);
+    if (o.json)
+        writeJson(out, network, di, links, routes, channel.has_value());
+    else
+        writeSummary(out, network, di, links, routes, planned, channel.has_value());
+    return ExitDone;
+}
+
+CliDefinition defineCompare()
+{
+    auto o = std::make_shared<CompareOptions>();
+    std::vector<CliOption> options{
+        {.names = "PROJECT",
+         .kind = CliKind::File,
+         .description = "The project (.rfp)",
+         .target = &o->project,
+         .required = true},
+        {.names = "DIFILE",
+         .kind = CliKind::File,
+         .description = "The DI-file of the running network (.csv)",
+         .target = &o->diFile,
+         .required = true},
+        {.names = "-n,--network",
+         .kind = CliKind::ModelText,
+         .description = "The network the DI-file comes from (the current one by default)",
+         .target = &o->network},
+        {.names = "--results",
+         .kind = CliKind::File,
+         .description = "Take the planned routes from a results file (a fresh simulation by default)",
+         .target = &o->results,
+         .valueName = "RESULTS.rfr"},
+        {.names = "--row",
+         .kind = CliKind::Number,
+         .description = "The row of the results file (its best by default)",
+         .target = &o->row,
+         .problem = "--row takes a row number from 1, not"},
+        {.names = "--calibration",
+         .kind = CliKind::File,
+         .description = "Predict the links with a calibrated channel model",
+         .target = &o->calibration,
+         .valueName = "CALIBRATION.json"},
+        {.names = "--json",
+         .kind = CliKind::Flag,
+         .description = "Write the comparison as JSON",
+         .target = &o->json},
+    };
+    return {options, [o](std::ostream& out, std::ostream& err) { return runCompare(*o, out, err); }};
+}
+
+const CliRegistration reg{{"compare", "Compare a DI-file of the running network with the plan",
+                           "give one project file (.rfp) and one DI-file (.csv)", &defineCompare}};
+
+} // namespace

@@ -1,0 +1,49 @@
+#include "cli/planinput.h"
+
+#include <ostream>
+#include <stdexcept>
+
+#include "analysis/calibrationfile.h"
+#include "analysis/difile.h"
+#include "cli/clicommand.h"
+#include "cli/terminaltext.h"
+#include "engine/simulationinputs.h"
+#include "model/codepage.h"
+#include "model/network.h"
+
+void requirePlannableNetwork(const std::string& project, const CNetwork& network)
+{
+    const std::string name = "network \"" + cp1252ToUtf8(network.m_strName) + "\"";
+    if (simulationObstacle(network) == SimulationObstacle::EmptyNodeSlots)
+        throw CliFailure(ExitBadInput,
+                         project + ": " + name + " has empty node slots; it needs a node in every slot");
+    if (network.nodeCount() < 2)
+        throw CliFailure(ExitBadInput,
+                         project + ": " + name + " has fewer than two nodes, so no links to compare");
+}
+
+DIMeasurements readNetworkReports(const std::string& diFile, const CNetwork& network, std::ostream& err)
+{
+    DIMeasurements di = measureDI(ReadDIFile(diFile), network);
+    if (!di.unknownSerials.empty()) {
+        std::vector<std::string> missing;
+        for (std::int32_t serial : di.unknownSerials)
+            missing.push_back("ID=" + std::to_string(serial));
+        useProgramTexts();
+        err << visibleText(missingSerialsMessage(missing)) << '\n';
+    }
+    return di;
+}
+
+std::optional<ChannelParameters> readCalibrationOption(const std::optional<std::string>& path,
+                                                       const CNetwork& network)
+{
+    if (!path)
+        return std::nullopt;
+    const CalibrationFile file = readCalibrationFile(*path);
+    try {
+        return calibrationForBand(file, network.m_nFrequencyBand);
+    } catch (const std::runtime_error& e) {
+        throw CliFailure(ExitBadInput, *path + ": " + e.what());
+    }
+}

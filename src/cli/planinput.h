@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "analysis/dimeasurements.h"
+#include "engine/channelparameters.h"
+
+class CNetwork;
+
+// What the commands that set a plan against a running network (compare, calibrate, simulate with a
+// calibration) read besides the project.
+
+// Refuses a network the channel model cannot be worked out for: one with empty node slots or fewer
+// than two nodes (CliFailure, exit status 2, naming the project).
+void requirePlannableNetwork(const std::string& project, const CNetwork& network);
+
+// The DI-file matched to the network; unknown serial numbers are told on `err` as the analysis
+// pane tells them.
+DIMeasurements readNetworkReports(const std::string& diFile, const CNetwork& network, std::ostream& err);
+
+// The channel model of a calibration file for the network, or nothing without a file. A file made
+// for another band is refused (CliFailure, exit status 2).
+std::optional<ChannelParameters> readCalibrationOption(const std::optional<std::string>& path,
+                                                       const CNetwork& network);
