@@ -197,7 +197,7 @@ void CMainFrame::onProjectLoaded()
 
 CIEView* CMainFrame::activeMapView() const
 {
-    return activeMapTab() == 1 && m_pAnalysisMap ? m_pAnalysisMap : m_pPlanningMap;
+    return activeMapTab() == AnalysisMapTab && m_pAnalysisMap ? m_pAnalysisMap : m_pPlanningMap;
 }
 
 bool CMainFrame::mapPagesLoading() const
@@ -302,7 +302,8 @@ void CMainFrame::setMapPageLoaded(bool loaded)
 
 int CMainFrame::activeMapTab() const
 {
-    return m_pTopView && m_pTopView->currentIndex() > 0 ? m_pTopView->currentIndex() : 0;
+    return m_pTopView && m_pTopView->currentIndex() > PlanningMapTab ? m_pTopView->currentIndex()
+                                                                     : PlanningMapTab;
 }
 
 int CMainFrame::addCategoryPane(QWidget* pane, Category category, unsigned captionId, unsigned tipId)

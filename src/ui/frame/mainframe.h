@@ -43,6 +43,8 @@ public:
     enum class Category { Configuration, Simulation, Analysis, Warning, None };
     // The previous-category values of earlier releases.
     enum Previous { PrevSimulation = 0, PrevAnalysis = 1, PrevConfiguration = 2, PrevWarning = 3 };
+    // The tabs of the upper view; the analysis map's exists once it was first needed.
+    enum MapTab { PlanningMapTab = 0, AnalysisMapTab = 1 };
 
     explicit CMainFrame(CVeloraDoc& doc, QWidget* parent = nullptr);
     ~CMainFrame() override;
@@ -80,7 +82,7 @@ public:
     int previousCategory() const { return m_nPreviousCategory; }
     void activateCategory(Category category);
 
-    // Index of the active map tab: 0 planning map, 1 analysis map; 0 when there is no view.
+    // The active map tab; the planning map's when there is no view.
     int activeMapTab() const;
     // The planning map has reported its page loaded (or failed).
     bool mapPageLoaded() const { return m_bMapPageLoaded; }

@@ -22,13 +22,13 @@ void CMainFrame::onCategoryChanged(int index)
         // The planner is asked to save, but the answer does not stop the switch.
         m_pFileCommands->SaveModified();
         m_pBottomView->setCurrentIndex(output);
-        m_pTopView->setCurrentIndex(0);
+        m_pTopView->setCurrentIndex(PlanningMapTab);
         m_nPreviousCategory = PrevSimulation;
         break;
     case Category::Analysis:
         m_pBottomView->setCurrentIndex(output);
-        if (m_pTopView->count() > 1)
-            m_pTopView->setCurrentIndex(1);
+        if (m_pTopView->count() > AnalysisMapTab)
+            m_pTopView->setCurrentIndex(AnalysisMapTab);
         m_nPreviousCategory = PrevAnalysis;
         break;
     case Category::Configuration:
@@ -43,12 +43,12 @@ void CMainFrame::onCategoryChanged(int index)
             emit planningMapShowLinks(request, std::nullopt);
         }
         emit configurationSelectionShown();
-        m_pTopView->setCurrentIndex(0);
+        m_pTopView->setCurrentIndex(PlanningMapTab);
         m_nPreviousCategory = PrevConfiguration;
         break;
     case Category::Warning:
         m_pBottomView->setCurrentIndex(output);
-        m_pTopView->setCurrentIndex(0);
+        m_pTopView->setCurrentIndex(PlanningMapTab);
         m_nPreviousCategory = PrevWarning;
         break;
     case Category::None:
