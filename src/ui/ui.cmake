@@ -22,7 +22,7 @@ velora_ui_folder(simulation batteryprofiledialog.cpp chooseaggnode.cpp loadcontr
 # The network analysis pane and its map side.
 velora_ui_folder(analysis analysismap.h analysismapviews.cpp resultsbar.cpp)
 # The metadata views and their export.
-velora_ui_folder(metadata gridview.cpp metadataexport.cpp metadataview.cpp)
+velora_ui_folder(metadata gridview.cpp metadataexportaction.cpp metadataview.cpp)
 # The quick start guide.
 velora_ui_folder(guide guidecontroller.cpp splashscreen.cpp)
 # Controls and dialogs shared by the panes.

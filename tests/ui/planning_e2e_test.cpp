@@ -26,7 +26,7 @@
 #include "ui/configuration/networkstree.h"
 #include "ui/frame/previewpane.h"
 #include "ui/metadata/gridview.h"
-#include "ui/metadata/metadataexport.h"
+#include "ui/metadata/metadataexportaction.h"
 #include "ui/metadata/metadataview.h"
 #include "ui/simulation/simulationbar.h"
 #include "ui/widgets/prompts.h"

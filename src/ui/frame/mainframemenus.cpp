@@ -23,7 +23,7 @@
 #include "ui/frame/gisexchange.h"
 #include "ui/frame/mainframe.h"
 #include "ui/frame/shownmaplinks.h"
-#include "ui/metadata/metadataexport.h"
+#include "ui/metadata/metadataexportaction.h"
 #include "ui/simulation/runcontroller.h"
 
 namespace {

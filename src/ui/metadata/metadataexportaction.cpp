@@ -1,4 +1,4 @@
-#include "ui/metadata/metadataexport.h"
+#include "ui/metadata/metadataexportaction.h"
 
 #include "exchange/metadataexport.h"
 #include "model/safefile.h"
