@@ -1,0 +1,175 @@
+// The warning pane's suggestions and the simulation pane's load in the real window with the real
+// planning page: suggested changes shown beside the markers, applied as one edit step that undo
+// takes back, and the load of a result drawn and listed. Marker k stays node k throughout.
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "../../analysis/layoutfixture.h"
+#include "analysis/layoutcut.h"
+#include "analysis/repairsuggestions.h"
+#include "markeralignment.h"
+#include "model/projectfile.h"
+#include "model/veloradoc.h"
+#include "ui/app/veloraapp.h"
+#include "ui/editing/edithistory.h"
+#include "ui/frame/mainframe.h"
+#include "ui/frame/previewpane.h"
+#include "ui/simulation/runcontroller.h"
+#include "ui/simulation/simulationbar.h"
+#include "ui/simulation/warningbar.h"
+#include "uitestenv.h"
+
+namespace {
+
+const QString kProject = QStringLiteral(VELORA_SOURCE_DIR "/examples/town.rfp");
+
+// A block of twelve houses and, 2 km away, an antenna that only new relay nodes can reach.
+QString writeWeakTown(const QTemporaryDir& dir)
+{
+    std::vector<PlacedNode> nodes;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 4; ++col)
+            nodes.push_back({col * 60.0, row * 60.0});
+    nodes.front().aggregation = true;
+    nodes.push_back({2180.0, 60.0, BuildingExternalAntenna});
+    std::unique_ptr<CNetwork> network = layoutOf(nodes);
+    CVeloraDoc doc;
+    const std::string key = network->m_strName;
+    doc.SetCurrentNetwork(doc.ensureNetworks().insert(key, std::move(network)));
+    const QString path = dir.filePath(QStringLiteral("weak.rfp"));
+    OnSaveDocument(doc, path.toStdString());
+    return path;
+}
+
+std::vector<int> buildingTypes(const CNetwork& network)
+{
+    std::vector<int> types;
+    for (const auto& node : network.m_Nodes)
+        types.push_back(node->m_nBuildingType);
+    return types;
+}
+
+} // namespace
+
+class RepairAndLoadTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_Dir;
+    CVeloraApp* m_pApp = nullptr;
+
+    CMainFrame& frame() const { return *m_pApp->mainFrame(); }
+    CNetwork* shown() const { return m_pApp->document().existingCurrentNetwork(); }
+    QVariant js(const QString& script) const { return runJs(*frame().planningMap(), script); }
+    QString alignment(const char* step)
+    {
+        const QString problem = settledMisalignment(*frame().planningMap(), shown());
+        return problem.isEmpty() ? QString()
+                                 : QStringLiteral("after %1: %2").arg(QLatin1String(step), problem);
+    }
+    bool waitForNodes(int count)
+    {
+        return waitUntil([&] { return shown() && shown()->nodeCount() == count; }, 10000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        useOfflineMapSettings(m_Dir);
+        prompts::setQuiet(true);
+        m_pApp = new CVeloraApp;
+        m_pApp->InitInstance(kProject, false);
+        frame().resize(1280, 860);
+        QVERIFY(waitForNodes(24));
+        QVERIFY(waitForPage(*frame().planningMap()));
+    }
+
+    void cleanupTestCase() { delete m_pApp; }
+
+    void loadOfTheResultOnDisplay()
+    {
+        frame().activateCategory(CMainFrame::Category::Simulation);
+        frame().simulationBar()->OnStart();
+        QVERIFY(waitUntil([&] { return !frame().runController().isBusy(); }, 30000));
+        QTRY_VERIFY(frame().simulationBar()->results().n_rows > 0);
+        // The best result is drawn and described once the run has ended.
+        QTRY_VERIFY(frame().outputPane()->renderedText().startsWith(QStringLiteral("Result 1 from")));
+        auto* showLoad = frame().simulationBar()->findChild<QPushButton*>(QStringLiteral("showLoad"));
+        QTRY_VERIFY(showLoad->isEnabled());
+        showLoad->click();
+        QTRY_COMPARE(js(QStringLiteral("loadLayer ? loadLayer.getLayers().length : 0")).toInt(), 24);
+        const QString text = frame().outputPane()->renderedText();
+        QVERIFY2(text.startsWith(QStringLiteral("Most loaded nodes of result 1:\n")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("No node exceeds the duty-cycle limit of 10 %.")),
+                 qPrintable(text));
+        QCOMPARE(alignment("Show load"), QString());
+        // Another result on display takes the colours away.
+        frame().simulationBar()->OnNext();
+        QTRY_COMPARE(js(QStringLiteral("loadLayer.getLayers().length")).toInt(), 0);
+    }
+
+    void suggestionsApplyAsOneEditStep()
+    {
+        prompts::setNextFileName(writeWeakTown(m_Dir));
+        frame().action("FILE_OPEN")->trigger();
+        QVERIFY(waitForNodes(13));
+        QCOMPARE(alignment("the open"), QString());
+        CNetwork& network = *shown();
+        const std::vector<int> typesBefore = buildingTypes(network);
+        const RepairPlan expected = suggestRepairs(network);
+        QVERIFY(!expected.suggestions.empty());
+
+        frame().activateCategory(CMainFrame::Category::Simulation);
+        frame().simulationBar()->OnStart();
+        QTRY_COMPARE(frame().activeCategory(), CMainFrame::Category::Warning);
+        CWarningBar& bar = *frame().warningBar();
+        QVERIFY(!bar.applyButton()->isVisible());
+        bar.suggestButton()->click();
+        QCOMPARE(bar.suggestionLines().size(), static_cast<qsizetype>(expected.suggestions.size()));
+        QVERIFY(bar.suggestionLines().last().endsWith(
+            QStringLiteral("minimal cut %1").arg(expected.minimalCutAfter)));
+        QVERIFY(bar.applyButton()->isVisible());
+        QTRY_COMPARE(js(QStringLiteral("suggestionLayer.getLayers().length")).toInt(),
+                     static_cast<int>(expected.suggestions.size()));
+        QCOMPARE(alignment("the suggestions"), QString());
+        QCOMPARE(network.nodeCount(), 13);
+
+        // Apply ends the run as "Back to planning" and then makes the changes.
+        bar.applyButton()->click();
+        QVERIFY(waitUntil([&] { return !frame().runController().isBusy(); }, 30000));
+        int relays = 0;
+        for (const RepairSuggestion& s : expected.suggestions)
+            relays += s.change.kind == RepairChange::Kind::NewNode;
+        QVERIFY(relays > 0);
+        QVERIFY(waitForNodes(13 + relays));
+        QTRY_COMPARE(frame().activeCategory(), CMainFrame::Category::Configuration);
+        QTRY_COMPARE(js(QStringLiteral("suggestionLayer.getLayers().length")).toInt(), 0);
+        QCOMPARE(alignment("Apply"), QString());
+        QCOMPARE(frame().editHistory().stack().count(), 1);
+        QCOMPARE(frame().editHistory().stack().text(0), QStringLiteral("Apply suggested changes"));
+        for (const RepairSuggestion& s : expected.suggestions)
+            QCOMPARE(network.node(s.change.node)->m_nBuildingType, s.change.buildingType);
+        QCOMPARE(layoutCutOf(network).cut.size(), expected.minimalCutAfter);
+        QVERIFY(m_pApp->document().IsModified());
+
+        frame().editHistory().undo();
+        QVERIFY(waitForNodes(13));
+        QVERIFY(buildingTypes(network) == typesBefore);
+        QCOMPARE(alignment("undo"), QString());
+        frame().editHistory().redo();
+        QVERIFY(waitForNodes(13 + relays));
+        QCOMPARE(layoutCutOf(network).cut.size(), expected.minimalCutAfter);
+        QCOMPARE(alignment("redo"), QString());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    initUiTestEnvironment();
+    QApplication app(argc, argv);
+    RepairAndLoadTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "repairandload_test.moc"
