@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -71,6 +72,14 @@ std::string buildingTypeLabel(int type)
                                                   : std::to_string(type);
 }
 
+// A coordinate to the centimetre, as a planner would type it in.
+std::string degrees(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7f", value);
+    return text;
+}
+
 std::string robustness(std::size_t cut)
 {
     return std::to_string(cut) + " edges, " + (cut >= robustDegree ? "robust" : "not robust");
@@ -89,7 +98,7 @@ void writeSummary(std::ostream& out, const CNetwork& network, const RepairPlan& 
         out << "  " << k + 1 << ". ";
         if (isNewNode(s))
             out << "new node " << s.change.node << " \"" << visibleModelText(s.name) << "\" at "
-                << s.change.latitude << ", " << s.change.longitude << " as "
+                << degrees(s.change.latitude) << ", " << degrees(s.change.longitude) << " as "
                 << buildingTypeLabel(s.change.buildingType);
         else
             out << "node " << s.change.node << " \"" << visibleModelText(s.name)
