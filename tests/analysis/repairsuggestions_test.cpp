@@ -17,6 +17,18 @@
 
 namespace {
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELORA_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(VELORA_ASAN)
+// The sanitizer's checks take many times the search's own time.
+constexpr bool kTimed = false;
+#else
+constexpr bool kTimed = true;
+#endif
+
 // Rooms reach each other over about 420 m with a good link, a cellar hardly over 60 m.
 std::vector<PlacedNode> townBlock(double east = 0.0)
 {
@@ -185,6 +197,8 @@ TEST(RepairSuggestions, AnswerDoesNotDependOnTheThreadCount)
 // A town of 300 houses: the search must stay interactive on all cores.
 TEST(RepairSuggestions, ThreeHundredNodeTownWithinSeconds)
 {
+    if (!kTimed)
+        GTEST_SKIP() << "timed only without the sanitizer";
     TownLayout town;
     town.nodeCount = 300;
     auto network = generateTownNetwork(town);
@@ -194,5 +208,6 @@ TEST(RepairSuggestions, ThreeHundredNodeTownWithinSeconds)
     RecordProperty("seconds", std::to_string(seconds));
     std::cout << "300 nodes: cut " << plan.minimalCutBefore << " -> " << plan.minimalCutAfter << " with "
               << plan.suggestions.size() << " changes in " << seconds << " s\n";
+    EXPECT_TRUE(plan.robustAfter());
     EXPECT_LT(seconds, 5.0);
 }
