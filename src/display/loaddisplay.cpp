@@ -44,11 +44,11 @@ COutputEntryList loadLines(const std::vector<NodeLoad>& loads, int resultNumber,
     for (std::size_t k = 0; k < std::min(shown, order.size()); ++k) {
         const NodeLoad& load = loads[order[k]];
         lines.push_back(COutputEntry::text("\n"));
-        lines.push_back(
-            COutputEntry::message(IDS_LOAD_NODE,
-                                  {cp1252ToUtf8(load.name), load.forwardedFor,
-                                   percentText(load.transmitShare), number("%.1f", load.batteryYears)},
-                                  lookup));
+        lines.push_back(COutputEntry::message(
+            IDS_LOAD_NODE,
+            {cp1252ToUtf8(load.name), load.forwardedFor, number("%.0f", load.packetsPerHour),
+             percentText(load.transmitShare), number("%.1f", load.batteryYears)},
+            lookup));
     }
     std::string over;
     for (const NodeLoad& load : loads)

@@ -21,7 +21,7 @@ TEST(LoadDisplay, LinesListTheMostLoadedFirstAndNameThoseOverTheLimit)
         case IDS_LOAD_TITLE:
             return "Result %d:";
         case IDS_LOAD_NODE:
-            return "%s %d %s %s";
+            return "%s %d %s %s %s";
         case IDS_LOAD_OVER:
             return "over %s: %s";
         default:
@@ -30,8 +30,8 @@ TEST(LoadDisplay, LinesListTheMostLoadedFirstAndNameThoseOverTheLimit)
     };
     std::vector<NodeLoad> loads(3);
     loads[0] = {0, "Quiet", 0, 100, 0, 0.001, 0, 12.34, false};
-    loads[1] = {1, "Busy", 7, 800, 0, 0.25, 0, 0.5, true};
-    loads[2] = {2, "M\xFChle", 2, 300, 0, 0.02, 0, 3.0, false};
+    loads[1] = {1, "Busy", 7, 800, 3.2, 0.25, 0, 0.5, true};
+    loads[2] = {2, "M\xFChle", 2, 300, 1.4, 0.02, 0, 3.0, false};
     auto render = [&](const COutputEntryList& lines) {
         std::string text;
         for (const COutputEntry& line : lines)
@@ -39,7 +39,7 @@ TEST(LoadDisplay, LinesListTheMostLoadedFirstAndNameThoseOverTheLimit)
         return text;
     };
     EXPECT_EQ(render(loadLines(loads, 4, 0.1, 2, lookup)),
-              "Result 4:\nBusy 7 25 % 0.5\nM\xC3\xBChle 2 2 % 3.0\nover 10 %: Busy");
+              "Result 4:\nBusy 7 3 25 % 0.5\nM\xC3\xBChle 2 1 2 % 3.0\nover 10 %: Busy");
     loads[1].overDutyCycle = false;
     EXPECT_EQ(render(loadLines(loads, 1, 0.3, 0, lookup)), "Result 1:\nnone over 30 %");
 }
