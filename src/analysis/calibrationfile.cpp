@@ -1,6 +1,7 @@
 #include "analysis/calibrationfile.h"
 
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -142,6 +143,17 @@ ChannelParameters calibrationForBand(const CalibrationFile& file, int frequencyB
     if (file.frequencyBand && *file.frequencyBand != frequencyBand)
         throw std::runtime_error("the calibration was made for another frequency band than the network's");
     return file.parameters;
+}
+
+std::optional<ChannelParameters> readProjectCalibration(const std::string& projectPath, int frequencyBand)
+{
+    if (projectPath.empty())
+        return std::nullopt;
+    const std::string path = calibrationPathOf(projectPath);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return std::nullopt;
+    return calibrationForBand(readCalibrationFile(path), frequencyBand);
 }
 
 std::string calibrationPathOf(const std::string& projectPath)

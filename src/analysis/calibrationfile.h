@@ -28,6 +28,10 @@ CalibrationFile parseCalibration(const std::string& text, const std::string& fil
 // the file was fitted for another band.
 ChannelParameters calibrationForBand(const CalibrationFile& file, int frequencyBand);
 
+// The calibration kept beside a project for a network on `frequencyBand`: nothing when the project
+// has no path or no calibration file; the readers' errors, and std::runtime_error for another band.
+std::optional<ChannelParameters> readProjectCalibration(const std::string& projectPath, int frequencyBand);
+
 // Where a project's calibration is kept: "<project>.calibration.json" beside the project file
 // (the extension of the project replaced).
 std::string calibrationPathOf(const std::string& projectPath);

@@ -8,6 +8,7 @@ target_sources(velora_core PRIVATE
   analysis/digenerator.cpp
   analysis/dilinks.cpp
   analysis/dimeasurements.cpp
+  analysis/freshplan.cpp
   analysis/layoutcut.cpp
   analysis/modelmetrics.cpp
   analysis/nodeload.cpp

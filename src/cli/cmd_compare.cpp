@@ -5,18 +5,15 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 
 #include "analysis/comparison.h"
+#include "analysis/freshplan.h"
 #include "analysis/modelmetrics.h"
 #include "cli/clicommand.h"
 #include "cli/planinput.h"
 #include "cli/projectinput.h"
 #include "cli/terminaltext.h"
-#include "engine/fast/fastengine.h"
-#include "engine/parallel.h"
-#include "engine/run/callbacknotifier.h"
-#include "engine/run/runbody.h"
-#include "engine/run/runstate.h"
 #include "exchange/jsonwriter.h"
 #include "model/codepage.h"
 #include "model/network.h"
@@ -59,30 +56,20 @@ PlannedSide routesOfResultsFile(const CompareOptions& o, const CNetwork& network
 
 // The best result of a run of the network on the channel model of the comparison. A network the
 // run cannot realise has no planned routes.
-PlannedSide routesOfFreshRun(CNetwork& network, const std::optional<ChannelParameters>& channel)
+PlannedSide routesOfSimulation(CNetwork& network, const std::optional<ChannelParameters>& channel)
 {
-    CCallbackRunNotifier notifier;
-    std::optional<std::string> error;
-    notifier.onShowError = [&](const std::string& text) { error = text; };
-    notifier.onWaitForWarningAnswer = [] {
-        g_warningAnswerEvent.Set();
-        g_warningAnswerEvent.Wait();
-        return true;
-    };
-    const CFastEngine engine(defaultEngineThreads());
-    CSimulationRun run(&network, notifier, engine);
-    if (channel)
-        run.setChannel(*channel);
-    run.Run();
-    if (error)
+    std::optional<std::vector<NodeRoute>> routes;
+    try {
+        routes = routesOfFreshRun(network, channel);
+    } catch (const std::runtime_error& e) {
         throw CliFailure(ExitSimulationFailed, "the simulation of network \""
                                                    + cp1252ToUtf8(network.m_strName)
-                                                   + "\" failed: " + *error);
-    if (!run.delivered() || run.results().n_rows == 0)
+                                                   + "\" failed: " + e.what());
+    }
+    if (!routes)
         return {std::vector<NodeRoute>(static_cast<std::size_t>(network.nodeCount())),
                 "a simulation, which found no result"};
-    const arma::uword row = bestResultRow(run.rankVector());
-    return {plannedRoutesOfRow(run.results(), row), "the best result of a simulation"};
+    return {std::move(*routes), "the best result of a simulation"};
 }
 
 void indexOrNull(JsonWriter& json, int index)
@@ -200,7 +187,7 @@ int runCompare(const CompareOptions& o, std::ostream& out, std::ostream& err)
     const LinkComparison links = compareLinks(
         di, modelLinkMetrics(network, channel.value_or(nominalChannelParameters(network.m_nFrequencyBand))));
     const PlannedSide planned =
-        o.results ? routesOfResultsFile(o, network) : routesOfFreshRun(network, channel);
+        o.results ? routesOfResultsFile(o, network) : routesOfSimulation(network, channel);
     const RouteComparison routes = compareRoutes(di, planned.routes);
     if (o.json)
         writeJson(out, network, di, links, routes, channel.has_value());

@@ -53,6 +53,13 @@ TEST(CalibrationFile, WritesTheCalibrationAndReadsItsParametersBack)
     EXPECT_EQ(read.frequencyBand, kBand869MHz);
     EXPECT_EQ(calibrationForBand(read, kBand869MHz), written.parameters);
     EXPECT_THROW(calibrationForBand(read, kBand169MHz), std::runtime_error);
+
+    // The project's own calibration is the one beside it, if there is one.
+    const std::string project = (folder / "town.rfp").string();
+    EXPECT_EQ(readProjectCalibration(project, kBand869MHz), written.parameters);
+    EXPECT_THROW(readProjectCalibration(project, kBand169MHz), std::runtime_error);
+    EXPECT_FALSE(readProjectCalibration((folder / "other.rfp").string(), kBand869MHz));
+    EXPECT_FALSE(readProjectCalibration("", kBand869MHz));
     std::filesystem::remove_all(folder);
 }
 
