@@ -1,16 +1,23 @@
 #include "ui/analysis/resultsbar.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "analysis/calibrationfile.h"
 #include "analysis/difile.h"
+#include "analysis/modelmetrics.h"
+#include "display/comparisondisplay.h"
 #include "display/resultdisplay.h"
 #include "engine/fast/fastminimalcut.h"
 #include "model/codepage.h"
+#include "model/safefile.h"
 #include "model/veloradoc.h"
 #include "results/resultsfile.h"
 #include "strings/localizedstring.h"
@@ -25,7 +32,6 @@
 
 namespace {
 
-constexpr std::uint16_t kAnalysisPage = 1;
 const QString kResultsFilter = QStringLiteral("Velora-Studio (*.rfr)");
 
 QPushButton* newButton(QWidget* parent, const char* name)
@@ -45,13 +51,27 @@ std::string lookup(unsigned id)
 CResultsBar::CResultsBar(CVeloraDoc& doc, CNetworksBar& networks, QWidget* parent)
     : QWidget(parent), m_Doc(doc), m_Networks(networks), m_pMeasured(new QGroupBox(this)),
       m_pRoutes(newButton(m_pMeasured, "showRoutes")),
-      m_pConnections(newButton(m_pMeasured, "showConnections")), m_pResultsGroup(new QGroupBox(this)),
+      m_pConnections(newButton(m_pMeasured, "showConnections")),
+      m_pCompare(newButton(m_pMeasured, "compareWithPlan")),
+      m_pCalibrate(newButton(m_pMeasured, "calibrateFromDI")), m_pDifferingCaption(new QLabel(m_pMeasured)),
+      m_pDiffering(new QListWidget(m_pMeasured)), m_pResultsGroup(new QGroupBox(this)),
       m_pLoad(newButton(m_pResultsGroup, "loadResults")), m_pNext(newButton(m_pResultsGroup, "next")),
       m_pPrevious(newButton(m_pResultsGroup, "previous")), m_pList(new CResultsList(m_pResultsGroup))
 {
     auto* measured = new QVBoxLayout(m_pMeasured);
     measured->addWidget(m_pRoutes);
     measured->addWidget(m_pConnections);
+    measured->addWidget(m_pCompare);
+    measured->addWidget(m_pCalibrate);
+    measured->addWidget(m_pDifferingCaption);
+    measured->addWidget(m_pDiffering);
+    m_pDiffering->setObjectName(QStringLiteral("differingDevices"));
+    m_pDiffering->setWordWrap(true);
+    m_pDiffering->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pDiffering->setMaximumHeight(140);
+    m_pDifferingCaption->setWordWrap(true);
+    m_pDifferingCaption->hide();
+    m_pDiffering->hide();
     auto* results = new QGridLayout(m_pResultsGroup);
     results->addWidget(m_pLoad, 0, 0, 1, 2);
     results->addWidget(m_pPrevious, 1, 0);
@@ -63,6 +83,10 @@ CResultsBar::CResultsBar(CVeloraDoc& doc, CNetworksBar& networks, QWidget* paren
 
     connect(m_pRoutes, &QPushButton::clicked, this, [this] { OnDIFile(DIMode::Routes); });
     connect(m_pConnections, &QPushButton::clicked, this, [this] { OnDIFile(DIMode::Connections); });
+    connect(m_pCompare, &QPushButton::clicked, this, &CResultsBar::OnCompareWithPlan);
+    connect(m_pCalibrate, &QPushButton::clicked, this, &CResultsBar::OnCalibrate);
+    connect(m_pDiffering, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { emit nodeSelectionRequested(item->data(Qt::UserRole).toInt()); });
     connect(m_pLoad, &QPushButton::clicked, this, &CResultsBar::LoadResults);
     connect(m_pNext, &QPushButton::clicked, this, &CResultsBar::OnNext);
     connect(m_pPrevious, &QPushButton::clicked, this, &CResultsBar::OnPrevious);
@@ -80,11 +104,21 @@ void CResultsBar::setDocumentHooks(std::function<bool()> saveModified, std::func
     m_NewUntitled = std::move(newUntitled);
 }
 
+void CResultsBar::setPlanHooks(PlanSource plan, std::function<QString()> projectPath)
+{
+    m_PlanSource = std::move(plan);
+    m_ProjectPath = std::move(projectPath);
+}
+
 void CResultsBar::Relabel()
 {
     m_pMeasured->setTitle(uiText(IDS_GB_MEASURED));
     m_pRoutes->setText(uiText(IDS_SHOWDAGS));
     m_pConnections->setText(uiText(IDS_SHOWALLDAGS));
+    m_pCompare->setText(uiText(IDS_COMPARE_WITHPLAN));
+    m_pCalibrate->setText(uiText(IDS_CALIBRATION_FROMDI));
+    m_pDifferingCaption->setText(uiText(IDS_COMPARE_DIFFERENT));
+    showDifferingDevices(std::vector<RouteComparisonItem>(m_Differing));
     m_pResultsGroup->setTitle(uiText(IDS_GB_RESULTS));
     m_pLoad->setText(uiText(IDS_LOADRESULTS));
     m_pNext->setText(uiText(IDS_BUTTON_NEXT));
@@ -92,6 +126,8 @@ void CResultsBar::Relabel()
     m_pList->Relabel();
     setPaneToolTip(m_pRoutes, uiText(IDS_TTIP_DAGS_RES));
     setPaneToolTip(m_pConnections, uiText(IDS_TTIP_ALLDAGS_RES));
+    setPaneToolTip(m_pCompare, uiText(IDS_COMPARE_TTIP));
+    setPaneToolTip(m_pCalibrate, uiText(IDS_CALIBRATION_TTIP));
     setPaneToolTip(m_pLoad, uiText(IDS_TTIP_LOAD_RES));
     setPaneToolTip(m_pNext, uiText(IDS_TTIP_NEXT_RES));
     setPaneToolTip(m_pPrevious, uiText(IDS_TTIP_PREV1_RES));
@@ -110,33 +146,44 @@ void CResultsBar::updateCommandStates()
     const bool di = network && network->nodeCount() >= 2;
     m_pRoutes->setEnabled(di);
     m_pConnections->setEnabled(di);
+    m_pCompare->setEnabled(di);
+    m_pCalibrate->setEnabled(di && !m_strLastDIFile.isEmpty());
     m_pLoad->setEnabled(loaded && !m_bLoading);
     m_pNext->setEnabled(loaded && m_Table.n_rows > 0);
     m_pPrevious->setEnabled(loaded && m_Table.n_rows > 0);
 }
 
-void CResultsBar::showOutput(const COutputEntryList& entries)
+void CResultsBar::showOutput(const COutputEntryList& entries, std::uint16_t page)
 {
     if (!m_pOutput)
         return;
-    m_pOutput->clear(kAnalysisPage);
-    m_pOutput->addEntries(kAnalysisPage, entries);
+    m_pOutput->clear(page);
+    m_pOutput->addEntries(page, entries);
     m_pOutput->render();
 }
 
-void CResultsBar::OnDIFile(DIMode mode)
+QString CResultsBar::chooseDIFile(std::string& text)
 {
     const QString path =
         prompts::openFileName(this, QStringLiteral("DAGInfo "), QStringLiteral("DAGInfo (*.csv)"));
     if (path.isEmpty())
-        return;
-    std::string text;
+        return {};
     try {
         text = ReadDIFile(path.toStdString());
     } catch (const std::exception& error) {
         prompts::message(this, QString::fromLocal8Bit(error.what()));
-        return;
+        return {};
     }
+    m_strLastDIFile = path;
+    showDifferingDevices({});
+    return path;
+}
+
+void CResultsBar::OnDIFile(DIMode mode)
+{
+    std::string text;
+    if (chooseDIFile(text).isEmpty())
+        return;
     CNetwork* network = m_Doc.GetCurrentNetwork();
     if (!network)
         return;
@@ -146,6 +193,111 @@ void CResultsBar::OnDIFile(DIMode mode)
         });
     ShowDIResult(result, *network, mode);
     emit planningTabRequested();
+}
+
+std::optional<ChannelParameters> CResultsBar::projectChannel(const CNetwork& network)
+{
+    const QString project = m_ProjectPath ? m_ProjectPath() : QString();
+    try {
+        return readProjectCalibration(project.toStdString(), network.m_nFrequencyBand);
+    } catch (const std::exception& error) {
+        const std::string file = fileNameOf(calibrationPathOf(project.toStdString()));
+        prompts::message(
+            this, QString::fromStdString(COutputEntry::message(IDS_CALIBRATION_UNUSABLE,
+                                                               {file, std::string(error.what())}, lookup)
+                                             .render(lookup)));
+        return std::nullopt;
+    }
+}
+
+void CResultsBar::showDifferingDevices(const std::vector<RouteComparisonItem>& devices)
+{
+    m_Differing = devices;
+    m_pDiffering->clear();
+    const CNetwork* network = m_Doc.existingCurrentNetwork();
+    if (network)
+        for (const RouteComparisonItem& device : devices) {
+            auto* item = new QListWidgetItem(
+                QString::fromStdString(differingDeviceText(*network, device, lookup)), m_pDiffering);
+            item->setData(Qt::UserRole, device.node);
+            item->setToolTip(item->text());
+        }
+    m_pDifferingCaption->setVisible(!devices.empty());
+    m_pDiffering->setVisible(!devices.empty());
+}
+
+void CResultsBar::OnCompareWithPlan()
+{
+    std::string text;
+    CNetwork* network = m_Doc.GetCurrentNetwork();
+    if (!network || chooseDIFile(text).isEmpty())
+        return;
+    const DIMeasurements di = measureDI(text, *network);
+    if (!di.unknownSerials.empty()) {
+        std::vector<std::string> missing;
+        for (std::int32_t serial : di.unknownSerials)
+            missing.push_back("ID=" + std::to_string(serial));
+        prompts::message(this, QString::fromStdString(missingSerialsMessage(missing)));
+    }
+    const std::optional<ChannelParameters> channel = projectChannel(*network);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<std::vector<NodeRoute>> planned;
+    QString failure;
+    try {
+        if (m_PlanSource)
+            planned = m_PlanSource(*network, channel);
+    } catch (const std::exception& error) {
+        failure = QString::fromLocal8Bit(error.what());
+    }
+    const LinkComparison links = compareLinks(
+        di,
+        modelLinkMetrics(*network, channel.value_or(nominalChannelParameters(network->m_nFrequencyBand))));
+    QApplication::restoreOverrideCursor();
+    if (!failure.isEmpty())
+        prompts::message(this, failure);
+    const CComparisonDisplay display = BuildComparisonDisplay(
+        *network, di, links,
+        planned.value_or(std::vector<NodeRoute>(static_cast<std::size_t>(network->nodeCount()))), lookup);
+    COutputEntryList summary = display.summary;
+    if (!planned) {
+        summary.push_back(COutputEntry::text("\n"));
+        summary.push_back(COutputEntry::message(IDS_COMPARE_NOPLAN, {}, lookup));
+    }
+    showOutput(summary, kPlanningPage);
+    emit planningMapShowLinks(std::make_shared<DrawLinksRequest>(), std::nullopt);
+    emit planningMapShowLinks(display.request, display.bounds);
+    showDifferingDevices(display.differing);
+    emit planningTabRequested();
+}
+
+void CResultsBar::OnCalibrate()
+{
+    CNetwork* network = m_Doc.GetCurrentNetwork();
+    if (!network || m_strLastDIFile.isEmpty())
+        return;
+    const QString project = m_ProjectPath ? m_ProjectPath() : QString();
+    if (project.isEmpty()) {
+        prompts::message(this, uiText(IDS_CALIBRATION_NOPROJECTFILE));
+        return;
+    }
+    const std::string path = calibrationPathOf(project.toStdString());
+    CalibrationResult calibration;
+    try {
+        const DIMeasurements di = measureDI(ReadDIFile(m_strLastDIFile.toStdString()), *network);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        calibration = calibrateChannel(*network, di);
+        QApplication::restoreOverrideCursor();
+        writeCalibrationFile(path, calibration, network->m_nFrequencyBand);
+    } catch (const std::exception& error) {
+        if (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        prompts::message(this, QString::fromLocal8Bit(error.what()));
+        return;
+    }
+    COutputEntryList text = calibrationSummary(calibration, lookup);
+    text.push_back(COutputEntry::text("\n"));
+    text.push_back(COutputEntry::message(IDS_CALIBRATION_SAVED, {fileNameOf(path)}, lookup));
+    showOutput(text, kPlanningPage);
 }
 
 void CResultsBar::ShowDIResult(const DIResult& result, const CNetwork& network, DIMode mode)
@@ -249,6 +401,8 @@ void CResultsBar::FillList()
 
 void CResultsBar::Reset()
 {
+    m_strLastDIFile.clear();
+    showDifferingDevices({});
     m_Stepper.reset();
     m_Table.reset();
     m_RankVector.reset();

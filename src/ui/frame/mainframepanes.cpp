@@ -1,6 +1,13 @@
 // The simulation and network analysis panes in the main window, and the configuration pane's
 // map: which signals reach which view.
+#include "analysis/calibrationfile.h"
+#include "analysis/freshplan.h"
+#include "display/outputentry.h"
 #include "map/mapview.h"
+#include "model/network.h"
+#include "model/safefile.h"
+#include "model/veloradoc.h"
+#include "strings/localizedstring.h"
 #include "strings/stringids.h"
 #include "ui/analysis/analysismapviews.h"
 #include "ui/analysis/resultsbar.h"
@@ -13,6 +20,7 @@
 #include "ui/frame/tabview.h"
 #include "ui/simulation/runcontroller.h"
 #include "ui/simulation/simulationbar.h"
+#include "ui/widgets/prompts.h"
 
 void CMainFrame::createPanes()
 {
@@ -22,7 +30,26 @@ void CMainFrame::createPanes()
 
     m_pSimulationBar = new CSimulationBar(m_Doc, m_pNavigation);
     m_pSimulationBar->setOutputPane(m_pOutput);
-    m_pSimulationBar->setRunStarter([this](CNetwork& network) { return m_pRuns->startSimulation(&network); });
+    m_pSimulationBar->setRunStarter([this](CNetwork& network) {
+        // A calibration kept beside the project is the model of every run of its networks.
+        const std::string project = m_pFileCommands->path().toStdString();
+        std::optional<ChannelParameters> channel;
+        try {
+            channel = readProjectCalibration(project, network.m_nFrequencyBand);
+        } catch (const std::exception& error) {
+            const auto lookup = [](unsigned id) { return LoadLocalizedString(id); };
+            const std::string file = fileNameOf(calibrationPathOf(project));
+            prompts::message(
+                this, QString::fromStdString(COutputEntry::message(IDS_CALIBRATION_UNUSABLE,
+                                                                   {file, std::string(error.what())}, lookup)
+                                                 .render(lookup)));
+            return false;
+        }
+        m_pSimulationBar->showChannelModel(
+            channel ? std::optional<QString>(QString::fromStdString(fileNameOf(calibrationPathOf(project))))
+                    : std::nullopt);
+        return m_pRuns->startSimulation(&network, channel);
+    });
     connect(this, &CMainFrame::resultsDelivered, m_pSimulationBar,
             [this](const ResultsTable& table, const arma::mat& rank, const CutEdgeList& cut) {
                 m_pSimulationBar->setResults(table, rank, cut);
@@ -44,6 +71,26 @@ void CMainFrame::createPanes()
     m_pResultsBar->setAnalysisMap(m_pAnalysisViews.get());
     m_pResultsBar->setDocumentHooks([this] { return m_pFileCommands->SaveModified(); },
                                     [this] { m_pFileCommands->NewUntitledDocument(); });
+    // The plan of a comparison: the simulation pane's best result when it is of this network, else
+    // a run of its own.
+    m_pResultsBar->setPlanHooks(
+        [this](CNetwork& network, const std::optional<ChannelParameters>& channel) {
+            const ResultsTable& table = m_pSimulationBar->results();
+            if (table.n_rows > 0
+                && table(0, ColumnLinkMetrics).n_rows == static_cast<arma::uword>(network.nodeCount()))
+                return std::optional(
+                    plannedRoutesOfRow(table, bestResultRow(m_pSimulationBar->rankVector())));
+            return routesOfFreshRun(network, channel);
+        },
+        [this] { return m_pFileCommands->path(); });
+    connect(m_pResultsBar, &CResultsBar::nodeSelectionRequested, this, [this](int index) {
+        CNetwork* network = m_Doc.existingCurrentNetwork();
+        if (!network || index < 0 || index >= network->nodeCount() || !network->node(index))
+            return;
+        m_pNetworksBar->SelectNodeItem(*network->node(index));
+        m_pPlanningMap->animateMarker(index);
+        m_pTopView->setCurrentWidget(m_pPlanningMap);
+    });
     connect(m_pResultsBar, &CResultsBar::planningMapShowLinks, this, &CMainFrame::planningMapShowLinks);
     connect(m_pResultsBar, &CResultsBar::planningTabRequested, this,
             [this] { m_pTopView->setCurrentWidget(m_pPlanningMap); });

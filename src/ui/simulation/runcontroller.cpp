@@ -70,11 +70,13 @@ private:
 };
 } // namespace
 
-bool CRunController::startSimulation(CNetwork* network)
+bool CRunController::startSimulation(CNetwork* network, const std::optional<ChannelParameters>& channel)
 {
-    return start([this, network](CRunNotifier& notifier) {
+    return start([this, network, channel](CRunNotifier& notifier) {
         const CFastEngine engine(defaultEngineThreads());
         CSimulationRun run(network, notifier, engine);
+        if (channel)
+            run.setChannel(*channel);
         run.Run();
         // The drawing step follows on the same thread, so its posts come after the run's.
         const CFinishedRun finished(run, network);

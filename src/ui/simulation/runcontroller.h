@@ -2,9 +2,12 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <QObject>
+
+#include "engine/channelparameters.h"
 
 class CMainFrame;
 class CNetwork;
@@ -27,7 +30,8 @@ public:
     bool start(std::function<void(CRunNotifier&)> body);
     // A simulation of `network` and, once it has ended, the drawing of its best result on the
     // planning map and in the output pane. The network must stay unchanged while the run is busy.
-    bool startSimulation(CNetwork* network);
+    // The run uses `channel` when given, else the nominal channel model.
+    bool startSimulation(CNetwork* network, const std::optional<ChannelParameters>& channel = std::nullopt);
     bool isBusy() const { return m_bBusy.load(); }
     void cancel();
 

@@ -43,7 +43,7 @@ CSimulationBar::CSimulationBar(CVeloraDoc& doc, QWidget* parent)
       m_pNext(newButton(this, "next")), m_pPrevious(newButton(this, "previous")),
       m_pSave(newButton(this, "saveResults")), m_pShowLoad(newButton(this, "showLoad")),
       m_pProfile(newButton(this, "batteryProfile")), m_pCaption(new QLabel(this)),
-      m_pList(new CResultsList(this))
+      m_pChannelModel(new QLabel(this)), m_pList(new CResultsList(this))
 {
     auto* layout = new QGridLayout(this);
     layout->addWidget(m_pStart, 0, 0);
@@ -55,7 +55,10 @@ CSimulationBar::CSimulationBar(CVeloraDoc& doc, QWidget* parent)
     layout->addWidget(m_pProfile, 3, 1);
     layout->addWidget(m_pCaption, 4, 0, 1, 2);
     layout->addWidget(m_pList, 5, 0, 1, 2);
+    layout->addWidget(m_pChannelModel, 6, 0, 1, 2);
     layout->setRowStretch(5, 1);
+    m_pChannelModel->setObjectName(QStringLiteral("channelModel"));
+    m_pChannelModel->setWordWrap(true);
 
     connect(m_pStart, &QPushButton::clicked, this, &CSimulationBar::OnStart);
     connect(m_pCancel, &QPushButton::clicked, this, &CSimulationBar::OnCancel);
@@ -84,6 +87,13 @@ void CSimulationBar::Relabel()
     m_pShowLoad->setText(uiText(IDS_LOAD_BUTTON));
     m_pProfile->setText(uiText(IDS_LOAD_PROFILE));
     m_pCaption->setText(uiText(IDS_LABEL_RESULTS));
+    if (!m_strChannelModel)
+        m_pChannelModel->clear();
+    else if (m_strChannelModel->isEmpty())
+        m_pChannelModel->setText(uiText(IDS_CALIBRATION_MODELNOMINAL));
+    else
+        m_pChannelModel->setText(
+            uiText(IDS_CALIBRATION_MODELCALIBRATED).replace(QLatin1String("%s"), *m_strChannelModel));
     m_pList->Relabel();
     setPaneToolTip(m_pStart, uiText(IDS_TTIP_START_SIM));
     setPaneToolTip(m_pCancel, uiText(IDS_TTIP_CANCEL_SIM));
@@ -104,6 +114,12 @@ void CSimulationBar::updateCommandStates()
     m_pPrevious->setEnabled(haveResults);
     m_pSave->setEnabled(haveResults);
     m_pShowLoad->setEnabled(haveResults);
+}
+
+void CSimulationBar::showChannelModel(const std::optional<QString>& calibrationFile)
+{
+    m_strChannelModel = calibrationFile.value_or(QString());
+    Relabel();
 }
 
 void CSimulationBar::OnStart()

@@ -30,6 +30,9 @@ public:
     void setRunStarter(RunStarter starter) { m_StartRun = std::move(starter); }
 
     void Relabel();
+    // Which channel model the run started last uses: a calibration file (its name) or the nominal
+    // model.
+    void showChannelModel(const std::optional<QString>& calibrationFile);
     // The run's results arrive: table, ranks and minimal cut; the list is filled anew.
     void setResults(const ResultsTable& table, const arma::mat& rankVector,
                     const CutEdgeList& minimalCutEdges);
@@ -79,5 +82,8 @@ private:
     QPushButton* m_pShowLoad;
     QPushButton* m_pProfile;
     QLabel* m_pCaption;
+    QLabel* m_pChannelModel;
     CResultsList* m_pList;
+    // Set once a run started: the calibration file it used, or an empty text for the nominal model.
+    std::optional<QString> m_strChannelModel;
 };

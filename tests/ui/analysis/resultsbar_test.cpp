@@ -1,8 +1,11 @@
 #include <QFile>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "display/comparisondisplay.h"
 #include "model/veloradoc.h"
 #include "passthroughanalysismap.h"
 #include "results/resultsfile.h"
@@ -228,6 +231,57 @@ private slots:
         bar->OnDIFile(DIMode::Routes);
         QCOMPARE(planning.size(), size_t(1));
         QCOMPARE(text(), uiText(IDS_HIGHPACKETCOUNT));
+    }
+
+    // The plan routes nodes 1 and 2 to node 0; the network routes 2 through 1. The routes are drawn by
+    // agreement, node 2 is listed, and a click on it asks for it on the map. The calibration goes
+    // beside the project once the project has a file.
+    void comparisonWithThePlanAndCalibrationBesideTheProject()
+    {
+        CNetwork* net = doc->GetCurrentNetwork();
+        for (int i = 0; i < 3; ++i)
+            doc->AddNode(*net, i, 47.0 + 0.01 * i, 8.0, 136.0 + 0.001 * i, 90.0);
+        const QString di = dir.filePath("field.csv");
+        QFile file(di);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1;0;\n2;1;1/128;3/128;\n3;2;2/128;\n");
+        file.close();
+        QString project;
+        bar->setPlanHooks(
+            [](CNetwork&, const std::optional<ChannelParameters>&) {
+                return std::optional(std::vector<NodeRoute>{{-1, 0}, {0, 1}, {0, 1}});
+            },
+            [&project] { return project; });
+        output.setActiveTabSource([] { return 0; });
+
+        prompts::setNextFileName(di);
+        bar->OnCompareWithPlan();
+        QCOMPARE(planning.size(), size_t(2));
+        const CVXDrawLinkArray& links = *planning[1].first->links;
+        QCOMPARE(links.GetSize(), 3); // 0-1 in both, 0-2 only planned, 1-2 only real
+        QCOMPARE(QString::fromStdString(links[0].strokeColor), QString(kBothRoutesColour));
+        QCOMPARE(QString::fromStdString(links[1].strokeColor), QString(kOnlyPlannedColour));
+        QCOMPARE(QString::fromStdString(links[2].strokeColor), QString(kOnlyRealColour));
+        QCOMPARE(planning[1].first->aggregationNodes, std::vector<std::int32_t>{0});
+        QVERIFY(text().startsWith("3 devices compared: 2 with the same parent, 2 with the same hop count."));
+        QListWidget* list = bar->differingDevices();
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Node_#2: planned Node_#0, real Node_#1"));
+        QSignalSpy selected(bar.get(), &CResultsBar::nodeSelectionRequested);
+        emit list->itemClicked(list->item(0));
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected[0][0].toInt(), 2);
+
+        bar->updateCommandStates();
+        prompts::clearShownTexts();
+        bar->OnCalibrate();
+        QCOMPARE(prompts::shownTexts(), QStringList{uiText(IDS_CALIBRATION_NOPROJECTFILE)});
+        project = dir.filePath("field.rfp");
+        bar->OnCalibrate();
+        QVERIFY(QFile::exists(dir.filePath("field.calibration.json")));
+        QVERIFY(text().startsWith("Channel model calibrated from 3 links."));
+        QVERIFY(text().endsWith("Saved as field.calibration.json; simulations of this project use it."));
+        output.setActiveTabSource([] { return 1; });
     }
 };
 

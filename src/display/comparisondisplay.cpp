@@ -1,0 +1,121 @@
+#include "display/comparisondisplay.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "model/codepage.h"
+#include "model/network.h"
+#include "model/networkbounds.h"
+#include "strings/stringids.h"
+
+namespace {
+
+constexpr double kRouteWidth = 6.0;
+
+std::string figure(double value, int decimals, const char* unit = "")
+{
+    if (!std::isfinite(value))
+        return "-";
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f%s", decimals, value, unit);
+    return text;
+}
+
+std::string percent(double share)
+{
+    return figure(100 * share, 1, " %");
+}
+
+std::string nameOf(const CNetwork& network, int node)
+{
+    return cp1252ToUtf8(network.node(node)->m_strName);
+}
+
+std::string parentText(const CNetwork& network, int parent, const TextLookup& lookup)
+{
+    return parent < 0 ? lookup(IDS_COMPARE_NOPARENT) : nameOf(network, parent);
+}
+
+std::string attenuations(const ChannelParameters& p)
+{
+    std::string text;
+    for (double a : p.buildingAttenuationDb)
+        text += (text.empty() ? "" : ", ") + figure(a, 1);
+    return text;
+}
+
+} // namespace
+
+CComparisonDisplay BuildComparisonDisplay(const CNetwork& network, const DIMeasurements& di,
+                                          const LinkComparison& links, const std::vector<NodeRoute>& planned,
+                                          const TextLookup& lookup)
+{
+    const std::vector<NodeRoute> real = realRoutes(di);
+    // Each route link once, with the sides that use it: 1 the plan, 2 the network.
+    std::map<std::pair<int, int>, int> sides;
+    for (std::size_t d = 0; d < real.size(); ++d) {
+        const int node = static_cast<int>(d);
+        if (d < planned.size() && planned[d].parent >= 0 && di.devices[d].hasLine)
+            sides[std::minmax(node, planned[d].parent)] |= 1;
+        if (real[d].parent >= 0)
+            sides[std::minmax(node, real[d].parent)] |= 2;
+    }
+    CComparisonDisplay display;
+    display.request = std::make_shared<DrawLinksRequest>();
+    for (const auto& [pair, side] : sides) {
+        const CNetworkNode& a = *network.node(pair.first);
+        const CNetworkNode& b = *network.node(pair.second);
+        _tagDrawLink link;
+        link.lat1 = a.m_dLatitude;
+        link.lng1 = a.m_dLongitude;
+        link.lat2 = b.m_dLatitude;
+        link.lng2 = b.m_dLongitude;
+        link.strokeColor = side == 3 ? kBothRoutesColour : side == 1 ? kOnlyPlannedColour : kOnlyRealColour;
+        link.strokeWeight = kRouteWidth;
+        display.request->links->Add(link);
+    }
+    for (std::size_t d = 0; d < di.devices.size(); ++d)
+        if (di.devices[d].aggregation)
+            display.request->aggregationNodes.push_back(static_cast<std::int32_t>(d));
+    display.bounds = computeLinkBounds(&network);
+
+    const RouteComparison routes = compareRoutes(di, planned);
+    display.summary.push_back(COutputEntry::message(IDS_COMPARE_SUMMARY,
+                                                    {routes.compared, routes.sameParent, routes.sameHops,
+                                                     percent(links.agreement()), links.reported(),
+                                                     links.onlyMeasured, links.onlyPredicted},
+                                                    lookup));
+    display.summary.push_back(COutputEntry::text("\n"));
+    display.summary.push_back(COutputEntry::message(IDS_COMPARE_LEGEND, {}, lookup));
+    for (const RouteComparisonItem& item : routes.differing)
+        if (item.planned.parent != item.real.parent)
+            display.differing.push_back(item);
+    return display;
+}
+
+std::string differingDeviceText(const CNetwork& network, const RouteComparisonItem& item,
+                                const TextLookup& lookup)
+{
+    return COutputEntry::message(IDS_COMPARE_DEVICE,
+                                 {nameOf(network, item.node),
+                                  parentText(network, item.planned.parent, lookup),
+                                  parentText(network, item.real.parent, lookup)},
+                                 lookup)
+        .render(lookup);
+}
+
+COutputEntryList calibrationSummary(const CalibrationResult& c, const TextLookup& lookup)
+{
+    return {
+        COutputEntry::message(IDS_CALIBRATION_RESULT,
+                              {c.links, percent(c.before.agreement), percent(c.after.agreement),
+                               figure(c.before.medianAbsLog2Ratio, 3), figure(c.after.medianAbsLog2Ratio, 3)},
+                              lookup),
+        COutputEntry::text("\n"),
+        COutputEntry::message(IDS_CALIBRATION_PARAMETERS,
+                              {attenuations(c.parameters), attenuations(c.nominal),
+                               figure(c.parameters.pathLossExponent, 2),
+                               figure(c.nominal.pathLossExponent, 2)},
+                              lookup)};
+}
