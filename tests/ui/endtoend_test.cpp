@@ -1,10 +1,13 @@
 // The whole road of a run in the real window: the sample project opened from the command line
 // once the planning page has loaded, a simulation on the worker thread with the window's
 // notifier, its results, the output text and the links handed to the planning map.
+#include <mutex>
+
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "engine/run/runstate.h"
 #include "model/veloradoc.h"
 #include "ui/app/veloraapp.h"
 #include "ui/frame/mainframe.h"
@@ -34,8 +37,12 @@ private slots:
         QSignalSpy links(frame, &CMainFrame::planningMapShowLinks);
         QSignalSpy delivered(frame, &CMainFrame::resultsDelivered);
         QSignalSpy busy(frame, &CMainFrame::planningMapBusy);
-        QVERIFY(frame->runController().startSimulation(network));
-        QVERIFY(!frame->runController().startSimulation(network)); // one run at a time
+        {
+            // Holding the run lock keeps the first run from ending before the second is asked for.
+            const std::lock_guard holdRun(g_csSimulation);
+            QVERIFY(frame->runController().startSimulation(network));
+            QVERIFY(!frame->runController().startSimulation(network)); // one run at a time
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!frame->runController().isBusy(), 30000);
         QTRY_VERIFY(!links.isEmpty());
 
