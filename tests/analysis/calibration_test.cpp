@@ -11,6 +11,18 @@
 
 namespace {
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELORA_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(VELORA_ASAN)
+// The sanitizer's checks take many times the fit's own time.
+constexpr bool kTimed = false;
+#else
+constexpr bool kTimed = true;
+#endif
+
 std::unique_ptr<CNetwork> town(int nodes, unsigned seed)
 {
     TownLayout layout;
@@ -135,6 +147,7 @@ TEST(Calibration, ThreeHundredNodesTakeWellUnderASecond)
     const CalibrationResult fit = calibrateChannel(*network, measureDI(text, *network));
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     RecordProperty("seconds", std::to_string(took.count()));
-    EXPECT_LT(took.count(), 1.0);
+    if (kTimed)
+        EXPECT_LT(took.count(), 1.0);
     expectRecovered(fit, truth);
 }
