@@ -1,9 +1,10 @@
-// Any DI text must parse, match against a large network and give links without fault.
+// Any DI text must parse, match against a large network and give links and routes without fault.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
+#include "analysis/comparison.h"
 #include "analysis/difile.h"
 #include "analysis/dilinks.h"
 #include "model/network.h"
@@ -30,5 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const DIResult result = BuildDIResult(network.nodeCount(), text, network, nullptr);
     for (DIMode mode : {DIMode::Routes, DIMode::Connections})
         BuildDIDisplay(result, network, mode);
+    // The comparison's reading of the same text, device by device, and the routes it gives.
+    realRoutes(measureDI(text, network));
     return 0;
 }
