@@ -1,22 +1,38 @@
 #include "report/headlessgui.h"
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 namespace {
 
-// QGuiApplication keeps references to its arguments for its whole life.
-int g_nArgc = 3;
 char g_szProgram[] = "velora";
 char g_szPlatformOption[] = "-platform";
 char g_szPlatform[] = "offscreen";
-char* g_Argv[] = {g_szProgram, g_szPlatformOption, g_szPlatform, nullptr};
+
+const char* const kRuntimeVariable = "XDG_RUNTIME_DIR";
 
 } // namespace
 
 CHeadlessGui::CHeadlessGui()
 {
-    if (!QCoreApplication::instance())
-        m_pApp = std::make_unique<QGuiApplication>(g_nArgc, g_Argv);
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty(kRuntimeVariable)) {
+        // A temporary folder is made readable by its owner only, as a runtime folder must be.
+        auto folder = std::make_unique<QTemporaryDir>();
+        if (folder->isValid()) {
+            qputenv(kRuntimeVariable, QFile::encodeName(folder->path()));
+            m_pRuntimeDir = std::move(folder);
+        }
+    }
+    m_Argv = {g_szProgram, g_szPlatformOption, g_szPlatform, nullptr};
+    m_nArgc = 3;
+    m_pApp = std::make_unique<QGuiApplication>(m_nArgc, m_Argv.data());
 }
 
-CHeadlessGui::~CHeadlessGui() = default;
+CHeadlessGui::~CHeadlessGui()
+{
+    m_pApp.reset();
+    if (m_pRuntimeDir)
+        qunsetenv(kRuntimeVariable);
+}

@@ -15,7 +15,9 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -70,6 +72,13 @@ QString contentsTable(const std::vector<Heading>& headings, int contentsEnd, int
     return QStringLiteral("<table width=\"100%\" cellpadding=\"2\" cellspacing=\"0\">%1</table>").arg(rows);
 }
 
+// A block that starts the next page, and for the first cell of a table row the bottom padding
+// that the cells of the row above get to push it there.
+struct PageMove {
+    int block = -1;
+    qreal rowAbovePadding = 0;
+};
+
 // A chapter source laid out on pages of the body's size.
 class CPagedDocument {
 public:
@@ -87,7 +96,7 @@ public:
         // Each block that would part at a page break is moved to the next page, one at a time
         // from the top, since every move shifts what follows. The layout is built afresh each
         // time: a layout changed in place leaves later blocks unplaced.
-        std::vector<int> breaks;
+        std::vector<PageMove> moves;
         for (;;) {
             m_pDoc = std::make_unique<QTextDocument>();
             m_pDoc->setDefaultStyleSheet(QString::fromLatin1(kStyleSheet));
@@ -102,23 +111,13 @@ public:
                 at.insertHtml(contentsTable(previous, previousContentsEnd, firstPrintedPage));
                 m_nContentsEnd = at.position();
             }
-            for (const int number : breaks) {
-                const QTextBlock b = m_pDoc->findBlockByNumber(number);
-                if (auto* table = qobject_cast<QTextTable*>(m_pDoc->frameAt(b.position()))) {
-                    QTextTableFormat format = table->format();
-                    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                    table->setFormat(format);
-                } else {
-                    QTextBlockFormat format = b.blockFormat();
-                    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                    QTextCursor(b).setBlockFormat(format);
-                }
-            }
+            for (const PageMove& move : moves)
+                apply(move);
             m_pDoc->setPageSize(m_Body);
-            const int next = blockToMove(breaks.empty() ? 0 : breaks.back() + 1);
-            if (next < 0)
+            const PageMove next = blockToMove(moves.empty() ? 0 : moves.back().block + 1);
+            if (next.block < 0)
                 return {};
-            breaks.push_back(next);
+            moves.push_back(next);
         }
     }
 
@@ -143,6 +142,48 @@ public:
     }
 
 private:
+    void apply(const PageMove& move)
+    {
+        const QTextBlock b = m_pDoc->findBlockByNumber(move.block);
+        auto* table = qobject_cast<QTextTable*>(m_pDoc->frameAt(b.position()));
+        if (table && b.position() == table->firstPosition()) {
+            QTextTableFormat format = table->format();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            table->setFormat(format);
+        } else if (table) {
+            // The layout parts a row between lines of its cells and moves it whole only when no
+            // cell's first line fits on the page: the row above grows down to the page's foot.
+            const int row = table->cellAt(b.position()).row();
+            for (int column = 0; column < table->columns(); ++column) {
+                QTextTableCell above = table->cellAt(row - 1, column);
+                QTextTableCellFormat format = above.format().toTableCellFormat();
+                format.setBottomPadding(move.rowAbovePadding);
+                above.setFormat(format);
+            }
+        } else {
+            QTextBlockFormat format = b.blockFormat();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(b).setBlockFormat(format);
+        }
+    }
+
+    // Top of the row's first line and bottom of its last, over all its cells.
+    std::pair<qreal, qreal> rowSpan(QTextTable& table, int row) const
+    {
+        qreal top = std::numeric_limits<qreal>::max();
+        qreal bottom = std::numeric_limits<qreal>::lowest();
+        for (int column = 0; column < table.columns(); ++column) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            for (QTextBlock b = cell.firstCursorPosition().block();
+                 b.isValid() && b.position() <= cell.lastPosition(); b = b.next()) {
+                const auto [first, last] = span(b);
+                top = std::min(top, first);
+                bottom = std::max(bottom, last);
+            }
+        }
+        return {top, bottom};
+    }
+
     // Hands the document the pictures its HTML names, each asked for once; returns the name of one
     // that is not at hand.
     QString addPictures(const QString& html)
@@ -190,19 +231,25 @@ private:
     }
 
     // The first block from `first` on that has to start the next page: a paragraph or list item
-    // that would part at a page break, a heading that would end a page, or the first cell of a
-    // table shorter than a page that would part; -1 when there is none. The rows of a longer
-    // table are moved by the layout itself.
-    int blockToMove(int first) const
+    // that would part at a page break, a heading that would end a page, the first cell of a table
+    // shorter than a page that would part, or the first cell of a row of a longer table that
+    // would part; none (-1) when there is none.
+    PageMove blockToMove(int first) const
     {
         for (QTextBlock b = m_pDoc->findBlockByNumber(first); b.isValid(); b = b.next()) {
             QTextFrame* frame = m_pDoc->frameAt(b.position());
             if (auto* table = qobject_cast<QTextTable*>(frame);
                 table && table->parentFrame() == m_pDoc->rootFrame()) {
                 const QRectF box = m_pDoc->documentLayout()->frameBoundingRect(table);
-                if (b.position() == table->firstPosition() && box.height() < m_Body.height()
-                    && !atPageTop(box.top()) && pageOfTop(box.top()) != pageOfBottom(box.bottom()))
-                    return withHeading(b);
+                const bool parts =
+                    pageOfTop(box.top()) != pageOfBottom(box.bottom()) && !atPageTop(box.top());
+                if (b.position() == table->firstPosition()) {
+                    if (box.height() < m_Body.height() && parts)
+                        return {withHeading(b)};
+                    continue;
+                }
+                if (const PageMove row = rowToMove(*table, b); row.block >= 0)
+                    return row;
                 continue;
             }
             if (frame != m_pDoc->rootFrame())
@@ -211,12 +258,39 @@ private:
             if (atPageTop(top))
                 continue;
             if (pageOfTop(top) != pageOfBottom(bottom))
-                return withHeading(b);
+                return {withHeading(b)};
             if (b.blockFormat().headingLevel() > 0 && b.next().isValid()
                 && pageOfTop(span(b.next()).first) != pageOfTop(top))
-                return b.blockNumber();
+                return {b.blockNumber()};
         }
-        return -1;
+        return {};
+    }
+
+    // The row that `b` begins when the row would part at a page break and fits on a page; the row
+    // above then gets the padding that takes the row's first line to the page's end. For the first
+    // row below the header, the whole table.
+    PageMove rowToMove(QTextTable& table, const QTextBlock& b) const
+    {
+        const QTextTableCell cell = table.cellAt(b.position());
+        const QTextTableFormat format = table.format();
+        if (cell.column() != 0 || b.position() != cell.firstPosition()
+            || cell.row() < format.headerRowCount())
+            return {};
+        const auto [top, bottom] = rowSpan(table, cell.row());
+        if (bottom - top >= m_Body.height() || atPageTop(top) || pageOfTop(top) == pageOfBottom(bottom))
+            return {};
+        // The header does not stay behind alone: the table starts the next page.
+        if (cell.row() == format.headerRowCount())
+            return {withHeading(m_pDoc->findBlock(table.firstPosition()))};
+        // Paddings are in pixels of 96 per inch.
+        const qreal scale = m_Writer.logicalDpiY() / 96.0;
+        const qreal rest = (pageOfTop(top) + 1) * m_Body.height() - top;
+        const QTextTableCell above = table.cellAt(cell.row() - 1, 0);
+        const QTextTableCellFormat aboveFormat = above.format().toTableCellFormat();
+        const qreal padding = aboveFormat.hasProperty(QTextFormat::TableCellBottomPadding)
+                                  ? aboveFormat.bottomPadding()
+                                  : format.cellPadding();
+        return {b.blockNumber(), padding + rest / scale};
     }
 
     QPdfWriter& m_Writer;

@@ -215,10 +215,13 @@ CReportMapPicture drawReportMap(const CPlanningReport& report, const CTileCache&
     const double penScale = dotsPerInch / 96.0;
 
     QPainter painter(&picture.image);
-    painter.setRenderHint(QPainter::Antialiasing, true);
     picture.onTiles = drawTiles(painter, view, picture.image.size(), tiles);
+    // At the report's resolution the steps of unsmoothed lines do not show on paper, while
+    // smoothing the thousands of wide links of a large network takes seconds.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     if (report.chosen)
         drawLinks(painter, view, *report.chosen, penScale);
+    painter.setRenderHint(QPainter::Antialiasing, true);
     drawNodes(painter, view, report, unit);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(static_cast<int>(unit * 3.6));
