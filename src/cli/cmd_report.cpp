@@ -4,9 +4,12 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "analysis/difile.h"
 #include "cli/clicommand.h"
 #include "cli/projectinput.h"
 #include "display/planningreport.h"
+#include "engine/simulationinputs.h"
+#include "model/codepage.h"
 #include "model/network.h"
 #include "model/veloradoc.h"
 #include "report/reportfile.h"
@@ -20,6 +23,7 @@ struct ReportOptions {
     std::optional<std::string> network; // model text
     std::optional<std::string> results;
     std::optional<int> row;
+    std::optional<std::string> di;
     std::string language;
     std::string output;
 };
@@ -38,6 +42,15 @@ int runReport(const ReportOptions& o, std::ostream& out, std::ostream&)
     std::optional<LoadedResults> loaded;
     if (o.results)
         loaded = loadResultsFile(*o.results);
+    std::string diText;
+    if (o.di) {
+        // The model's links and routes are set against the file's: the engine has to judge the network.
+        if (network.nodeCount() < 2 || simulationObstacle(network) != SimulationObstacle::None)
+            throw CliFailure(ExitBadInput, o.project + ": network \"" + cp1252ToUtf8(network.m_strName)
+                                               + "\" needs two nodes and no empty slots to be compared with "
+                                               + *o.di);
+        diText = ReadDIFile(*o.di);
+    }
     if (o.language.empty())
         useProgramTexts();
     else
@@ -50,9 +63,12 @@ int runReport(const ReportOptions& o, std::ostream& out, std::ostream&)
     if (loaded)
         results.emplace(ReportResults{loaded->table, loaded->rankVector,
                                       static_cast<arma::uword>(o.row.value_or(1) - 1), fileName(*o.results)});
+    std::optional<ReportDI> di;
+    if (o.di)
+        di.emplace(ReportDI{diText, fileName(*o.di)});
     CPlanningReport report;
     try {
-        report = BuildPlanningReport(network, facts, results);
+        report = BuildPlanningReport(network, facts, results, di);
     } catch (const std::invalid_argument& e) {
         throw CliFailure(ExitBadInput, *o.results + ": " + e.what());
     }
@@ -87,6 +103,11 @@ CliDefinition defineReport()
          .description = "The result to describe in detail, counted from 1 (1 by default)",
          .target = &o->row,
          .problem = "--row takes a result number from 1, not"},
+        {.names = "--di",
+         .kind = CliKind::File,
+         .description = "A DI-file of the running network, to compare the plan with",
+         .target = &o->di,
+         .valueName = "DIFILE.csv"},
         {.names = "--language",
          .kind = CliKind::Choice,
          .description = "The language of the report (English by default)",

@@ -2,14 +2,14 @@
 
 #include <stdexcept>
 
+#include "analysis/modelmetrics.h"
+#include "analysis/plannedroutes.h"
 #include "display/resultstepping.h"
-#include "engine/channelmodel.h"
-#include "engine/linkmetrics.h"
+#include "engine/channelparameters.h"
 #include "engine/minimalcut.h"
 #include "engine/robustness.h"
 #include "engine/routing.h"
 #include "engine/simulationinputs.h"
-#include "engine/simulationparameters.h"
 #include "exchange/nodecolumns.h"
 #include "model/codepage.h"
 #include "model/metadatafields.h"
@@ -60,10 +60,7 @@ CPlanningReport::Node reportNode(const CNetworkNode& node)
 // The network's own link metrics, as a run computes them before its robustness check.
 arma::mat networkLinkMetrics(const CNetwork& network)
 {
-    const SimulationInputs inputs = buildSimulationInputs(network);
-    const arma::mat channel =
-        ComputeChannelMatrix(inputs.nodePositions, inputs.nodeAttenuations, inputs.nodeTypes);
-    return ComputeLinkMetrics(channel, makeSimulationParameters(inputs.bandwidthHz));
+    return modelLinkMetrics(network, nominalChannelParameters(network.m_nFrequencyBand));
 }
 
 CPlanningReport::Robustness robustnessOf(const arma::mat& linkMetrics)
@@ -81,6 +78,29 @@ bool judgeable(const CNetwork& network)
     return network.nodeCount() >= 2 && simulationObstacle(network) == SimulationObstacle::None;
 }
 
+arma::urowvec nodeVector(const std::vector<int>& nodes)
+{
+    arma::urowvec v(nodes.size());
+    for (size_t k = 0; k < nodes.size(); ++k)
+        v(k) = static_cast<arma::uword>(nodes[k]);
+    return v;
+}
+
+CPlanningReport::Comparison comparisonOf(const CNetwork& network, const ReportDI& file,
+                                         const std::optional<CPlanningReport::ChosenResult>& chosen,
+                                         const arma::mat* chosenMetrics)
+{
+    const DIMeasurements di = measureDI(file.text, network);
+    CPlanningReport::Comparison c;
+    c.diFile = file.fileName;
+    c.devicesMatched = di.devicesMatched();
+    c.unknownSerials = di.unknownSerials;
+    c.links = compareLinks(di, networkLinkMetrics(network));
+    if (chosen)
+        c.routes = compareRoutes(di, plannedRoutes(*chosenMetrics, nodeVector(chosen->aggregationNodes)));
+    return c;
+}
+
 } // namespace
 
 bool CPlanningReport::Robustness::robust() const
@@ -92,9 +112,7 @@ std::vector<CPlanningReport::Route> reportRoutes(const arma::mat& linkMetrics,
                                                  const std::vector<int>& candidate)
 {
     const arma::uword n = linkMetrics.n_rows;
-    arma::urowvec sinks(candidate.size());
-    for (size_t k = 0; k < candidate.size(); ++k)
-        sinks(k) = static_cast<arma::uword>(candidate[k]);
+    const arma::urowvec sinks = nodeVector(candidate);
     // Row `sink` of the predecessor matrix walks every node's route back from the virtual sink.
     const arma::umat routing = buildRoutingMatrix(extendLinkMetrics(linkMetrics, sinks));
     const arma::uword sink = n;
@@ -122,8 +140,60 @@ std::vector<CPlanningReport::Route> reportRoutes(const arma::mat& linkMetrics,
     return routes;
 }
 
+namespace {
+
+// The ranked rows, the chosen row's robustness, routes and links.
+void addResults(CPlanningReport& report, const CNetwork& network, const ReportResults& results)
+{
+    const ResultsTable& table = results.table;
+    report.hasResults = true;
+    report.facts.resultsFile = results.fileName;
+    if (table.n_rows == 0)
+        return;
+    const auto nodeCount = static_cast<arma::uword>(network.nodeCount());
+    if (table.n_cols < kResultsColumnCount || table(0, ColumnLinkMetrics).n_rows != nodeCount
+        || table(0, ColumnLinkMetrics).n_cols != nodeCount)
+        throw std::invalid_argument("the results were computed for another network of "
+                                    + std::to_string(table(0, ColumnLinkMetrics).n_rows) + " nodes, not "
+                                    + std::to_string(nodeCount));
+    if (results.row >= table.n_rows)
+        throw std::invalid_argument("there is no result " + std::to_string(results.row + 1) + " among "
+                                    + std::to_string(table.n_rows));
+
+    for (arma::uword row = 0; row < table.n_rows; ++row) {
+        CPlanningReport::ResultRow r;
+        r.number = static_cast<int>(row + 1);
+        r.rank = row < results.rankVector.n_elem ? static_cast<int>(results.rankVector(row)) : 0;
+        r.aggregationNodes = aggregationIndices(table(row, ColumnApIndices));
+        r.finalLongestQueue =
+            table(row, ColumnFinalLongestQueue).is_empty() ? 0.0 : table(row, ColumnFinalLongestQueue)(0);
+        report.results.push_back(r);
+    }
+
+    const arma::uword row = results.row;
+    const arma::mat& linkMetrics = table(row, ColumnLinkMetrics);
+    if (nodeCount >= 2)
+        report.robustness = robustnessOf(linkMetrics);
+    CPlanningReport::ChosenResult chosen;
+    chosen.number = static_cast<int>(row + 1);
+    chosen.aggregationNodes = report.results[row].aggregationNodes;
+    for (int a : chosen.aggregationNodes)
+        if (a < 0 || static_cast<arma::uword>(a) >= nodeCount)
+            throw std::invalid_argument("result " + std::to_string(row + 1) + " names node "
+                                        + std::to_string(a) + ", which the network does not have");
+    chosen.routes = reportRoutes(linkMetrics, chosen.aggregationNodes);
+    for (const CPlanningReport::Route& route : chosen.routes)
+        if (route.aggregation < 0)
+            chosen.unreachable.push_back(route.node);
+    chosen.links = BuildResultLinkList(linkMetrics, table(row, ColumnLinkFlows), network);
+    report.chosen = std::move(chosen);
+}
+
+} // namespace
+
 CPlanningReport BuildPlanningReport(const CNetwork& network, CPlanningReport::Facts facts,
-                                    const std::optional<ReportResults>& results)
+                                    const std::optional<ReportResults>& results,
+                                    const std::optional<ReportDI>& di)
 {
     CPlanningReport report;
     report.facts = std::move(facts);
@@ -141,53 +211,26 @@ CPlanningReport BuildPlanningReport(const CNetwork& network, CPlanningReport::Fa
         report.nodes.push_back(node ? reportNode(*node) : entry);
     }
 
-    if (!results) {
-        if (judgeable(network))
-            report.robustness = robustnessOf(networkLinkMetrics(network));
-        return report;
+    const arma::mat* chosenMetrics = nullptr;
+    if (results) {
+        addResults(report, network, *results);
+        if (report.chosen)
+            chosenMetrics = &results->table(results->row, ColumnLinkMetrics);
+    } else if (judgeable(network)) {
+        report.robustness = robustnessOf(networkLinkMetrics(network));
     }
-
-    const ResultsTable& table = results->table;
-    report.hasResults = true;
-    report.facts.resultsFile = results->fileName;
-    if (table.n_rows == 0)
+    // The analyses below read the network's nodes one by one and its channel model.
+    if (!judgeable(network))
         return report;
-    const auto nodeCount = static_cast<arma::uword>(network.nodeCount());
-    if (table.n_cols < kResultsColumnCount || table(0, ColumnLinkMetrics).n_rows != nodeCount
-        || table(0, ColumnLinkMetrics).n_cols != nodeCount)
-        throw std::invalid_argument("the results were computed for another network of "
-                                    + std::to_string(table(0, ColumnLinkMetrics).n_rows) + " nodes, not "
-                                    + std::to_string(nodeCount));
-    if (results->row >= table.n_rows)
-        throw std::invalid_argument("there is no result " + std::to_string(results->row + 1) + " among "
-                                    + std::to_string(table.n_rows));
-
-    for (arma::uword row = 0; row < table.n_rows; ++row) {
-        CPlanningReport::ResultRow r;
-        r.number = static_cast<int>(row + 1);
-        r.rank = row < results->rankVector.n_elem ? static_cast<int>(results->rankVector(row)) : 0;
-        r.aggregationNodes = aggregationIndices(table(row, ColumnApIndices));
-        r.finalLongestQueue =
-            table(row, ColumnFinalLongestQueue).is_empty() ? 0.0 : table(row, ColumnFinalLongestQueue)(0);
-        report.results.push_back(r);
+    if (report.robustness && !report.robustness->robust())
+        if (RepairPlan plan = suggestRepairs(network); !plan.robustBefore())
+            report.robustness->repairs = std::move(plan);
+    if (report.chosen) {
+        const arma::mat& flows = results->table(results->row, ColumnLinkFlows);
+        if (flows.n_rows == chosenMetrics->n_rows && flows.n_cols == chosenMetrics->n_cols)
+            report.chosen->loads = computeNodeLoad(network, *chosenMetrics, flows, BatteryProfile{});
     }
-
-    const arma::uword row = results->row;
-    const arma::mat& linkMetrics = table(row, ColumnLinkMetrics);
-    if (nodeCount >= 2)
-        report.robustness = robustnessOf(linkMetrics);
-    CPlanningReport::ChosenResult chosen;
-    chosen.number = static_cast<int>(row + 1);
-    chosen.aggregationNodes = report.results[row].aggregationNodes;
-    for (int a : chosen.aggregationNodes)
-        if (a < 0 || static_cast<arma::uword>(a) >= nodeCount)
-            throw std::invalid_argument("result " + std::to_string(row + 1) + " names node "
-                                        + std::to_string(a) + ", which the network does not have");
-    chosen.routes = reportRoutes(linkMetrics, chosen.aggregationNodes);
-    for (const CPlanningReport::Route& route : chosen.routes)
-        if (route.aggregation < 0)
-            chosen.unreachable.push_back(route.node);
-    chosen.links = BuildResultLinkList(linkMetrics, table(row, ColumnLinkFlows), network);
-    report.chosen = std::move(chosen);
+    if (di)
+        report.comparison = comparisonOf(network, *di, report.chosen, chosenMetrics);
     return report;
 }

@@ -1,10 +1,15 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <armadillo>
 
+#include "analysis/comparison.h"
+#include "analysis/nodeload.h"
+#include "analysis/repairsuggestions.h"
 #include "common/resultstable.h"
 #include "results/resultrow.h"
 
@@ -45,6 +50,8 @@ struct CPlanningReport {
         std::size_t minimalCutSize = 0;
         CutEdgeList cutEdges;
         std::vector<int> weakNodes;
+        // For a weak layout, the changes that the weak-layout search finds to make it robust.
+        std::optional<RepairPlan> repairs;
         bool robust() const;
     };
 
@@ -69,6 +76,16 @@ struct CPlanningReport {
         std::vector<Route> routes; // one per node, in node order
         std::vector<int> unreachable;
         std::vector<CResultLink> links;
+        std::vector<NodeLoad> loads; // one per node; empty when the row carries no link flows
+    };
+
+    // A DI-file of the running network set against the plan.
+    struct Comparison {
+        std::string diFile;
+        int devicesMatched = 0;
+        std::vector<std::int32_t> unknownSerials;
+        LinkComparison links;                  // against the model's link metrics
+        std::optional<RouteComparison> routes; // against the chosen result's routes
     };
 
     Facts facts;
@@ -78,6 +95,7 @@ struct CPlanningReport {
     bool hasResults = false; // a results table was given (it may have no rows)
     std::vector<ResultRow> results;
     std::optional<ChosenResult> chosen;
+    std::optional<Comparison> comparison;
 };
 
 // Where a report's results come from: a run's table and rank vector, and the row to describe
@@ -89,11 +107,20 @@ struct ReportResults {
     std::string fileName;
 };
 
+// A DI-file's text and the name the report gives it.
+struct ReportDI {
+    std::string_view text;
+    std::string fileName;
+};
+
 // Gathers the report of `network`. Without results the robustness is computed from the
-// network's own link metrics; with results from the chosen row's. Throws std::invalid_argument
-// when the results do not belong to the network (other node count) or the row does not exist.
+// network's own link metrics; with results from the chosen row's. A weak layout gets the repair
+// suggestions, a DI-file the comparison (both only for a network the engine can judge). Throws
+// std::invalid_argument when the results do not belong to the network (other node count) or the
+// row does not exist.
 CPlanningReport BuildPlanningReport(const CNetwork& network, CPlanningReport::Facts facts,
-                                    const std::optional<ReportResults>& results);
+                                    const std::optional<ReportResults>& results,
+                                    const std::optional<ReportDI>& di = std::nullopt);
 
 // The route of every node for the aggregation nodes `candidate`, read from the minimum-metric
 // routes the engine builds.

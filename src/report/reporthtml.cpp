@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 #include "common/linkcolour.h"
 #include "engine/robustness.h"
 #include "model/buildingtype.h"
@@ -12,6 +14,12 @@ namespace {
 QString text(unsigned id)
 {
     return QString::fromStdString(LoadLocalizedString(id));
+}
+
+// A text that has a name but no number.
+QString text(const char* name)
+{
+    return QString::fromStdString(LookupTextByName(name));
 }
 
 QString text(unsigned id, int number)
@@ -75,6 +83,16 @@ QString buildingTypeLabel(int type)
     return type >= 0 && type < kBuildingTypeCount ? text(kLabels[type]) : QString::number(type);
 }
 
+// A table of labels and their values, as the title page lists its facts.
+QString factTable(const QList<std::pair<QString, QString>>& facts)
+{
+    QStringList rows;
+    for (const auto& [label, value] : facts)
+        rows << row({cell(label.toHtmlEscaped()), cell(value.toHtmlEscaped(), "right")});
+    return QStringLiteral("<table cellpadding=\"2\" cellspacing=\"0\">%1</table>\n")
+        .arg(rows.join(QString()));
+}
+
 QString titlePage(const CPlanningReport& report)
 {
     const CPlanningReport::Facts& f = report.facts;
@@ -84,8 +102,12 @@ QString titlePage(const CPlanningReport& report)
                      cell(value.toHtmlEscaped())});
     };
     fact(IDS_REPORT_PROJECT, QString::fromStdString(f.projectFile));
-    if (report.hasResults)
+    // Results of a run in the window have no file.
+    if (!f.resultsFile.empty())
         fact(IDS_REPORT_RESULTSFILE, QString::fromStdString(f.resultsFile));
+    if (report.comparison)
+        rows << row({cell(QStringLiteral("<b>%1</b>").arg(text("IDS_REPORT_DIFILE").toHtmlEscaped())),
+                     cell(escaped(report.comparison->diFile))});
     fact(IDS_STATIC_NETWORK, QString::fromStdString(f.network));
     fact(IDS_REPORT_DATE, QString::fromStdString(f.date));
     fact(IDS_REPORT_VERSION, QString::fromStdString(f.version));
@@ -162,6 +184,44 @@ QString nodeSection(const CPlanningReport& report)
                    customers);
 }
 
+QString position(double latitude, double longitude)
+{
+    return QStringLiteral("%1, %2").arg(QString::number(latitude, 'f', 6),
+                                        QString::number(longitude, 'f', 6));
+}
+
+// The changes the weak-layout search suggests, in the order they are to be made.
+QString repairsPart(const CPlanningReport& report, const RepairPlan& plan)
+{
+    QString html = QStringLiteral("<h2>%1</h2>\n").arg(text(IDS_REPORT_REPAIRS).toHtmlEscaped());
+    if (plan.suggestions.empty())
+        return html + QStringLiteral("<p>%1</p>\n").arg(text(IDS_REPORT_NOREPAIRS).toHtmlEscaped());
+    QStringList rows;
+    for (const RepairSuggestion& s : plan.suggestions) {
+        const RepairChange& c = s.change;
+        const bool added = c.kind == RepairChange::Kind::NewNode;
+        const QString change =
+            added ? QStringLiteral("%1: %2").arg(text(IDS_REPORT_NEWNODE), buildingTypeLabel(c.buildingType))
+                  : QStringLiteral("%1 \u2192 %2")
+                        .arg(buildingTypeLabel(s.fromType), buildingTypeLabel(c.buildingType));
+        const CPlanningReport::Node* node =
+            !added && c.node >= 0 && static_cast<size_t>(c.node) < report.nodes.size()
+                ? &report.nodes[static_cast<size_t>(c.node)]
+                : nullptr;
+        rows << row(
+            {cell(escaped(s.name)), cell(change.toHtmlEscaped()),
+             cell(node ? position(node->latitude, node->longitude) : position(c.latitude, c.longitude)),
+             cell(QString::number(s.minimalCutAfter), "right")});
+    }
+    return html
+           + table({text(IDS_REPORT_COL_NAME), text(IDS_REPORT_COL_CHANGE),
+                    text(IDS_REPORT_COL_LATITUDE) + QStringLiteral(", ") + text(IDS_REPORT_COL_LONGITUDE),
+                    text(IDS_REPORT_COL_CUTAFTER)},
+                   rows)
+           + QStringLiteral("<p>%1</p>\n")
+                 .arg(text(IDS_REPORT_REPAIRSAFTER, static_cast<int>(plan.minimalCutAfter)).toHtmlEscaped());
+}
+
 QString robustnessSection(const CPlanningReport& report)
 {
     QString html = section(IDS_REPORT_ROBUSTNESS);
@@ -183,12 +243,90 @@ QString robustnessSection(const CPlanningReport& report)
                  edges.isEmpty() ? text(IDS_REPORT_NONE).toHtmlEscaped() : edges.join(QStringLiteral("; ")));
     html += QStringLiteral("<h2>%1</h2>\n<p>%2</p>\n")
                 .arg(text(IDS_REPORT_WEAKNODES).toHtmlEscaped(), nodeNames(report, r.weakNodes));
+    if (r.repairs)
+        html += repairsPart(report, *r.repairs);
     return html;
 }
 
 QString merit(double value)
 {
     return QString::number(value, 'f', 4);
+}
+
+QString percent(double share)
+{
+    return QString::number(100.0 * share, 'f', 2) + QStringLiteral(" %");
+}
+
+QString figure(double value)
+{
+    return std::isfinite(value) ? QString::number(value, 'f', 3) : QStringLiteral("\u2013");
+}
+
+// "part / whole"
+QString outOf(int part, int whole)
+{
+    return QStringLiteral("%1 / %2").arg(part).arg(whole);
+}
+
+QString hopsText(int hops)
+{
+    return hops >= 0 ? QString::number(hops) : QString();
+}
+
+QString comparisonSection(const CPlanningReport& report)
+{
+    const CPlanningReport::Comparison& c = *report.comparison;
+    const LinkComparison& links = c.links;
+    QString html = section(IDS_REPORT_COMPARISON);
+    QStringList serials;
+    for (std::int32_t serial : c.unknownSerials)
+        serials << QString::number(serial);
+    int nodes = 0;
+    for (const CPlanningReport::Node& node : report.nodes)
+        nodes += node.present ? 1 : 0;
+    html += factTable({{text("IDS_REPORT_DIFILE"), QString::fromStdString(c.diFile)},
+                       {text("IDS_REPORT_DEVICES"), outOf(c.devicesMatched, nodes)},
+                       {text("IDS_REPORT_UNKNOWNSERIALS"),
+                        serials.isEmpty() ? text(IDS_REPORT_NONE) : serials.join(QStringLiteral(", "))}});
+    html += QStringLiteral("<h2>%1</h2>\n").arg(text("IDS_REPORT_LINKS").toHtmlEscaped());
+    html += factTable(
+        {{text("IDS_REPORT_REPORTED"), QString::number(links.reported())},
+         {text("IDS_REPORT_BOTHUSABLE"), QString::number(links.bothUsable)},
+         {text("IDS_REPORT_ONLYMEASURED"), QString::number(links.onlyMeasured)},
+         {text("IDS_REPORT_ONLYPREDICTED"), QString::number(links.onlyPredicted)},
+         {text("IDS_REPORT_AGREEMENT"),
+          QStringLiteral("%1 (%2)").arg(outOf(links.pairsAgreeing, links.pairsKnown),
+                                        percent(links.agreement()))},
+         {text("IDS_REPORT_DEVIATION"),
+          QStringLiteral("%1 / %2").arg(figure(links.medianAbsLog2Ratio), figure(links.p90AbsLog2Ratio))}});
+    if (!c.routes) {
+        html += QStringLiteral("<p>%1</p>\n").arg(text("IDS_REPORT_NOROUTECOMPARISON").toHtmlEscaped());
+        return html;
+    }
+    const RouteComparison& routes = *c.routes;
+    html += QStringLiteral("<h2>%1</h2>\n")
+                .arg(text("IDS_REPORT_ROUTECOMPARISON")
+                         .replace(QLatin1String("%d"), QString::number(report.chosen->number))
+                         .toHtmlEscaped());
+    html += factTable({{text("IDS_REPORT_SAMEPARENT"), outOf(routes.sameParent, routes.compared)},
+                       {text("IDS_REPORT_SAMEHOPS"), outOf(routes.sameHops, routes.compared)}});
+    if (routes.differing.empty())
+        return html;
+    const QString planned = QStringLiteral(" (%1)").arg(text("IDS_REPORT_PLANNED"));
+    const QString real = QStringLiteral(" (%1)").arg(text("IDS_REPORT_REAL"));
+    QStringList rows;
+    for (const RouteComparisonItem& item : routes.differing)
+        rows << row({cell(nodeName(report, item.node)),
+                     cell(item.planned.parent >= 0 ? nodeName(report, item.planned.parent) : QString()),
+                     cell(hopsText(item.planned.hops), "right"),
+                     cell(item.real.parent >= 0 ? nodeName(report, item.real.parent) : QString()),
+                     cell(hopsText(item.real.hops), "right")});
+    return html
+           + table({text(IDS_REPORT_COL_NAME), text(IDS_REPORT_COL_NEXTHOP) + planned,
+                    text(IDS_REPORT_COL_HOPS) + planned, text(IDS_REPORT_COL_NEXTHOP) + real,
+                    text(IDS_REPORT_COL_HOPS) + real},
+                   rows);
 }
 
 QString resultsSection(const CPlanningReport& report)
@@ -209,20 +347,41 @@ QString resultsSection(const CPlanningReport& report)
     if (!report.chosen)
         return html;
     const CPlanningReport::ChosenResult& chosen = *report.chosen;
+    // The load of each node goes beside its route when the row has it.
+    const bool loads = chosen.loads.size() == chosen.routes.size();
+    bool overDutyCycle = false;
     QStringList routes;
     for (const CPlanningReport::Route& r : chosen.routes) {
         if (!report.nodes[static_cast<size_t>(r.node)].present)
             continue;
         const bool routed = r.aggregation >= 0;
-        routes << row({cell(nodeName(report, r.node)),
-                       cell(routed ? nodeName(report, r.aggregation) : QString()),
-                       cell(r.parent >= 0 ? nodeName(report, r.parent) : QString()),
-                       cell(routed ? QString::number(r.hops) : QString(), "right")});
+        QStringList cells{cell(nodeName(report, r.node)),
+                          cell(routed ? nodeName(report, r.aggregation) : QString()),
+                          cell(r.parent >= 0 ? nodeName(report, r.parent) : QString()),
+                          cell(routed ? QString::number(r.hops) : QString(), "right")};
+        if (loads) {
+            const NodeLoad& load = chosen.loads[static_cast<size_t>(r.node)];
+            overDutyCycle = overDutyCycle || load.overDutyCycle;
+            cells << cell(QString::number(load.forwardedFor), "right")
+                  << cell(percent(load.transmitShare)
+                              + (load.overDutyCycle ? QStringLiteral(" *") : QString()),
+                          "right")
+                  << cell(std::isfinite(load.batteryYears) ? QString::number(load.batteryYears, 'f', 1)
+                                                           : QStringLiteral("&ndash;"),
+                          "right");
+        }
+        routes << row(cells);
     }
+    QStringList headers{text(IDS_REPORT_COL_NAME), text(IDS_REPORT_COL_AGGREGATION),
+                        text(IDS_REPORT_COL_NEXTHOP), text(IDS_REPORT_COL_HOPS)};
+    if (loads)
+        headers << text(IDS_REPORT_COL_FORWARDS) << text(IDS_REPORT_COL_AIRTIME)
+                << text(IDS_REPORT_COL_BATTERY);
     html += QStringLiteral("<h2>%1</h2>\n").arg(text(IDS_REPORT_ROUTES, chosen.number).toHtmlEscaped());
-    html += table({text(IDS_REPORT_COL_NAME), text(IDS_REPORT_COL_AGGREGATION), text(IDS_REPORT_COL_NEXTHOP),
-                   text(IDS_REPORT_COL_HOPS)},
-                  routes);
+    html += table(headers, routes);
+    if (overDutyCycle)
+        html +=
+            QStringLiteral("<p class=\"caption\">%1</p>\n").arg(text(IDS_REPORT_OVERDUTY).toHtmlEscaped());
     html += QStringLiteral("<h2>%1</h2>\n<p>%2</p>\n")
                 .arg(text(IDS_REPORT_UNREACHABLE).toHtmlEscaped(), nodeNames(report, chosen.unreachable));
     return html;
@@ -233,5 +392,6 @@ QString resultsSection(const CPlanningReport& report)
 QString planningReportHtml(const CPlanningReport& report, bool mapOnTiles)
 {
     return titlePage(report) + mapSection(report, mapOnTiles) + nodeSection(report)
-           + robustnessSection(report) + resultsSection(report);
+           + robustnessSection(report) + resultsSection(report)
+           + (report.comparison ? comparisonSection(report) : QString());
 }

@@ -5,23 +5,38 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "clifixture.h"
+#include "engine/towngenerator.h"
+#include "model/buildingtype.h"
+#include "model/network.h"
+#include "model/networksmap.h"
+#include "model/projectfile.h"
+#include "model/veloradoc.h"
+#include "model/worldposition.h"
 #include "strings/localizedstring.h"
 
 namespace {
 
 const std::string kTown = VELORA_SOURCE_DIR "/examples/town.rfp";
+const std::string kTownDI = VELORA_SOURCE_DIR "/examples/town_DAG.csv";
 
-// The PDF's text as pdftotext reads it, or nothing when poppler's tools are not installed.
-std::string pdfText(const std::string& pdf)
+// What a shell command writes on its standard output.
+std::string commandOutput(const std::string& command)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("pdftotext '" + pdf + "' - 2>/dev/null").c_str(), "r"),
-                                               pclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::string text;
     char buffer[4096];
     while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()))
         text += buffer;
     return text;
+}
+
+// The PDF's text as pdftotext reads it, or nothing when poppler's tools are not installed.
+std::string pdfText(const std::string& pdf)
+{
+    return commandOutput("pdftotext '" + pdf + "' - 2>/dev/null");
 }
 
 } // namespace
@@ -35,8 +50,8 @@ protected:
 TEST_F(ReportCommand, WritesTheReportOfTheChosenResultInTheChosenLanguage)
 {
     ASSERT_EQ(run({"simulate", kTown, "-q", "-o", path("town.rfr")}), ExitDone) << m_Err.str();
-    ASSERT_EQ(run({"report", kTown, "--results", path("town.rfr"), "--row", "2", "--language", "deu", "-o",
-                   path("plan.pdf")}),
+    ASSERT_EQ(run({"report", kTown, "--results", path("town.rfr"), "--row", "2", "--di", kTownDI,
+                   "--language", "deu", "-o", path("plan.pdf")}),
               ExitDone)
         << m_Err.str();
     EXPECT_EQ(m_Out.str(), "wrote " + path("plan.pdf") + "\n");
@@ -46,7 +61,8 @@ TEST_F(ReportCommand, WritesTheReportOfTheChosenResultInTheChosenLanguage)
     if (text.empty())
         GTEST_SKIP() << "pdftotext is not installed";
     for (const char* expected :
-         {"Planungsbericht", "town.rfp", "town.rfr", "Routen von Ergebnis 2", "Robustheit"})
+         {"Planungsbericht", "town.rfp", "town.rfr", "Routen von Ergebnis 2", "Robustheit",
+          "Vergleich mit dem realen Netz", "town_DAG.csv", "Routen neben Ergebnis 2"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
 }
 
@@ -64,6 +80,7 @@ TEST_F(ReportCommand, RefusesWhatItCannotReportOn)
         {{"--results", path("town.rfr"), "--row", "99"}, ExitBadInput, "there is no result 99"},
         {{"--results", kTown}, ExitBadInput, "results table"},
         {{"--network", "Nowhere"}, ExitBadInput, "Nowhere"},
+        {{"--di", path("missing.csv")}, ExitBadInput, "missing.csv"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"report", kTown, "-o", path("plan.pdf")};
@@ -74,4 +91,47 @@ TEST_F(ReportCommand, RefusesWhatItCannotReportOn)
     }
     EXPECT_EQ(run({"report", kTown, "-o", path("missing/plan.pdf")}), ExitBadInput);
     EXPECT_NE(m_Err.str().find("cannot write"), std::string::npos) << m_Err.str();
+}
+
+// A weak layout's report lists the changes that velora suggest finds, and what they achieve.
+TEST_F(ReportCommand, WeakLayoutGetsTheChangesOfTheSuggestCommand)
+{
+    auto network = generateTownNetwork({.nodeCount = 20, .flaggedCount = 2, .seed = 3});
+    CNetworkNode& far = *network->m_Nodes.back();
+    far.m_dLongitude += 2000.0 / 74300.0; // two kilometres east, out of everyone's reach
+    const WorldPosition world = worldPositionOf(far.m_dLatitude, far.m_dLongitude);
+    far.m_dWorldX = world.x;
+    far.m_dWorldY = world.y;
+    far.m_nBuildingType = BuildingExternalAntenna;
+    CVeloraDoc doc;
+    const std::string key = network->m_strName;
+    doc.SetCurrentNetwork(doc.ensureNetworks().insert(key, std::move(network)));
+    OnSaveDocument(doc, path("weak.rfp"));
+
+    ASSERT_EQ(run({"suggest", path("weak.rfp"), "--json"}), ExitDone) << m_Err.str();
+    const nlohmann::json plan = nlohmann::json::parse(m_Out.str());
+    ASSERT_FALSE(plan["robustBefore"].get<bool>());
+    ASSERT_FALSE(plan["suggestions"].empty());
+    ASSERT_EQ(run({"report", path("weak.rfp"), "-o", path("weak.pdf")}), ExitDone) << m_Err.str();
+    const std::string text = pdfText(path("weak.pdf"));
+    if (text.empty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_NE(text.find("Changes that make the layout robust"), std::string::npos);
+    for (const auto& s : plan["suggestions"])
+        EXPECT_NE(text.find(s["name"].get<std::string>()), std::string::npos) << s["name"];
+    EXPECT_NE(text.find("With these changes the minimal cut has "
+                        + std::to_string(plan["minimalCutAfter"].get<int>()) + " edges."),
+              std::string::npos)
+        << text;
+}
+
+// Written without a display and without a session's runtime folder, the report leaves standard
+// error empty.
+TEST_F(ReportCommand, HeadlessRunKeepsStandardErrorQuiet)
+{
+    const std::string command = "env -u XDG_RUNTIME_DIR QT_QPA_PLATFORM= DISPLAY= '" VELORA_BINARY_DIR
+                                "/src/velora' report '"
+                                + kTown + "' -o '" + path("plan.pdf") + "' 2>&1 >/dev/null";
+    EXPECT_EQ(commandOutput(command), "");
+    EXPECT_TRUE(std::filesystem::exists(path("plan.pdf")));
 }

@@ -16,6 +16,7 @@
 
 #include <cmath>
 
+#include "analysis/difile.h"
 #include "display/planningreport.h"
 #include "engine/channelmodel.h"
 #include "engine/linkmetrics.h"
@@ -34,6 +35,7 @@
 namespace {
 
 const QString kTown = QStringLiteral(VELORA_SOURCE_DIR "/examples/town.rfp");
+const QString kTownDI = QStringLiteral(VELORA_SOURCE_DIR "/examples/town_DAG.csv");
 const QString kVelora = QStringLiteral(VELORA_BINARY_DIR "/src/velora");
 
 QString run(const QString& tool, const QStringList& args)
@@ -115,8 +117,8 @@ private slots:
 
     void cleanup() { SetLanguage("eng"); }
 
-    // The sample project with its best result: every section, every node, the map picture, and the
-    // figures of the simulation.
+    // The sample project with its best result and its DI-file: every section, every node, the map
+    // picture, and the figures of the simulation.
     void townReportHoldsSectionsNodesMapAndTheRunsFigures()
     {
         SetLanguage("eng");
@@ -124,9 +126,11 @@ private slots:
         OnOpenDocument(doc, kTown.toStdString());
         const CNetwork& network = *doc.GetCurrentNetwork();
         const LoadedResults results = loadResultsFile(m_strResults.toStdString());
+        const std::string diText = ReadDIFile(kTownDI.toStdString());
         const CPlanningReport report =
             BuildPlanningReport(network, {.projectFile = "town.rfp", .date = "2024-05-01"},
-                                ReportResults{results.table, results.rankVector, 0, "town.rfr"});
+                                ReportResults{results.table, results.rankVector, 0, "town.rfr"},
+                                ReportDI{diText, "town_DAG.csv"});
         const QString pdf = m_Dir.filePath(QStringLiteral("town.pdf"));
         QCOMPARE(writePlanningReport(pdf, report, {}), QString());
 
@@ -134,11 +138,13 @@ private slots:
         QVERIFY2(pages.size() >= 5, qPrintable(QString::number(pages.size())));
         const QString all = pages.join(QLatin1Char('\n'));
         // The title page carries the facts and the contents, with the page of every section.
-        for (const char* fact : {"Planning report", "Project file:", "town.rfp", "town.rfr", "2024-05-01",
-                                 "Program version:", "869MHz", "100 Bits/s", "Contents"})
+        for (const char* fact :
+             {"Planning report", "Project file:", "town.rfp", "town.rfr", "DI-file:", "town_DAG.csv",
+              "2024-05-01", "Program version:", "869MHz", "100 Bits/s", "Contents"})
             QVERIFY2(pages.first().contains(QLatin1String(fact)), fact);
-        for (const char* heading : {"Map of the network", "Nodes", "Customer data", "Robustness", "Results",
-                                    "Routes of result 1", "Unreachable nodes"}) {
+        for (const char* heading :
+             {"Map of the network", "Nodes", "Customer data", "Robustness", "Results", "Routes of result 1",
+              "Unreachable nodes", "Comparison with the real network", "Links", "Routes beside result 1"}) {
             static const QRegularExpression dots(QStringLiteral("\\s+(\\d+)\\s*$"));
             const QRegularExpression entry(QStringLiteral("^\\s*%1\\s+(\\d+)\\s*$")
                                                .arg(QRegularExpression::escape(QLatin1String(heading))),
@@ -175,6 +181,37 @@ private slots:
         QCOMPARE(static_cast<qsizetype>(report.robustness->weakNodes.size()),
                  m_Simulated.value(QStringLiteral("weakNodes")).toArray().size());
 
+        // Each node's route row carries its load as the simulation states it.
+        const QJsonArray loads = m_Simulated.value(QStringLiteral("results"))
+                                     .toArray()
+                                     .first()
+                                     .toObject()
+                                     .value(QStringLiteral("load"))
+                                     .toArray();
+        QCOMPARE(loads.size(), network.nodeCount());
+        for (const QJsonValue value : loads) {
+            const QJsonObject load = value.toObject();
+            const QRegularExpression line(
+                QStringLiteral("^\\s*%1\\s.*\\s%2\\s+%3 %\\s+%4\\s*$")
+                    .arg(QRegularExpression::escape(load.value(QStringLiteral("name")).toString()))
+                    .arg(load.value(QStringLiteral("forwardedFor")).toInt())
+                    .arg(
+                        QString::number(100 * load.value(QStringLiteral("transmitShare")).toDouble(), 'f', 2),
+                        QString::number(load.value(QStringLiteral("batteryYears")).toDouble(), 'f', 1)),
+                QRegularExpression::MultilineOption);
+            QVERIFY2(line.match(all).hasMatch(), qPrintable(line.pattern()));
+        }
+
+        // The comparison counts every device and every neighbour the DI-file lists.
+        int reported = 0;
+        for (const ClientDAGInfos& device : parseDIText(diText))
+            reported += static_cast<int>(device.neighbours.size());
+        QVERIFY(reported > 0);
+        QVERIFY(all.contains(QRegularExpression(
+            QStringLiteral("Nodes with a line in the DI-file:\\s+%1 / %1").arg(network.nodeCount()))));
+        QVERIFY(all.contains(
+            QRegularExpression(QStringLiteral("Links the devices report:\\s+%1\\n").arg(reported))));
+
         // The map is one picture across the body's width, not a stamp.
         const QList<QSize> pictures = picturesOf(pdf);
         QCOMPARE(pictures.size(), 1);
@@ -209,7 +246,8 @@ private slots:
         QVERIFY(!all.contains(QStringLiteral("IDS_")));
     }
 
-    // 300 nodes in a few seconds, the node table running over several pages with its header on each.
+    // 300 nodes in a few seconds, the node table running over several pages with its header on each,
+    // and no row parting at a page's edge when its contacts take several lines.
     void largeNetworkIsQuickAndItsTablesRunOverPages()
     {
         SetLanguage("eng");
@@ -218,8 +256,14 @@ private slots:
         const arma::mat rank{1.0};
         QElapsedTimer clock;
         clock.start();
-        const CPlanningReport report =
+        CPlanningReport report =
             BuildPlanningReport(*network, {}, ReportResults{table, rank, 0, "large.rfr"});
+        for (size_t i = 0; i < report.nodes.size(); i += 7) {
+            report.nodes[i].contacts = "Email: caretaker.of.house." + std::to_string(i) + "@example.org";
+            for (size_t more = 0; more < i % 4; ++more)
+                report.nodes[i].contacts +=
+                    "; Mobile: 0171 5510" + std::to_string(i) + "; Fax: 08161 44 12 34";
+        }
         const QString pdf = m_Dir.filePath(QStringLiteral("large.pdf"));
         QCOMPARE(writePlanningReport(pdf, report, {}), QString());
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
@@ -233,6 +277,16 @@ private slots:
         const QString all = pages.join(QLatin1Char('\n'));
         QVERIFY(all.contains(QString::fromStdString(report.nodes.back().name)));
         QVERIFY(pictures(pdf).first().width() >= 2000);
+        // A row's further lines are indented below its name: none may open a page of the table.
+        static const QRegularExpression customerHeader(QStringLiteral("^Name\\s+Customer ID.*\\n(.*)$"),
+                                                       QRegularExpression::MultilineOption);
+        int customerPages = 0;
+        for (const QString& page : pages)
+            if (const auto m = customerHeader.match(page); m.hasMatch()) {
+                ++customerPages;
+                QVERIFY2(m.captured(1).startsWith(QLatin1String("Node_#")), qPrintable(m.captured(1)));
+            }
+        QVERIFY2(customerPages >= 5, qPrintable(QString::number(customerPages)));
     }
 
     // Cached tiles are drawn under the network where they are kept; without them the background is plain.
