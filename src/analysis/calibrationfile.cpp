@@ -118,6 +118,9 @@ CalibrationFile parseCalibration(const std::string& text, const std::string& fil
         });
     } catch (const Json::parse_error& e) {
         reader.fail("JSON", "not readable as JSON", e.byte);
+    } catch (const Json::out_of_range&) {
+        // The parser tells no place for a number beyond the range of a double.
+        reader.fail("JSON", "a number beyond the range of a double");
     } catch (const std::length_error&) {
         reader.fail("JSON", "nested too deeply");
     }

@@ -78,6 +78,8 @@ TEST(CalibrationFile, RefusesWhatIsNoCalibration)
         {"", "JSON"},
         {"{\"parameters\": ", "JSON"},
         {"[1, 2]", "JSON"},
+        {withParameters(R"({"buildingAttenuationDb": [1, 2, 3, 4, 5], "pathLossExponent": 190E9777})"),
+         "JSON"},
         {std::string(50, '[') + std::string(50, ']'), "JSON"},
         {"{}", "parameters"},
         {withParameters(R"({"pathLossExponent": 3.5})"), "parameters.buildingAttenuationDb"},
