@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -142,6 +143,21 @@ private slots:
         pane.OnStart();
         QCOMPARE(prompts::shownTexts().size(), 1);
         QVERIFY(!pane.findChild<QPushButton*>("start")->isEnabled());
+    }
+
+    // The pane says which channel model the run started last used, in the current language.
+    void channelModelOfTheLastRun()
+    {
+        QLabel* model = bar->findChild<QLabel*>("channelModel");
+        QVERIFY(model->text().isEmpty()); // no run yet
+        bar->showChannelModel(std::nullopt);
+        QCOMPARE(model->text(), QStringLiteral("Channel model: nominal"));
+        bar->showChannelModel(QStringLiteral("town.calibration.json"));
+        QCOMPARE(model->text(), QStringLiteral("Channel model: calibrated (town.calibration.json)"));
+        QVERIFY(SetLanguage("deu").loaded);
+        bar->Relabel();
+        QCOMPARE(model->text(), QStringLiteral("Kanalmodell: kalibriert (town.calibration.json)"));
+        QVERIFY(SetLanguage("eng").loaded);
     }
 };
 
