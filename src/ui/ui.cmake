@@ -9,7 +9,7 @@ velora_ui_folder(app aboutbox.cpp applog.cpp appsettings.cpp lookdialog.cpp mode
 # The main window: menus, file commands, navigation pane, tab views, status bar, output pane.
 velora_ui_folder(frame filecommands.cpp framemapshell.cpp gisexchange.cpp keystate.cpp mainframe.cpp
                  mainframemenus.cpp mainframepanes.cpp mainframerules.cpp mappaneanimation.cpp navigationpane.cpp
-                 previewpane.cpp shownmaplinks.cpp tabview.cpp viewsplitter.cpp)
+                 previewpane.cpp reportexport.cpp shownmaplinks.cpp tabview.cpp viewsplitter.cpp)
 # The network configuration pane.
 velora_ui_folder(configuration networksbar.cpp networksbaredits.cpp networkstree.cpp)
 # The edit steps and their history.
@@ -31,7 +31,7 @@ velora_ui_folder(widgets balloontip.cpp editcontextmenu.cpp filedialog.cpp panet
 
 add_library(velora_ui STATIC ${VELORA_UI_SOURCES})
 velora_check_listed(TARGETS velora_ui FOLDERS ui)
-target_link_libraries(velora_ui PUBLIC velora_core velora_map Qt6::Widgets Qt6::PrintSupport)
+target_link_libraries(velora_ui PUBLIC velora_core velora_map velora_report Qt6::Widgets Qt6::PrintSupport)
 velora_warnings(velora_ui)
 
 # The program's pictures, drawn at build time.

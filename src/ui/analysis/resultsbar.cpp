@@ -399,6 +399,11 @@ void CResultsBar::FillList()
                   m_Stepper.current());
 }
 
+QString CResultsBar::resultsFileName() const
+{
+    return QFileInfo(m_strFileName).fileName();
+}
+
 void CResultsBar::Reset()
 {
     m_strLastDIFile.clear();

@@ -73,7 +73,12 @@ public:
     void updateCommandStates();
 
     const ResultsTable& results() const { return m_Table; }
+    const arma::mat& rankVector() const { return m_RankVector; }
+    // The name of the loaded results' file.
+    QString resultsFileName() const;
     int currentIndex() const { return m_Stepper.current(); }
+    // The DI-file shown last, empty before one is shown.
+    const QString& lastDIFile() const { return m_strLastDIFile; }
     int cutEdgeCount() const { return m_nCutEdges; }
     CResultsList* list() const { return m_pList; }
     QListWidget* differingDevices() const { return m_pDiffering; }

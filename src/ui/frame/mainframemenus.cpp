@@ -22,6 +22,7 @@
 #include "ui/frame/filecommands.h"
 #include "ui/frame/gisexchange.h"
 #include "ui/frame/mainframe.h"
+#include "ui/frame/reportexport.h"
 #include "ui/frame/shownmaplinks.h"
 #include "ui/metadata/metadataexportaction.h"
 #include "ui/simulation/runcontroller.h"
@@ -105,6 +106,8 @@ void CMainFrame::createMenus()
     for (const auto& [name, prompt, format] : formats)
         connect(add(exports, name, prompt), &QAction::triggered, this,
                 [this, shown, f = format] { exportShownNetwork(this, m_Doc, *shown, f, m_pSimulationBar); });
+    connect(add(exports, "FILE_EXPORT_REPORT", "MYID_FILE_EXPORT_REPORT"), &QAction::triggered, this,
+            [this] { exportPlanningReport(this, m_Doc, shownReportInputs(*this)); });
     file->addSeparator();
     file->addSeparator()->setObjectName(QStringLiteral("recentEnd"));
     connect(add(file, "FILE_EXIT", "MYID_FILE_EXIT"), &QAction::triggered, this, &QWidget::close);
@@ -224,7 +227,8 @@ void CMainFrame::refreshCommandStates()
     action("FILE_META_EXPORT")->setEnabled(canExportMetadata(m_Doc));
     // An import changes the network a run reads; an export needs nodes to write.
     action("FILE_IMPORT_NODES")->setEnabled(filesAllowed);
-    for (const char* name : {"FILE_EXPORT", "FILE_EXPORT_GEOJSON", "FILE_EXPORT_KML", "FILE_EXPORT_CSV"})
+    for (const char* name :
+         {"FILE_EXPORT", "FILE_EXPORT_GEOJSON", "FILE_EXPORT_KML", "FILE_EXPORT_CSV", "FILE_EXPORT_REPORT"})
         action(name)->setEnabled(canExportNetwork(m_Doc));
     action("MYID_WEB_REFRESH")->setEnabled(!running);
     // No pane edits the network while a run reads it or the planning page is busy.
