@@ -11,6 +11,7 @@
 #include "model/veloradoc.h"
 #include "strings/localizedstring.h"
 #include "strings/stringids.h"
+#include "ui/analysis/resultsbar.h"
 #include "ui/app/appsettings.h"
 #include "ui/frame/mainframe.h"
 #include "ui/frame/previewpane.h"
@@ -37,6 +38,9 @@ CLoadController::CLoadController(CMainFrame& frame) : QObject(&frame), m_Frame(f
     connect(bar, &CSimulationBar::batteryProfileRequested, this, &CLoadController::editBatteryProfile);
     connect(bar, &CSimulationBar::mapShowLinks, this, &CLoadController::clearLoad);
     connect(bar, &CSimulationBar::mapBusy, this, &CLoadController::clearLoad);
+    // The load belongs to the result it was worked out for: DI routes or a comparison drawn by the
+    // analysis pane replace it as a new result's links do.
+    connect(frame.resultsBar(), &CResultsBar::planningMapShowLinks, this, &CLoadController::clearLoad);
 }
 
 void CLoadController::showLoad(int row)

@@ -12,6 +12,7 @@
 #include "markeralignment.h"
 #include "model/projectfile.h"
 #include "model/veloradoc.h"
+#include "ui/analysis/resultsbar.h"
 #include "ui/app/veloraapp.h"
 #include "ui/editing/edithistory.h"
 #include "ui/frame/mainframe.h"
@@ -107,6 +108,13 @@ private slots:
         // Another result on display takes the colours away.
         frame().simulationBar()->OnNext();
         QTRY_COMPARE(js(QStringLiteral("loadLayer.getLayers().length")).toInt(), 0);
+        // So do the routes of a DI-file that the analysis pane draws on the planning map.
+        showLoad->click();
+        QTRY_COMPARE(js(QStringLiteral("loadLayer.getLayers().length")).toInt(), 24);
+        prompts::setNextFileName(QStringLiteral(VELORA_SOURCE_DIR "/examples/town_DAG.csv"));
+        frame().resultsBar()->OnDIFile(DIMode::Routes);
+        QTRY_COMPARE(js(QStringLiteral("loadLayer.getLayers().length")).toInt(), 0);
+        QCOMPARE(alignment("DI-file after the load"), QString());
     }
 
     void suggestionsApplyAsOneEditStep()
