@@ -127,10 +127,12 @@ QString titlePage(const CPlanningReport& report)
              text(IDS_REPORT_CONTENTS).toHtmlEscaped());
 }
 
-QString swatch(const char* colour)
+// A colour swatch with its meaning, kept on one line.
+QString legendEntry(const char* colour, unsigned textId)
 {
-    return QStringLiteral("<span style=\"background-color: %1\">&nbsp;&nbsp;&nbsp;&nbsp;</span>")
-        .arg(QLatin1String(colour));
+    return QStringLiteral("<span style=\"white-space: nowrap\"><span style=\"background-color: "
+                          "%1\">&nbsp;&nbsp;&nbsp;&nbsp;</span>&nbsp;%2</span>")
+        .arg(QLatin1String(colour), text(textId).toHtmlEscaped());
 }
 
 QString mapSection(const CPlanningReport& report, bool onTiles)
@@ -138,16 +140,14 @@ QString mapSection(const CPlanningReport& report, bool onTiles)
     QString html = section(IDS_REPORT_MAP);
     html += QStringLiteral("<p><img src=\"%1\" width=\"642\"></p>\n").arg(QLatin1String(kReportMapPicture));
     QStringList legend;
-    legend << swatch("#3a8ee6") + QStringLiteral(" ") + text(IDS_CHECKAGG).toHtmlEscaped()
-           << swatch("#d8d8d8") + QStringLiteral(" ") + text(IDS_REPORT_LEGEND_NODE).toHtmlEscaped();
+    legend << legendEntry("#3a8ee6", IDS_CHECKAGG) << legendEntry("#d8d8d8", IDS_REPORT_LEGEND_NODE);
     if (report.chosen) {
-        legend << swatch("#f05020") + QStringLiteral(" ") + text(IDS_REPORT_LEGEND_NOROUTE).toHtmlEscaped()
-               << swatch(kLinkScaleColours[0]) + QStringLiteral(" ") + text(IDS_LEGEND_GOOD).toHtmlEscaped()
-               << swatch(kLinkScaleColours[kLinkColourCount - 1]) + QStringLiteral(" ")
-                      + text(IDS_LEGEND_BAD).toHtmlEscaped()
-               << swatch(kLinkIdleColour) + QStringLiteral(" ") + text(IDS_LEGEND_UNUSED).toHtmlEscaped();
+        legend << legendEntry("#f05020", IDS_REPORT_LEGEND_NOROUTE)
+               << legendEntry(kLinkScaleColours[0], IDS_LEGEND_GOOD)
+               << legendEntry(kLinkScaleColours[kLinkColourCount - 1], IDS_LEGEND_BAD)
+               << legendEntry(kLinkIdleColour, IDS_LEGEND_UNUSED);
     }
-    html += QStringLiteral("<p>%1</p>\n").arg(legend.join(QStringLiteral("&nbsp;&nbsp;&nbsp; ")));
+    html += QStringLiteral("<p>%1</p>\n").arg(legend.join(QStringLiteral(" &nbsp;&nbsp; ")));
     if (report.chosen)
         html += QStringLiteral("<p class=\"caption\">%1</p>\n")
                     .arg(text(IDS_REPORT_MAPRESULT, report.chosen->number).toHtmlEscaped());

@@ -126,9 +126,10 @@ void drawNodes(QPainter& painter, const View& view, const CPlanningReport& repor
     // Names only where they do not bury the map.
     const bool names = report.nodes.size() <= 60;
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(static_cast<int>(unit * 3.2));
+    // Names about 6 pt high and nodes 2 mm across, so they read on paper as on the screen.
+    font.setPixelSize(static_cast<int>(unit * 8.5));
     painter.setFont(font);
-    const double radius = unit * 2.2;
+    const double radius = unit * 4.0;
     for (size_t i = 0; i < report.nodes.size(); ++i) {
         const CPlanningReport::Node& node = report.nodes[i];
         if (!node.present)
@@ -174,29 +175,29 @@ void drawScaleBar(QPainter& painter, const View& view, QSize size, double unit)
     const double metresPerPixel = kEarthCircumference * std::cos(latitude) / 256.0 / view.scale;
     const double metres = roundLength(size.width() / 4.0 * metresPerPixel);
     const double length = metres / metresPerPixel;
-    const QPointF origin(unit * 6, size.height() - unit * 6);
+    const QPointF origin(unit * 8, size.height() - unit * 8);
     const QString text =
         metres >= 1000.0 ? QStringLiteral("%1 km").arg(metres / 1000.0) : QStringLiteral("%1 m").arg(metres);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255, 200));
-    painter.drawRect(QRectF(origin.x() - unit * 2, origin.y() - unit * 7, length + unit * 4, unit * 9));
-    painter.setPen(QPen(Qt::black, unit * 0.6, Qt::SolidLine, Qt::FlatCap));
+    painter.drawRect(QRectF(origin.x() - unit * 3, origin.y() - unit * 15, length + unit * 6, unit * 18));
+    painter.setPen(QPen(Qt::black, unit * 0.8, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(origin, origin + QPointF(length, 0));
-    painter.drawLine(origin, origin - QPointF(0, unit * 1.5));
-    painter.drawLine(origin + QPointF(length, 0), origin + QPointF(length, -unit * 1.5));
-    painter.drawText(QRectF(origin.x(), origin.y() - unit * 6.5, length, unit * 5), Qt::AlignCenter, text);
+    painter.drawLine(origin, origin - QPointF(0, unit * 3));
+    painter.drawLine(origin + QPointF(length, 0), origin + QPointF(length, -unit * 3));
+    painter.drawText(QRectF(origin.x(), origin.y() - unit * 14, length, unit * 11), Qt::AlignCenter, text);
 }
 
 void drawNorthArrow(QPainter& painter, QSize size, double unit)
 {
-    const QPointF tip(size.width() - unit * 10, unit * 6);
+    const QPointF tip(size.width() - unit * 16, unit * 8);
     QPolygonF arrow;
-    arrow << tip << tip + QPointF(unit * 3, unit * 9) << tip + QPointF(0, unit * 7)
-          << tip + QPointF(-unit * 3, unit * 9);
-    painter.setPen(QPen(Qt::black, unit * 0.4));
+    arrow << tip << tip + QPointF(unit * 6, unit * 18) << tip + QPointF(0, unit * 14)
+          << tip + QPointF(-unit * 6, unit * 18);
+    painter.setPen(QPen(Qt::black, unit * 0.6));
     painter.setBrush(Qt::black);
     painter.drawPolygon(arrow);
-    painter.drawText(QRectF(tip.x() - unit * 4, tip.y() + unit * 9.5, unit * 8, unit * 5), Qt::AlignCenter,
+    painter.drawText(QRectF(tip.x() - unit * 8, tip.y() + unit * 19, unit * 16, unit * 11), Qt::AlignCenter,
                      QStringLiteral("N"));
 }
 
@@ -224,13 +225,13 @@ CReportMapPicture drawReportMap(const CPlanningReport& report, const CTileCache&
     painter.setRenderHint(QPainter::Antialiasing, true);
     drawNodes(painter, view, report, unit);
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(static_cast<int>(unit * 3.6));
+    font.setPixelSize(static_cast<int>(unit * 10));
     painter.setFont(font);
     drawScaleBar(painter, view, picture.image.size(), unit);
     drawNorthArrow(painter, picture.image.size(), unit);
     if (picture.onTiles && !credit.isEmpty()) {
         painter.setPen(QColor(0x30, 0x30, 0x30));
-        painter.drawText(QRectF(0, height - unit * 5, width - unit * 2, unit * 5),
+        painter.drawText(QRectF(0, height - unit * 12, width - unit * 3, unit * 12),
                          Qt::AlignRight | Qt::AlignVCenter, credit);
     }
     painter.setPen(QPen(QColor(0x80, 0x80, 0x80), unit * 0.5));
