@@ -36,8 +36,10 @@ std::vector<NodeRoute> plannedRoutes(const arma::mat& linkMetrics, const arma::u
         route.parent = sink(d) == n ? -1 : static_cast<int>(sink(d));
         // Every chain of a routed node ends at the sink; the bound only guards the walk.
         int hops = 0;
-        for (arma::uword v = d; v != n && hops <= static_cast<int>(n); v = sink(v))
+        for (arma::uword v = d; v != n && hops <= static_cast<int>(n); v = sink(v)) {
+            route.aggregation = static_cast<int>(v);
             ++hops;
+        }
         route.hops = hops - 1;
     }
     return routes;

@@ -7,8 +7,9 @@
 
 // A node's place in a routing tree towards the aggregation nodes.
 struct NodeRoute {
-    int parent = -1; // the next node towards the aggregation layer; -1 for none
-    int hops = -1;   // links to the aggregation node: 0 for an aggregation node, -1 without a route
+    int parent = -1;      // the next node towards the aggregation layer; -1 for none
+    int hops = -1;        // links to the aggregation node: 0 for an aggregation node, -1 without a route
+    int aggregation = -1; // the aggregation node the route ends at; -1 without a route
 };
 
 // The route of every node to its nearest aggregation node by total metric, as the simulation

@@ -1,5 +1,6 @@
 #include "display/planningreport.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "analysis/modelmetrics.h"
@@ -8,7 +9,6 @@
 #include "engine/channelparameters.h"
 #include "engine/minimalcut.h"
 #include "engine/robustness.h"
-#include "engine/routing.h"
 #include "engine/simulationinputs.h"
 #include "exchange/nodecolumns.h"
 #include "model/codepage.h"
@@ -111,31 +111,12 @@ bool CPlanningReport::Robustness::robust() const
 std::vector<CPlanningReport::Route> reportRoutes(const arma::mat& linkMetrics,
                                                  const std::vector<int>& candidate)
 {
-    const arma::uword n = linkMetrics.n_rows;
-    const arma::urowvec sinks = nodeVector(candidate);
-    // Row `sink` of the predecessor matrix walks every node's route back from the virtual sink.
-    const arma::umat routing = buildRoutingMatrix(extendLinkMetrics(linkMetrics, sinks));
-    const arma::uword sink = n;
-    std::vector<char> reachable(n, 1);
-    for (arma::uword node : unreachableNodes(linkMetrics, sinks))
-        reachable[node] = 0;
-
+    const std::vector<NodeRoute> planned = plannedRoutes(linkMetrics, nodeVector(candidate));
     std::vector<CPlanningReport::Route> routes;
-    for (arma::uword node = 0; node < n; ++node) {
-        CPlanningReport::Route route;
-        route.node = static_cast<int>(node);
-        if (reachable[node]) {
-            const arma::uword parent = routing(sink, node);
-            route.parent = parent == sink ? -1 : static_cast<int>(parent);
-            arma::uword at = node;
-            // A route visits each node once, so it has fewer than n hops.
-            while (routing(sink, at) != sink && route.hops < static_cast<int>(n)) {
-                at = routing(sink, at);
-                ++route.hops;
-            }
-            route.aggregation = static_cast<int>(at);
-        }
-        routes.push_back(route);
+    routes.reserve(planned.size());
+    for (std::size_t node = 0; node < planned.size(); ++node) {
+        const NodeRoute& r = planned[node];
+        routes.push_back({static_cast<int>(node), r.parent, r.aggregation, std::max(r.hops, 0)});
     }
     return routes;
 }
