@@ -2,6 +2,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -40,3 +41,22 @@ struct CliOption {
     // File: a binary file (a project or results file), which does not belong on standard output.
     bool binary = false;
 };
+
+// The project file a command reads, its first argument.
+inline CliOption projectArgument(std::string* target)
+{
+    return {.names = "PROJECT",
+            .kind = CliKind::File,
+            .description = "The project (.rfp)",
+            .target = target,
+            .required = true};
+}
+
+// The network of the project a command works on; `description` says what the command does with it.
+inline CliOption networkOption(std::optional<std::string>* target, std::string description)
+{
+    return {.names = "-n,--network",
+            .kind = CliKind::ModelText,
+            .description = std::move(description),
+            .target = target};
+}

@@ -80,20 +80,13 @@ CliDefinition defineCalibrate()
 {
     auto o = std::make_shared<CalibrateOptions>();
     std::vector<CliOption> options{
-        {.names = "PROJECT",
-         .kind = CliKind::File,
-         .description = "The project (.rfp)",
-         .target = &o->project,
-         .required = true},
+        projectArgument(&o->project),
         {.names = "DIFILE",
          .kind = CliKind::File,
          .description = "The DI-file of the running network (.csv)",
          .target = &o->diFile,
          .required = true},
-        {.names = "-n,--network",
-         .kind = CliKind::ModelText,
-         .description = "The network the DI-file comes from (the current one by default)",
-         .target = &o->network},
+        networkOption(&o->network, "The network the DI-file comes from (the current one by default)"),
         {.names = "--json",
          .kind = CliKind::Flag,
          .description = "Write the calibration as JSON",

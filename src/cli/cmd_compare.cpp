@@ -200,20 +200,13 @@ CliDefinition defineCompare()
 {
     auto o = std::make_shared<CompareOptions>();
     std::vector<CliOption> options{
-        {.names = "PROJECT",
-         .kind = CliKind::File,
-         .description = "The project (.rfp)",
-         .target = &o->project,
-         .required = true},
+        projectArgument(&o->project),
         {.names = "DIFILE",
          .kind = CliKind::File,
          .description = "The DI-file of the running network (.csv)",
          .target = &o->diFile,
          .required = true},
-        {.names = "-n,--network",
-         .kind = CliKind::ModelText,
-         .description = "The network the DI-file comes from (the current one by default)",
-         .target = &o->network},
+        networkOption(&o->network, "The network the DI-file comes from (the current one by default)"),
         {.names = "--results",
          .kind = CliKind::File,
          .description = "Take the planned routes from a results file (a fresh simulation by default)",

@@ -27,15 +27,8 @@ CliDefinition defineExportMetadata()
 {
     auto o = std::make_shared<ExportMetadataOptions>();
     std::vector<CliOption> options{
-        {.names = "PROJECT",
-         .kind = CliKind::File,
-         .description = "The project (.rfp)",
-         .target = &o->project,
-         .required = true},
-        {.names = "-n,--network",
-         .kind = CliKind::ModelText,
-         .description = "The network to export (the current one by default)",
-         .target = &o->network},
+        projectArgument(&o->project),
+        networkOption(&o->network, "The network to export (the current one by default)"),
         {.names = "-o,--output",
          .kind = CliKind::File,
          .description = "The tab-separated file to write (.txt); - for standard output",

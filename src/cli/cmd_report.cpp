@@ -83,15 +83,8 @@ CliDefinition defineReport()
 {
     auto o = std::make_shared<ReportOptions>();
     std::vector<CliOption> options{
-        {.names = "PROJECT",
-         .kind = CliKind::File,
-         .description = "The project (.rfp)",
-         .target = &o->project,
-         .required = true},
-        {.names = "-n,--network",
-         .kind = CliKind::ModelText,
-         .description = "The network to report on (the current one by default)",
-         .target = &o->network},
+        projectArgument(&o->project),
+        networkOption(&o->network, "The network to report on (the current one by default)"),
         {.names = "--results",
          .kind = CliKind::File,
          .description = "Results of the network's run (.rfr), to report its ranked results",

@@ -270,15 +270,8 @@ CliDefinition defineSimulate()
 {
     auto o = std::make_shared<SimulateOptions>();
     std::vector<CliOption> options{
-        {.names = "PROJECT",
-         .kind = CliKind::File,
-         .description = "The project (.rfp)",
-         .target = &o->project,
-         .required = true},
-        {.names = "-n,--network",
-         .kind = CliKind::ModelText,
-         .description = "The network to simulate (the current one by default)",
-         .target = &o->network},
+        projectArgument(&o->project),
+        networkOption(&o->network, "The network to simulate (the current one by default)"),
         {.names = "-o,--output",
          .kind = CliKind::File,
          .description = "Save the ranked results (.rfr)",

@@ -138,15 +138,8 @@ CliDefinition defineSuggest()
 {
     auto o = std::make_shared<SuggestOptions>();
     std::vector<CliOption> options{
-        {.names = "PROJECT",
-         .kind = CliKind::File,
-         .description = "The project (.rfp)",
-         .target = &o->project,
-         .required = true},
-        {.names = "-n,--network",
-         .kind = CliKind::ModelText,
-         .description = "The network to repair (the current one by default)",
-         .target = &o->network},
+        projectArgument(&o->project),
+        networkOption(&o->network, "The network to repair (the current one by default)"),
         {.names = "-k,--max-changes",
          .kind = CliKind::Number,
          .description = "Suggest at most this many changes (5 by default)",
