@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "../sanitizer.h"
 #include "analysis/calibration.h"
 #include "analysis/digenerator.h"
 #include "analysis/modelmetrics.h"
@@ -11,17 +12,8 @@
 
 namespace {
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELORA_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(VELORA_ASAN)
 // The sanitizer's checks take many times the fit's own time.
-constexpr bool kTimed = false;
-#else
-constexpr bool kTimed = true;
-#endif
+constexpr bool kTimed = !kUnderAddressSanitizer;
 
 std::unique_ptr<CNetwork> town(int nodes, unsigned seed)
 {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../sanitizer.h"
 #include "engine/fast/fastengine.h"
 #include "engine/parallel.h"
 #include "engine/robustness.h"
@@ -17,17 +18,8 @@
 
 namespace {
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELORA_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(VELORA_ASAN)
 // The sanitizer's checks take many times the search's own time.
-constexpr bool kTimed = false;
-#else
-constexpr bool kTimed = true;
-#endif
+constexpr bool kTimed = !kUnderAddressSanitizer;
 
 // Rooms reach each other over about 420 m with a good link, a cellar hardly over 60 m.
 std::vector<PlacedNode> townBlock(double east = 0.0)

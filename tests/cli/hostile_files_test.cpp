@@ -15,6 +15,7 @@
 #include <functional>
 #include <thread>
 
+#include "../sanitizer.h"
 #include "model/archive.h"
 #include "model/versionheader.h"
 
@@ -22,17 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELORA_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(VELORA_ASAN)
 // AddressSanitizer's shadow and quarantine take memory and address space of their own.
-constexpr bool kMeasuresMemory = false;
-#else
-constexpr bool kMeasuresMemory = true;
-#endif
+constexpr bool kMeasuresMemory = !kUnderAddressSanitizer;
 // Sizes matter only where memory is measured; elsewhere smaller files say the same.
 constexpr std::uint32_t kScale = kMeasuresMemory ? 1 : 8;
 
