@@ -171,6 +171,10 @@ CsvTable readGeoJsonPoints(std::string_view utf8)
     } catch (const Json::parse_error& e) {
         table.problems.push_back({0, "not valid JSON (byte " + std::to_string(e.byte) + ")"});
         return table;
+    } catch (const Json::out_of_range&) {
+        // The parser refuses a number beyond the range of a double, such as 1e999.
+        table.problems.push_back({0, "not valid JSON (a number out of range)"});
+        return table;
     }
     const Json& features = member(root, "features");
     const Json& crs = member(root, "crs");

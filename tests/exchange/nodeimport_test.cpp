@@ -250,6 +250,8 @@ TEST(NodeImport, GeoJsonProblemsAreReportedByFeature)
     };
     const Case cases[] = {
         {"{\"type\":", "t.geojson: not valid JSON (byte 9)\n"},
+        {R"({"type":"FeatureCollection","features":[1e999]})",
+         "t.geojson: not valid JSON (a number out of range)\n"},
         {R"({"type":"Feature","features":[]})", "t.geojson: not a GeoJSON FeatureCollection\n"},
         {R"({"type":"FeatureCollection","features":[]})", "t.geojson: no features\n"},
         {R"({"type":"FeatureCollection","crs":{"type":"name","properties":{"name":"urn:ogc:def:crs:EPSG::25832"}},"features":[)"
