@@ -104,6 +104,13 @@ void readMetaDataRecord(CArchiveReader& archive, CMetaDataOb& metadata)
         std::string key = archive.readString("metadata entry key");
         metadata.SetAt(key, archive.readString("metadata entry value"));
     }
+    // Pairs that repeat a key make one entry, and the record is written with its entries: a key
+    // list that its distinct entries cannot order would be refused when the project is read again.
+    if (keyCount > metadata.entries().size() + CMetaDataOb::defaultKeys().size())
+        archive.fail(listOffset, "metadata key count",
+                     std::to_string(keyCount) + " keys order only "
+                         + std::to_string(metadata.entries().size()) + " distinct entries and the "
+                         + std::to_string(CMetaDataOb::defaultKeys().size()) + " fixed fields");
     metadata.SetAt(kMetaKeyContacts, normaliseContacts(metadata.value(kMetaKeyContacts)));
 }
 
