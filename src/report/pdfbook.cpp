@@ -93,31 +93,34 @@ public:
     {
         const std::vector<Heading> previous = m_pDoc ? headings() : std::vector<Heading>{};
         const int previousContentsEnd = m_nContentsEnd;
+        m_pDoc = std::make_unique<QTextDocument>();
+        m_pDoc->setDefaultStyleSheet(QString::fromLatin1(kStyleSheet));
+        m_pDoc->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+        m_pDoc->setDocumentMargin(0);
+        if (QString missing = addPictures(html); !missing.isEmpty())
+            return QStringLiteral("picture %1 not found").arg(missing);
+        // The HTML and the contents go in before the layout exists, so they are laid out once.
+        m_pDoc->setHtml(html);
+        if (QTextCursor at = m_pDoc->find(QStringLiteral("[contents]")); !at.isNull()) {
+            at.removeSelectedText();
+            at.insertHtml(contentsTable(previous, previousContentsEnd, firstPrintedPage));
+            m_nContentsEnd = at.position();
+        }
+        m_pDoc->documentLayout()->setPaintDevice(&m_Writer);
+        m_pDoc->setPageSize(m_Body);
         // Each block that would part at a page break is moved to the next page, one at a time
-        // from the top, since every move shifts what follows. The layout is built afresh each
-        // time: a layout changed in place leaves later blocks unplaced.
-        std::vector<PageMove> moves;
-        for (;;) {
-            m_pDoc = std::make_unique<QTextDocument>();
-            m_pDoc->setDefaultStyleSheet(QString::fromLatin1(kStyleSheet));
-            m_pDoc->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
-            m_pDoc->setDocumentMargin(0);
-            m_pDoc->documentLayout()->setPaintDevice(&m_Writer);
-            if (QString missing = addPictures(html); !missing.isEmpty())
-                return QStringLiteral("picture %1 not found").arg(missing);
-            m_pDoc->setHtml(html);
-            if (QTextCursor at = m_pDoc->find(QStringLiteral("[contents]")); !at.isNull()) {
-                at.removeSelectedText();
-                at.insertHtml(contentsTable(previous, previousContentsEnd, firstPrintedPage));
-                m_nContentsEnd = at.position();
-            }
-            for (const PageMove& move : moves)
-                apply(move);
-            m_pDoc->setPageSize(m_Body);
-            const PageMove next = blockToMove(moves.empty() ? 0 : moves.back().block + 1);
+        // from the top, since every move shifts what follows. A move changes the formats in
+        // place as one edit, so the layout redoes the changed part and what follows it once,
+        // rather than the whole document being built and laid out again for every move.
+        for (int from = 0;;) {
+            const PageMove next = blockToMove(from);
             if (next.block < 0)
                 return {};
-            moves.push_back(next);
+            QTextCursor edit(m_pDoc.get());
+            edit.beginEditBlock();
+            apply(next);
+            edit.endEditBlock();
+            from = next.block + 1;
         }
     }
 

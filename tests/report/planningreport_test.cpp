@@ -32,6 +32,8 @@
 #include "results/resultsfile.h"
 #include "strings/localizedstring.h"
 
+#include "../sanitizer.h"
+
 namespace {
 
 const QString kTown = QStringLiteral(VELORA_SOURCE_DIR "/examples/town.rfp");
@@ -247,7 +249,7 @@ private slots:
     }
 
     // 300 nodes in a few seconds, the node table running over several pages with its header on each,
-    // and no row parting at a page's edge when its contacts take several lines.
+    // and no row parting at a page's edge when its customer record takes several lines.
     void largeNetworkIsQuickAndItsTablesRunOverPages()
     {
         SetLanguage("eng");
@@ -258,15 +260,25 @@ private slots:
         clock.start();
         CPlanningReport report =
             BuildPlanningReport(*network, {}, ReportResults{table, rank, 0, "large.rfr"});
-        for (size_t i = 0; i < report.nodes.size(); i += 7) {
-            report.nodes[i].contacts = "Email: caretaker.of.house." + std::to_string(i) + "@example.org";
-            for (size_t more = 0; more < i % 4; ++more)
-                report.nodes[i].contacts +=
-                    "; Mobile: 0171 5510" + std::to_string(i) + "; Fax: 08161 44 12 34";
+        // Customer records as the sample project has them, which wrap on every row, and longer
+        // contacts on some.
+        for (size_t i = 0; i < report.nodes.size(); ++i) {
+            CPlanningReport::Node& node = report.nodes[i];
+            const std::string house = std::to_string(2 * i + 3);
+            node.customerId = "K-" + std::to_string(40100 + i);
+            node.customerName = "Huber, Haus " + house;
+            node.address = "Lindenstraße " + house + ", 85354 Freising";
+            node.stationAddress = std::to_string(1 + i / 8);
+            node.contacts =
+                "Email: haus" + house + "@example.org; Mobile: 0171 55" + std::to_string(1000 + i);
+            if (i % 7 == 0)
+                for (size_t more = 0; more < i % 4; ++more)
+                    node.contacts += "; Fax: 08161 44 12 3" + std::to_string(more);
         }
         const QString pdf = m_Dir.filePath(QStringLiteral("large.pdf"));
         QCOMPARE(writePlanningReport(pdf, report, {}), QString());
-        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        if (!kUnderAddressSanitizer)
+            QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
 
         const QStringList pages = pagesOf(pdf);
         int nodeTablePages = 0;
@@ -277,14 +289,16 @@ private slots:
         const QString all = pages.join(QLatin1Char('\n'));
         QVERIFY(all.contains(QString::fromStdString(report.nodes.back().name)));
         QVERIFY(pictures(pdf).first().width() >= 2000);
-        // A row's further lines are indented below its name: none may open a page of the table.
-        static const QRegularExpression customerHeader(QStringLiteral("^Name\\s+Customer ID.*\\n(.*)$"),
-                                                       QRegularExpression::MultilineOption);
+        // A row's further lines are indented below its name: none may open a page of a table.
+        static const QRegularExpression tableHeader(
+            QStringLiteral("^Name\\s+(Serial number|Customer ID|Aggregation node)\\s.*\\n(.*)$"),
+            QRegularExpression::MultilineOption);
         int customerPages = 0;
         for (const QString& page : pages)
-            if (const auto m = customerHeader.match(page); m.hasMatch()) {
-                ++customerPages;
-                QVERIFY2(m.captured(1).startsWith(QLatin1String("Node_#")), qPrintable(m.captured(1)));
+            for (auto it = tableHeader.globalMatch(page); it.hasNext();) {
+                const auto m = it.next();
+                customerPages += m.captured(1) == QLatin1String("Customer ID");
+                QVERIFY2(m.captured(2).startsWith(QLatin1String("Node_#")), qPrintable(m.captured(2)));
             }
         QVERIFY2(customerPages >= 5, qPrintable(QString::number(customerPages)));
     }
