@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -112,7 +113,7 @@ private slots:
         QVERIFY2(large.size() >= 6, qPrintable(images.join(QLatin1Char('\n'))));
     }
 
-    void noLineIsCutAtAPageEdge_data()
+    void noLineIsCutAndNoPageIsBlank_data()
     {
         QTest::addColumn<QString>("file");
         for (const char* file :
@@ -121,8 +122,9 @@ private slots:
     }
 
     // A line drawn across an edge of the body is cut there, and one drawn beyond it is hidden; only
-    // the head and foot lines lie in the margins.
-    void noLineIsCutAtAPageEdge()
+    // the head and foot lines lie in the margins. A page with neither a word nor a picture in its
+    // body is a page break gone wrong.
+    void noLineIsCutAndNoPageIsBlank()
     {
         requireTools();
         QFETCH(QString, file);
@@ -132,6 +134,7 @@ private slots:
         QXmlStreamReader xml(boxes);
         int page = 0;
         int words = 0;
+        QSet<int> filled;
         double height = 0;
         double width = 0;
         while (!xml.atEnd()) {
@@ -151,6 +154,8 @@ private slots:
                 const bool inBody = top >= kMargin - 0.5 && bottom <= height - kMargin + 0.5
                                     && left >= kMargin - 0.5 && right <= width - kMargin + 0.5;
                 const bool inHeadOrFoot = bottom <= kBand || top >= height - kBand;
+                if (inBody)
+                    filled.insert(page);
                 QVERIFY2(inBody || inHeadOrFoot,
                          qPrintable(QStringLiteral("page %1: \"%2\" at (%3, %4) to (%5, %6) pt")
                                         .arg(page)
@@ -163,6 +168,13 @@ private slots:
         }
         QVERIFY(!xml.hasError());
         QVERIFY(words > 100);
+        static const QRegularExpression picture(QStringLiteral("^\\s*(\\d+)\\s+\\d+\\s+image\\s"),
+                                                QRegularExpression::MultilineOption);
+        const QString pictures = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), kFolder + file});
+        for (auto it = picture.globalMatch(pictures); it.hasNext();)
+            filled.insert(it.next().captured(1).toInt());
+        for (int p = 1; p <= page; ++p)
+            QVERIFY2(filled.contains(p), qPrintable(QStringLiteral("page %1 is blank").arg(p)));
     }
 };
 
