@@ -1,6 +1,4 @@
 // velora calibrate: the channel model fitted to what a running network reports in its DI-file.
-#include <cmath>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -10,6 +8,7 @@
 #include "cli/planinput.h"
 #include "cli/projectinput.h"
 #include "cli/terminaltext.h"
+#include "common/figuretext.h"
 #include "model/buildingtype.h"
 #include "model/network.h"
 #include "model/veloradoc.h"
@@ -25,19 +24,10 @@ struct CalibrateOptions {
     bool json = false;
 };
 
-std::string figure(double value, int decimals)
-{
-    if (!std::isfinite(value))
-        return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
 std::string agreementText(const ModelAgreement& a)
 {
-    return figure(100 * a.agreement, 1) + " % of the pairs agree, median |log2(predicted/measured)| "
-           + figure(a.medianAbsLog2Ratio, 3);
+    return figureText(100 * a.agreement, 1) + " % of the pairs agree, median |log2(predicted/measured)| "
+           + figureText(a.medianAbsLog2Ratio, 3);
 }
 
 void writeSummary(std::ostream& out, const CNetwork& network, const CalibrationResult& c)
@@ -47,13 +37,13 @@ void writeSummary(std::ostream& out, const CNetwork& network, const CalibrationR
     for (std::size_t t = 0; t < kBuildingTypeCount; ++t) {
         out << "  " << LookupTextByName(kBuildingTypeLabelIds[t]) << ": ";
         if (c.used[t])
-            out << figure(c.nominal.buildingAttenuationDb[t], 1) << " -> "
-                << figure(c.parameters.buildingAttenuationDb[t], 1) << " dB\n";
+            out << figureText(c.nominal.buildingAttenuationDb[t], 1) << " -> "
+                << figureText(c.parameters.buildingAttenuationDb[t], 1) << " dB\n";
         else
-            out << figure(c.parameters.buildingAttenuationDb[t], 1) << " dB (no node of this type)\n";
+            out << figureText(c.parameters.buildingAttenuationDb[t], 1) << " dB (no node of this type)\n";
     }
-    out << "  path-loss exponent: " << figure(c.nominal.pathLossExponent, 2) << " -> "
-        << figure(c.parameters.pathLossExponent, 2) << '\n';
+    out << "  path-loss exponent: " << figureText(c.nominal.pathLossExponent, 2) << " -> "
+        << figureText(c.parameters.pathLossExponent, 2) << '\n';
     out << "before: " << agreementText(c.before) << '\n' << "after:  " << agreementText(c.after) << '\n';
 }
 

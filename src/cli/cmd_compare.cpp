@@ -1,7 +1,5 @@
 // velora compare: a DI-file of the running network set against the plan, link by link and device
 // by device.
-#include <cmath>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -14,6 +12,7 @@
 #include "cli/planinput.h"
 #include "cli/projectinput.h"
 #include "cli/terminaltext.h"
+#include "common/figuretext.h"
 #include "exchange/jsonwriter.h"
 #include "model/codepage.h"
 #include "model/network.h"
@@ -139,15 +138,6 @@ void writeJson(std::ostream& out, const CNetwork& network, const DIMeasurements&
     out << '\n';
 }
 
-std::string figure(double value, int decimals)
-{
-    if (!std::isfinite(value))
-        return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
 std::string routeText(const NodeRoute& route)
 {
     return (route.parent < 0 ? std::string("no parent") : "parent " + std::to_string(route.parent)) + ", "
@@ -164,9 +154,9 @@ void writeSummary(std::ostream& out, const CNetwork& network, const DIMeasuremen
         << " devices matched, " << di.unknownSerials.size() << " unknown serial numbers\n";
     out << "links: " << links.reported() << " reported, " << links.bothUsable << " usable in the plan too, "
         << links.onlyMeasured << " only reported, " << links.onlyPredicted << " only predicted; "
-        << "|log2(predicted/measured)| median " << figure(links.medianAbsLog2Ratio, 3) << ", 90th percentile "
-        << figure(links.p90AbsLog2Ratio, 3) << "; " << figure(100 * links.agreement(), 1) << " % of "
-        << links.pairsKnown << " pairs agree\n";
+        << "|log2(predicted/measured)| median " << figureText(links.medianAbsLog2Ratio, 3)
+        << ", 90th percentile " << figureText(links.p90AbsLog2Ratio, 3) << "; "
+        << figureText(100 * links.agreement(), 1) << " % of " << links.pairsKnown << " pairs agree\n";
     out << "routes against " << visibleText(planned.source) << ": " << routes.compared << " devices, "
         << routes.sameParent << " with the same parent, " << routes.sameHops << " with the same hop count\n";
     for (const RouteComparisonItem& item : routes.differing)

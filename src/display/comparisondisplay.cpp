@@ -1,9 +1,8 @@
 #include "display/comparisondisplay.h"
 
-#include <cmath>
-#include <cstdio>
 #include <map>
 
+#include "common/figuretext.h"
 #include "model/codepage.h"
 #include "model/network.h"
 #include "model/networkbounds.h"
@@ -13,18 +12,10 @@ namespace {
 
 constexpr double kRouteWidth = 6.0;
 
-std::string figure(double value, int decimals, const char* unit = "")
-{
-    if (!std::isfinite(value))
-        return "-";
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*f%s", decimals, value, unit);
-    return text;
-}
-
 std::string percent(double share)
 {
-    return figure(100 * share, 1, " %");
+    const std::string text = figureText(100 * share, 1);
+    return text == "-" ? text : text + " %";
 }
 
 std::string nameOf(const CNetwork& network, int node)
@@ -41,7 +32,7 @@ std::string attenuations(const ChannelParameters& p)
 {
     std::string text;
     for (double a : p.buildingAttenuationDb)
-        text += (text.empty() ? "" : ", ") + figure(a, 1);
+        text += (text.empty() ? "" : ", ") + figureText(a, 1);
     return text;
 }
 
@@ -107,15 +98,15 @@ std::string differingDeviceText(const CNetwork& network, const RouteComparisonIt
 
 COutputEntryList calibrationSummary(const CalibrationResult& c, const TextLookup& lookup)
 {
-    return {
-        COutputEntry::message(IDS_CALIBRATION_RESULT,
-                              {c.links, percent(c.before.agreement), percent(c.after.agreement),
-                               figure(c.before.medianAbsLog2Ratio, 3), figure(c.after.medianAbsLog2Ratio, 3)},
-                              lookup),
-        COutputEntry::text("\n"),
-        COutputEntry::message(IDS_CALIBRATION_PARAMETERS,
-                              {attenuations(c.parameters), attenuations(c.nominal),
-                               figure(c.parameters.pathLossExponent, 2),
-                               figure(c.nominal.pathLossExponent, 2)},
-                              lookup)};
+    return {COutputEntry::message(IDS_CALIBRATION_RESULT,
+                                  {c.links, percent(c.before.agreement), percent(c.after.agreement),
+                                   figureText(c.before.medianAbsLog2Ratio, 3),
+                                   figureText(c.after.medianAbsLog2Ratio, 3)},
+                                  lookup),
+            COutputEntry::text("\n"),
+            COutputEntry::message(IDS_CALIBRATION_PARAMETERS,
+                                  {attenuations(c.parameters), attenuations(c.nominal),
+                                   figureText(c.parameters.pathLossExponent, 2),
+                                   figureText(c.nominal.pathLossExponent, 2)},
+                                  lookup)};
 }
