@@ -88,11 +88,22 @@ function sizeCanvas() {
     keepBottomControlsInView();
 }
 
+// How far the canvas reaches beyond the page's view on each side, in pixels: a view smaller than
+// the canvas's minimum scrolls the page, and its scroll bars take room from the view.
+function canvasOutOfView() {
+    var box = document.getElementById('map_canvas').getBoundingClientRect();
+    var view = document.documentElement;
+    return {
+        left: Math.max(0, Math.round(-box.left)), top: Math.max(0, Math.round(-box.top)),
+        right: Math.max(0, Math.round(box.right - view.clientWidth)),
+        bottom: Math.max(0, Math.round(box.bottom - view.clientHeight))
+    };
+}
+
 // A view lower than the canvas scrolls the page; the legend and the attribution at the canvas's
 // bottom corners are moved up to the bottom of what is in view, so they are never cut.
 function keepBottomControlsInView() {
-    var canvas = document.getElementById('map_canvas');
-    var hidden = Math.max(0, Math.round(canvas.getBoundingClientRect().bottom - window.innerHeight));
+    var hidden = canvasOutOfView().bottom;
     document.querySelectorAll('.leaflet-bottom').forEach(function (corner) {
         corner.style.bottom = hidden + 'px';
     });
@@ -238,6 +249,7 @@ function initialize() {
         window.addEventListener('resize', function () {
             sizeCanvas();
             window.scrollTo(0, 0);
+            refitMarkers();
         });
         window.addEventListener('scroll', keepBottomControlsInView);
         attachAddressSearch();

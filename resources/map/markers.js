@@ -170,17 +170,41 @@ function addMarkers(descriptions, fit) {
     });
     if (positions.length === 0 || !moveMap)
         return;
-    var bounds = L.latLngBounds(positions);
-    var cap = map.getZoom();
+    fitMarkers(L.latLngBounds(positions), map.getZoom());
+}
+
+// The last fit of the markers, while the map still shows the view it gave: until the planner (or
+// the host) moves the map or the markers are sent anew, a change of the window's size fits them
+// again.
+var markerFit = null;
+
+// Fits the view to `bounds` in the part of the canvas that is in view, with room for the icons at
+// its edges, and no deeper than the map service's level there (or `cap` where it tells none).
+function fitMarkers(bounds, cap) {
+    var out = canvasOutOfView();
     map.once('moveend', function () {
         // The base tiles tell their deepest level per place no better than the setting does.
         var answer = maxZoomAt(bounds.getCenter());
-        if (answer !== null)
-            cap = answer;
-        if (map.getZoom() > cap)
-            map.setZoom(cap);
+        var limit = answer !== null ? answer : cap;
+        if (map.getZoom() > limit)
+            map.setZoom(limit, { animate: false });
+        markerFit = { bounds: bounds, cap: cap, centre: map.getCenter(), zoom: map.getZoom() };
     });
-    map.fitBounds(bounds, { animate: false });
+    // An icon stands above its position, about half its width to either side.
+    map.fitBounds(bounds, { animate: false, paddingTopLeft: [out.left + 14, out.top + 26],
+                            paddingBottomRight: [out.right + 14, out.bottom] });
+}
+
+function refitMarkers() {
+    if (!markerFit)
+        return;
+    // A resize keeps the map's centre; anything else that moved it was the planner's or the host's.
+    var moved = map.getZoom() !== markerFit.zoom
+                || map.latLngToContainerPoint(markerFit.centre).distanceTo(map.getSize().divideBy(2)) > 1;
+    if (moved)
+        markerFit = null;
+    else
+        fitMarkers(markerFit.bounds, markerFit.cap);
 }
 
 // The host's full resend: its nodes replace every marker, so marker k is node k whatever the
@@ -197,6 +221,7 @@ function deleteAllMarkers() {
     });
     markers = [];
     lastMarker = null;
+    markerFit = null;
     // The menu and the question were about a marker that is gone now.
     if (contextMenu)
         contextMenu.hide();

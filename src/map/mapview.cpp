@@ -177,9 +177,6 @@ void CIEView::RestoreMarkers()
 void CIEView::showMarkers(const std::vector<const CNetworkNode*>& nodes, bool fit)
 {
     QJsonArray descriptions;
-    double latitude = 0.0;
-    double longitude = 0.0;
-    int count = 0;
     for (const CNetworkNode* node : nodes) {
         // An empty entry still takes its place, so that marker k stays node k.
         QJsonObject description{
@@ -190,15 +187,11 @@ void CIEView::showMarkers(const std::vector<const CNetworkNode*>& nodes, bool fi
             {"aggregation", node && node->m_bAggregation},
             {"title", node ? QString::fromStdString(cp1252ToUtf8(node->m_strName)) : QString()}};
         descriptions.append(description);
-        if (node) {
-            latitude += node->m_dLatitude;
-            longitude += node->m_dLongitude;
-            ++count;
-        }
     }
-    // The page clears its markers before it adds these: a resend never stacks markers up.
-    if (callPage("replaceMarkers", {descriptions, fit}) && fit && count > 0)
-        setCenter(latitude / count, longitude / count);
+    // The page clears its markers before it adds these: a resend never stacks markers up. A fitted
+    // resend is not centred on the nodes' mean afterwards: the page fits the view to every marker,
+    // and the mean's pull towards a dense cluster would push a node far from it out of view.
+    callPage("replaceMarkers", {descriptions, fit});
 }
 
 bool CIEView::callScript(const char* object, const char* name, const QJsonArray& args)

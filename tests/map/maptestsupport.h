@@ -65,6 +65,27 @@ inline QVariant runJs(CIEView& view, const QString& script)
     return result;
 }
 
+// The markers whose icon (27 wide and 26 high, anchored at its bottom centre) is not whole in the
+// part of the map that is in view, with that part, the map's size and zoom; empty when all are.
+inline QString markersOutOfView(CIEView& view)
+{
+    return runJs(
+               view,
+               "(function () { var r = map.getContainer().getBoundingClientRect();"
+               " var view = document.documentElement;"
+               " var left = Math.max(0, -r.left), top = Math.max(0, -r.top);"
+               " var right = Math.min(view.clientWidth, r.right) - r.left;"
+               " var bottom = Math.min(view.clientHeight, r.bottom) - r.top;"
+               " var out = [];"
+               " markers.forEach(function (m, k) { var p = map.latLngToContainerPoint(m.getLatLng());"
+               " if (p.x - 14 < left || p.x + 13 > right || p.y - 26 < top || p.y > bottom) out.push(k); });"
+               " return out.length ? 'markers ' + out.join(' ') + ' outside ' + [left, top, right, "
+               "bottom].join(' ')"
+               " + ' of ' + [map.getSize().x, map.getSize().y].join(' ') + ' at zoom ' + map.getZoom() : ''; "
+               "})()")
+        .toString();
+}
+
 inline bool waitForPage(CIEView& view)
 {
     return waitUntil([&] { return view.pageLoaded(); }, 20000);

@@ -192,6 +192,44 @@ private slots:
         QTRY_COMPARE(network().nodeCount(), 2);
     }
 
+    // The host's markers are fitted into the part of the canvas in view, also where the view is
+    // lower than the canvas's minimum; a resize fits them again until the planner moves the map.
+    void hostsMarkersFitThePartInView()
+    {
+        const QSize before = m_pView->size();
+        struct Case {
+            int openedHigh;
+            int shownHigh;
+            bool plannerZooms;
+        };
+        for (const Case& c :
+             {Case{700, 700, false}, Case{330, 330, false}, Case{700, 330, false}, Case{700, 330, true}}) {
+            const QString name =
+                QStringLiteral("opened %1 high, shown %2 high").arg(c.openedHigh).arg(c.shownHigh);
+            startOver();
+            m_pView->resize(760, c.openedHigh);
+            QTRY_COMPARE(js("window.innerHeight").toInt(), c.openedHigh);
+            // A kilometre from north to south: more than fits 330 pixels at the zoom that fits 512.
+            for (const double latitude : {50.0, 50.01})
+                m_Doc.AddNode(network(), network().nodeCount(), latitude, 8.0, 128.0, 80.0);
+            m_pView->SyncMarkers();
+            QTRY_COMPARE(js("markers.length").toInt(), 2);
+            letPageRun(100);
+            const int zoom = js("map.getZoom()").toInt() + 1;
+            if (c.plannerZooms)
+                js(QStringLiteral("map.setZoom(%1, { animate: false }); 0").arg(zoom));
+            m_pView->resize(760, c.shownHigh);
+            QTRY_COMPARE(js("window.innerHeight").toInt(), c.shownHigh);
+            letPageRun(100);
+            if (c.plannerZooms)
+                QCOMPARE(js("map.getZoom()").toInt(), zoom);
+            else
+                QVERIFY2(markersOutOfView(*m_pView).isEmpty(),
+                         qPrintable(name + ": " + markersOutOfView(*m_pView)));
+        }
+        m_pView->resize(before);
+    }
+
     // A marker function that finds no markers makes the page start afresh; the host notices
     // and sends the markers again.
     void pageWithoutMarkersReloadsItself()

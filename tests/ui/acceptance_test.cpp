@@ -17,6 +17,7 @@
 #include "map/mapexternal.h"
 #include "markeralignment.h"
 #include "model/projectfile.h"
+#include "model/worldposition.h"
 #include "strings/stringids.h"
 #include "ui/analysis/resultsbar.h"
 #include "ui/app/uitext.h"
@@ -232,6 +233,43 @@ private slots:
         QVERIFY(waitForNodes(25));
         QCOMPARE(alignment("File > Open of the results"), QString());
         QVERIFY(!doc().IsModified());
+    }
+
+    // The town and one node two kilometres to its north-east, opened at the window sizes planners
+    // use and then resized to the other before the map was touched: every marker's icon lies whole
+    // in the part of the map that is in view.
+    void everyNodeIsInViewWhenAProjectOpens()
+    {
+        QVERIFY(waitForPage(planning()));
+        CVeloraDoc stored;
+        OnOpenDocument(stored, kProject.toStdString());
+        CNetwork& town = *stored.GetCurrentNetwork();
+        const WorldPosition far = worldPositionOf(48.4160, 11.7670);
+        stored.AddNode(town, town.nodeCount(), 48.4160, 11.7670, far.x, far.y);
+        const QString project = m_Dir.filePath("outlier.rfp");
+        OnSaveDocument(stored, project.toStdString());
+
+        const QList<QSize> sizes{{1280, 860}, {1366, 768}};
+        for (const QSize& size : sizes) {
+            frame().resize(size);
+            prompts::setNextFileName(project);
+            frame().action("FILE_OPEN")->trigger();
+            QVERIFY(waitForNodes(25));
+            QCOMPARE(alignment("opening a project with a far node"), QString());
+            const QSize other = sizes[size == sizes[0] ? 1 : 0];
+            for (const QSize& shown : {size, other}) {
+                frame().resize(shown);
+                letPageRun(300);
+                const QString problem = markersOutOfView(planning());
+                QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("opened at %1x%2, shown at %3x%4: %5")
+                                                           .arg(size.width())
+                                                           .arg(size.height())
+                                                           .arg(shown.width())
+                                                           .arg(shown.height())
+                                                           .arg(problem)));
+            }
+        }
+        frame().resize(sizes[0]);
     }
 
     void projectWithEmptySlotsIsShownButNotSimulated()
