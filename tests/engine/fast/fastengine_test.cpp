@@ -229,10 +229,9 @@ TEST(FastEngine, ProgressIsMonotonic)
 TEST(FastEngine, CancelStopsTheRun)
 {
     TestRun testRun;
-    testRun.notifier.onProgress = [&](int p) {
-        if (p >= 10)
-            testRun.cancel = true;
-    };
+    // The request comes with the report that opens the evaluation: the workers may finish a town
+    // this small before a later report reaches the calling thread.
+    testRun.notifier.onProgress = [&](int) { testRun.cancel = true; };
     const SimulationInputs inputs = makeInputs({Layout::Town, 40, 6, 1, 12});
     try {
         RunSimulation(inputs, CFastEngine(3), testRun.context);
