@@ -277,8 +277,10 @@ private slots:
         }
         const QString pdf = m_Dir.filePath(QStringLiteral("large.pdf"));
         QCOMPARE(writePlanningReport(pdf, report, {}), QString());
+        // About 2 s on a free machine; the bound leaves room for a two-core machine running other
+        // tests beside this one and still catches a writer that lays the document out per row.
         if (!kUnderAddressSanitizer)
-            QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+            QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
 
         const QStringList pages = pagesOf(pdf);
         int nodeTablePages = 0;
