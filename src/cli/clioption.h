@@ -52,6 +52,16 @@ inline CliOption projectArgument(std::string* target)
             .required = true};
 }
 
+// The DI-file of the running network that a command sets against the plan, its second argument.
+inline CliOption diFileArgument(std::string* target)
+{
+    return {.names = "DIFILE",
+            .kind = CliKind::File,
+            .description = "The DI-file of the running network (.csv)",
+            .target = target,
+            .required = true};
+}
+
 // The network of the project a command works on; `description` says what the command does with it.
 inline CliOption networkOption(std::optional<std::string>* target, std::string description)
 {

@@ -71,11 +71,7 @@ CliDefinition defineCalibrate()
     auto o = std::make_shared<CalibrateOptions>();
     std::vector<CliOption> options{
         projectArgument(&o->project),
-        {.names = "DIFILE",
-         .kind = CliKind::File,
-         .description = "The DI-file of the running network (.csv)",
-         .target = &o->diFile,
-         .required = true},
+        diFileArgument(&o->diFile),
         networkOption(&o->network, "The network the DI-file comes from (the current one by default)"),
         {.names = "--json",
          .kind = CliKind::Flag,

@@ -191,11 +191,7 @@ CliDefinition defineCompare()
     auto o = std::make_shared<CompareOptions>();
     std::vector<CliOption> options{
         projectArgument(&o->project),
-        {.names = "DIFILE",
-         .kind = CliKind::File,
-         .description = "The DI-file of the running network (.csv)",
-         .target = &o->diFile,
-         .required = true},
+        diFileArgument(&o->diFile),
         networkOption(&o->network, "The network the DI-file comes from (the current one by default)"),
         {.names = "--results",
          .kind = CliKind::File,

@@ -35,6 +35,8 @@ std::uint16_t currentLanguageId();
 bool LoadLocalizedString(std::string& text, unsigned id);
 // The same, with an empty text for an identifier that the table does not have.
 std::string LoadLocalizedString(unsigned id);
+// That lookup as one function object, for the code that is handed a way to look texts up.
+inline constexpr auto localizedText = [](unsigned id) { return LoadLocalizedString(id); };
 
 // The database text of an identifier name in the current language, as stored (line-break
 // sequences untouched), or the name itself when the database has none. For the menu bar and the

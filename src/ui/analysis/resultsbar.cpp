@@ -26,6 +26,7 @@
 #include "ui/app/uitext.h"
 #include "ui/configuration/networksbar.h"
 #include "ui/frame/previewpane.h"
+#include "ui/widgets/namedbutton.h"
 #include "ui/widgets/panetooltip.h"
 #include "ui/widgets/prompts.h"
 #include "ui/widgets/resultslist.h"
@@ -34,29 +35,18 @@ namespace {
 
 const QString kResultsFilter = QStringLiteral("Velora-Studio (*.rfr)");
 
-QPushButton* newButton(QWidget* parent, const char* name)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
-std::string lookup(unsigned id)
-{
-    return LoadLocalizedString(id);
-}
-
 } // namespace
 
 CResultsBar::CResultsBar(CVeloraDoc& doc, CNetworksBar& networks, QWidget* parent)
     : QWidget(parent), m_Doc(doc), m_Networks(networks), m_pMeasured(new QGroupBox(this)),
-      m_pRoutes(newButton(m_pMeasured, "showRoutes")),
-      m_pConnections(newButton(m_pMeasured, "showConnections")),
-      m_pCompare(newButton(m_pMeasured, "compareWithPlan")),
-      m_pCalibrate(newButton(m_pMeasured, "calibrateFromDI")), m_pDifferingCaption(new QLabel(m_pMeasured)),
-      m_pDiffering(new QListWidget(m_pMeasured)), m_pResultsGroup(new QGroupBox(this)),
-      m_pLoad(newButton(m_pResultsGroup, "loadResults")), m_pNext(newButton(m_pResultsGroup, "next")),
-      m_pPrevious(newButton(m_pResultsGroup, "previous")), m_pList(new CResultsList(m_pResultsGroup))
+      m_pRoutes(newNamedButton(m_pMeasured, "showRoutes")),
+      m_pConnections(newNamedButton(m_pMeasured, "showConnections")),
+      m_pCompare(newNamedButton(m_pMeasured, "compareWithPlan")),
+      m_pCalibrate(newNamedButton(m_pMeasured, "calibrateFromDI")),
+      m_pDifferingCaption(new QLabel(m_pMeasured)), m_pDiffering(new QListWidget(m_pMeasured)),
+      m_pResultsGroup(new QGroupBox(this)), m_pLoad(newNamedButton(m_pResultsGroup, "loadResults")),
+      m_pNext(newNamedButton(m_pResultsGroup, "next")),
+      m_pPrevious(newNamedButton(m_pResultsGroup, "previous")), m_pList(new CResultsList(m_pResultsGroup))
 {
     auto* measured = new QVBoxLayout(m_pMeasured);
     measured->addWidget(m_pRoutes);
@@ -202,10 +192,10 @@ std::optional<ChannelParameters> CResultsBar::projectChannel(const CNetwork& net
         return readProjectCalibration(project.toStdString(), network.m_nFrequencyBand);
     } catch (const std::exception& error) {
         const std::string file = fileNameOf(calibrationPathOf(project.toStdString()));
-        prompts::message(
-            this, QString::fromStdString(COutputEntry::message(IDS_CALIBRATION_UNUSABLE,
-                                                               {file, std::string(error.what())}, lookup)
-                                             .render(lookup)));
+        prompts::message(this, QString::fromStdString(COutputEntry::message(IDS_CALIBRATION_UNUSABLE,
+                                                                            {file, std::string(error.what())},
+                                                                            localizedText)
+                                                          .render(localizedText)));
         return std::nullopt;
     }
 }
@@ -218,7 +208,7 @@ void CResultsBar::showDifferingDevices(const std::vector<RouteComparisonItem>& d
     if (network)
         for (const RouteComparisonItem& device : devices) {
             auto* item = new QListWidgetItem(
-                QString::fromStdString(differingDeviceText(*network, device, lookup)), m_pDiffering);
+                QString::fromStdString(differingDeviceText(*network, device, localizedText)), m_pDiffering);
             item->setData(Qt::UserRole, device.node);
             item->setToolTip(item->text());
         }
@@ -257,11 +247,12 @@ void CResultsBar::OnCompareWithPlan()
         prompts::message(this, failure);
     const CComparisonDisplay display = BuildComparisonDisplay(
         *network, di, links,
-        planned.value_or(std::vector<NodeRoute>(static_cast<std::size_t>(network->nodeCount()))), lookup);
+        planned.value_or(std::vector<NodeRoute>(static_cast<std::size_t>(network->nodeCount()))),
+        localizedText);
     COutputEntryList summary = display.summary;
     if (!planned) {
         summary.push_back(COutputEntry::text("\n"));
-        summary.push_back(COutputEntry::message(IDS_COMPARE_NOPLAN, {}, lookup));
+        summary.push_back(COutputEntry::message(IDS_COMPARE_NOPLAN, {}, localizedText));
     }
     showOutput(summary, kPlanningPage);
     emit planningMapShowLinks(std::make_shared<DrawLinksRequest>(), std::nullopt);
@@ -294,9 +285,9 @@ void CResultsBar::OnCalibrate()
         prompts::message(this, QString::fromLocal8Bit(error.what()));
         return;
     }
-    COutputEntryList text = calibrationSummary(calibration, lookup);
+    COutputEntryList text = calibrationSummary(calibration, localizedText);
     text.push_back(COutputEntry::text("\n"));
-    text.push_back(COutputEntry::message(IDS_CALIBRATION_SAVED, {fileNameOf(path)}, lookup));
+    text.push_back(COutputEntry::message(IDS_CALIBRATION_SAVED, {fileNameOf(path)}, localizedText));
     showOutput(text, kPlanningPage);
 }
 
@@ -307,7 +298,7 @@ void CResultsBar::ShowDIResult(const DIResult& result, const CNetwork& network, 
     emit planningMapShowLinks(std::make_shared<DrawLinksRequest>(), std::nullopt);
     DIDisplay display = BuildDIDisplay(result, network, mode);
     if (!display.usable && m_pOutput) {
-        showOutput({COutputEntry::message(IDS_HIGHPACKETCOUNT, {}, lookup)});
+        showOutput({COutputEntry::message(IDS_HIGHPACKETCOUNT, {}, localizedText)});
         return;
     }
     auto request = std::make_shared<DrawLinksRequest>();
@@ -442,7 +433,7 @@ void CResultsBar::ShowNextResult()
     emit analysisMapBusy(true);
     const CNetwork* network = m_pMap->attachedNetwork();
     CResultDisplay display = BuildResultDisplay(m_Table, static_cast<arma::uword>(row), network,
-                                                static_cast<std::size_t>(m_nCutEdges), lookup);
+                                                static_cast<std::size_t>(m_nCutEdges), localizedText);
     if (display.noResults) {
         emit analysisMapShowLinks(display.aggregationRequest, linkBounds{});
         showOutput(display.summary);
@@ -454,7 +445,7 @@ void CResultsBar::ShowNextResult()
                                                  {m_strFileName.toStdString(),
                                                   cp1252ToUtf8(network->m_strName), network->m_nMinAggNodes,
                                                   network->m_nMaxAggNodes, network->m_nDataRate},
-                                                 lookup));
+                                                 localizedText));
         showOutput(text);
         emit analysisMapShowLinks(display.aggregationRequest, std::nullopt);
         if (display.highPacketCount) {

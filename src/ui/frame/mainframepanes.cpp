@@ -37,12 +37,11 @@ void CMainFrame::createPanes()
         try {
             channel = readProjectCalibration(project, network.m_nFrequencyBand);
         } catch (const std::exception& error) {
-            const auto lookup = [](unsigned id) { return LoadLocalizedString(id); };
             const std::string file = fileNameOf(calibrationPathOf(project));
-            prompts::message(
-                this, QString::fromStdString(COutputEntry::message(IDS_CALIBRATION_UNUSABLE,
-                                                                   {file, std::string(error.what())}, lookup)
-                                                 .render(lookup)));
+            prompts::message(this, QString::fromStdString(
+                                       COutputEntry::message(IDS_CALIBRATION_UNUSABLE,
+                                                             {file, std::string(error.what())}, localizedText)
+                                           .render(localizedText)));
             return false;
         }
         m_pSimulationBar->showChannelModel(

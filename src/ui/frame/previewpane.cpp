@@ -10,10 +10,6 @@ namespace {
 constexpr int kMargin = 2;
 constexpr int kShownLines = 9;
 
-std::string lookup(unsigned id)
-{
-    return LoadLocalizedString(id);
-}
 } // namespace
 
 CPreviewPane::CPreviewPane(QWidget* parent) : QAbstractScrollArea(parent)
@@ -36,7 +32,7 @@ void CPreviewPane::clear(std::uint16_t key)
 
 void CPreviewPane::addMessage(std::uint16_t key, unsigned id, const std::vector<OutputArg>& args)
 {
-    m_Pages.addMessage(key, id, args, lookup);
+    m_Pages.addMessage(key, id, args, localizedText);
 }
 
 void CPreviewPane::addText(std::uint16_t key, const std::string& text)
@@ -55,7 +51,7 @@ void CPreviewPane::render()
     const auto key = static_cast<std::uint16_t>(tab);
     if (!m_Pages.hasPage(key))
         return;
-    const std::string text = m_Pages.render(key, lookup);
+    const std::string text = m_Pages.render(key, localizedText);
     m_strRendered = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     m_strRendered.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     updateScrollRange();

@@ -23,11 +23,6 @@ namespace {
 constexpr std::uint16_t kPlanningPage = 0;
 constexpr std::size_t kListedNodes = 5;
 
-std::string lookup(unsigned id)
-{
-    return LoadLocalizedString(id);
-}
-
 } // namespace
 
 CLoadController::CLoadController(CMainFrame& frame) : QObject(&frame), m_Frame(frame)
@@ -62,17 +57,17 @@ void CLoadController::showLoad(int row)
     for (const NodeLoad& load : loads) {
         const CNetworkNode& node = *network->node(static_cast<int>(load.node));
         const COutputEntry title = COutputEntry::message(
-            IDS_LOAD_MARKER, {cp1252ToUtf8(load.name), percentText(load.transmitShare)}, lookup);
+            IDS_LOAD_MARKER, {cp1252ToUtf8(load.name), percentText(load.transmitShare)}, localizedText);
         items.append(QJsonObject{
             {QStringLiteral("lat"), node.m_dLatitude},
             {QStringLiteral("lng"), node.m_dLongitude},
             {QStringLiteral("colour"), QString::fromStdString(loadColour(load.transmitShare, limit))},
-            {QStringLiteral("title"), QString::fromStdString(title.render(lookup))}});
+            {QStringLiteral("title"), QString::fromStdString(title.render(localizedText))}});
     }
     m_Frame.planningMap()->callPage("showLoad", QJsonArray{items});
     CPreviewPane* output = m_Frame.outputPane();
     output->clear(kPlanningPage);
-    output->addEntries(kPlanningPage, loadLines(loads, row + 1, limit, kListedNodes, lookup));
+    output->addEntries(kPlanningPage, loadLines(loads, row + 1, limit, kListedNodes, localizedText));
     output->render();
 }
 

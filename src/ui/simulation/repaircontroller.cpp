@@ -17,15 +17,10 @@
 
 namespace {
 
-std::string lookup(unsigned id)
-{
-    return LoadLocalizedString(id);
-}
-
 QJsonArray mapItems(const RepairPlan& plan)
 {
     QJsonArray items;
-    for (const RepairMapItem& item : repairMapItems(plan, lookup))
+    for (const RepairMapItem& item : repairMapItems(plan, localizedText))
         items.append(QJsonObject{{QStringLiteral("lat"), item.latitude},
                                  {QStringLiteral("lng"), item.longitude},
                                  {QStringLiteral("label"), QString::fromStdString(item.label)},
@@ -66,8 +61,8 @@ void CRepairController::suggest()
     QApplication::restoreOverrideCursor();
     m_pNetwork = network;
     QStringList lines;
-    for (const COutputEntry& line : repairLines(*m_Plan, lookup))
-        lines << QString::fromStdString(line.render(lookup));
+    for (const COutputEntry& line : repairLines(*m_Plan, localizedText))
+        lines << QString::fromStdString(line.render(localizedText));
     m_pBar->showSuggestions(lines, !m_Plan->suggestions.empty());
     m_Frame.planningMap()->callPage("showSuggestions", QJsonArray{mapItems(*m_Plan)});
 }

@@ -80,7 +80,7 @@ bool CRunController::startSimulation(CNetwork* network, const std::optional<Chan
         run.Run();
         // The drawing step follows on the same thread, so its posts come after the run's.
         const CFinishedRun finished(run, network);
-        CDrawLinksThread drawing(finished, *m_pNotifier, [](unsigned id) { return LoadLocalizedString(id); });
+        CDrawLinksThread drawing(finished, *m_pNotifier, localizedText);
         drawing.run();
     });
 }

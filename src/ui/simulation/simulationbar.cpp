@@ -16,6 +16,7 @@
 #include "ui/app/uitext.h"
 #include "ui/app/veloraapp.h"
 #include "ui/frame/previewpane.h"
+#include "ui/widgets/namedbutton.h"
 #include "ui/widgets/panetooltip.h"
 #include "ui/widgets/prompts.h"
 #include "ui/widgets/resultslist.h"
@@ -24,26 +25,14 @@ namespace {
 
 constexpr std::uint16_t kPlanningPage = 0;
 
-QPushButton* newButton(QWidget* parent, const char* name)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
-std::string lookup(unsigned id)
-{
-    return LoadLocalizedString(id);
-}
-
 } // namespace
 
 CSimulationBar::CSimulationBar(CVeloraDoc& doc, QWidget* parent)
-    : QWidget(parent), m_Doc(doc), m_pStart(newButton(this, "start")), m_pCancel(newButton(this, "cancel")),
-      m_pNext(newButton(this, "next")), m_pPrevious(newButton(this, "previous")),
-      m_pSave(newButton(this, "saveResults")), m_pShowLoad(newButton(this, "showLoad")),
-      m_pProfile(newButton(this, "batteryProfile")), m_pCaption(new QLabel(this)),
-      m_pChannelModel(new QLabel(this)), m_pList(new CResultsList(this))
+    : QWidget(parent), m_Doc(doc), m_pStart(newNamedButton(this, "start")),
+      m_pCancel(newNamedButton(this, "cancel")), m_pNext(newNamedButton(this, "next")),
+      m_pPrevious(newNamedButton(this, "previous")), m_pSave(newNamedButton(this, "saveResults")),
+      m_pShowLoad(newNamedButton(this, "showLoad")), m_pProfile(newNamedButton(this, "batteryProfile")),
+      m_pCaption(new QLabel(this)), m_pChannelModel(new QLabel(this)), m_pList(new CResultsList(this))
 {
     auto* layout = new QGridLayout(this);
     layout->addWidget(m_pStart, 0, 0);
@@ -196,7 +185,7 @@ void CSimulationBar::ShowNextResult()
     emit mapBusy(true);
     const CResultDisplay display =
         BuildResultDisplay(m_Table, static_cast<arma::uword>(row), m_Doc.existingCurrentNetwork(),
-                           m_MinimalCutEdges.size(), lookup);
+                           m_MinimalCutEdges.size(), localizedText);
     showOutput(display.summary);
     if (!display.noResults) {
         emit mapShowLinks(display.aggregationRequest, std::nullopt);
