@@ -11,15 +11,17 @@
 
 #include "artwork.h"
 #include "helpchapter.h"
+#include "report/filesave.h"
 #include "report/pdfbook.h"
 
 namespace {
 
 bool save(const QImage& image, const QDir& dir, const QString& name)
 {
-    if (image.save(dir.filePath(name), "PNG"))
+    const QString error = savePng(dir.filePath(name), image);
+    if (error.isEmpty())
         return true;
-    std::fprintf(stderr, "velora-docgen: cannot write %s\n", qPrintable(dir.filePath(name)));
+    std::fprintf(stderr, "velora-docgen: %s\n", qPrintable(error));
     return false;
 }
 

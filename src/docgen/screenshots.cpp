@@ -22,6 +22,7 @@
 #include "model/projectfile.h"
 #include "model/veloradoc.h"
 #include "model/worldposition.h"
+#include "report/filesave.h"
 #include "ui/analysis/resultsbar.h"
 #include "ui/app/appsettings.h"
 #include "ui/app/veloraapp.h"
@@ -255,9 +256,10 @@ private:
     {
         const QString path =
             QDir(m_Out).filePath(QStringLiteral("shot_%1_%2.png").arg(m_Lang, QLatin1String(name)));
-        if (!picture.isNull() && picture.save(path, "PNG"))
+        const QString error = savePng(path, picture.toImage());
+        if (error.isEmpty())
             return true;
-        std::fprintf(stderr, "velora-screenshots: cannot write %s\n", qPrintable(path));
+        std::fprintf(stderr, "velora-screenshots: %s\n", qPrintable(error));
         return false;
     }
 

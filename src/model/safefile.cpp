@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,17 +69,36 @@ bool isTempNameOf(const std::string& name, const std::string& prefix)
     return name.find_first_not_of(kSuffixLetters, prefix.size()) == std::string::npos;
 }
 
+// A temporary file is locked by the save that writes it until it is renamed, so only files no save
+// holds are cleared: those a killed save left behind. The file unlinked is the one locked (checked by
+// inode), not a new one that took its name meanwhile.
+void removeIfAbandoned(const fs::path& temp)
+{
+    int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(temp.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return;
+    struct stat held {
+    }, named{};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode)
+        && ::lstat(temp.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+        ::unlink(temp.c_str());
+    ::close(fd);
+}
+
 // Removes the temporary files an interrupted save of the same target left behind.
 void removeStaleTempFiles(const fs::path& folder, const std::string& prefix)
 {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (isTempNameOf(it->path().filename().string(), prefix) && it->is_regular_file(ec))
-            fs::remove(it->path(), ec);
+        if (isTempNameOf(it->path().filename().string(), prefix))
+            removeIfAbandoned(it->path());
     }
 }
 
-// Creates a new temporary file with `mode` (which the umask narrows); returns its descriptor.
+// Creates a new temporary file with `mode` (which the umask narrows) and locks it; returns its
+// descriptor. A file that another save cleared before it was locked is given up for a new one.
 int createTempFile(std::string& temp, const std::string& prefix, const fs::path& folder, mode_t mode)
 {
     static thread_local std::mt19937 random{std::random_device{}()};
@@ -89,8 +109,16 @@ int createTempFile(std::string& temp, const std::string& prefix, const fs::path&
             name += kSuffixLetters[letter(random)];
         temp = (folder / name).string();
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
             return fd;
+        struct stat created {};
+        // A folder without locks (some network file systems) still gets its file written.
+        const bool locked = ::flock(fd, LOCK_EX) == 0 || errno == ENOLCK || errno == EOPNOTSUPP;
+        if (locked && ::fstat(fd, &created) == 0 && created.st_nlink > 0)
+            return fd;
+        ::close(fd);
     }
     return -1;
 }
@@ -137,19 +165,20 @@ void writeFileSafely(const std::string& path, std::string_view bytes)
     // A replaced file keeps its permissions, set before any of its (customer) data is written.
     const bool ok =
         (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!ok || !closed) {
-        errno = ok ? errno : savedErrno;
+    if (!ok) {
         std::string message = describeErrno("cannot write", path);
         ::unlink(temp.c_str());
+        ::close(fd);
         throw FileError(message, path);
     }
+    // Still locked while it is renamed, so that a save beside it does not take it for a stale one.
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         std::string message = describeErrno("cannot replace", path);
         ::unlink(temp.c_str());
+        ::close(fd);
         throw FileError(message, path);
     }
+    ::close(fd);
     // Make the rename itself durable; a folder that cannot be synced does not undo the save.
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {

@@ -26,7 +26,8 @@ private:
 // A symbolic link is followed (the file it points to is saved, the link stays); a file without write
 // permission is refused, not replaced; a replaced file keeps its mode, a new one gets 0666 less the
 // umask; a target that is not a regular file (a FIFO, a device) is written directly. The temporary
-// file is named ".NAME.velora-tmp-XXXXXX"; ones a killed save left behind are removed on the next save.
+// file is named ".NAME.velora-tmp-XXXXXX" and locked while it is written; ones a killed save left
+// behind are removed on the next save, never one that another save is still writing.
 void writeFileSafely(const std::string& path, std::string_view bytes);
 
 // Largest outside file a reader takes into memory (far above any real project or results file).

@@ -1,13 +1,13 @@
 #include "report/pdfbook.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QHash>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -20,6 +20,8 @@
 #include <limits>
 #include <memory>
 #include <vector>
+
+#include "report/filesave.h"
 
 namespace {
 
@@ -308,11 +310,11 @@ private:
 
 QString writeBook(const QString& output, const Book& book)
 {
-    // Written beside the target and renamed at the end, so a failed run leaves no half document.
-    QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("cannot write %1").arg(output);
-    QPdfWriter writer(&file);
+    // Laid out in memory and saved at the end, so a failed run leaves no half document.
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setResolution(kDpi);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -348,7 +350,7 @@ QString writeBook(const QString& output, const Book& book)
 
     QPainter painter(&writer);
     if (!painter.isActive())
-        return QStringLiteral("cannot write %1").arg(output);
+        return QStringLiteral("cannot lay out \"%1\"").arg(output);
     QFont small(QStringLiteral("DejaVu Sans"));
     small.setPointSizeF(8);
     const double band = mmToPixels(kBandMm);
@@ -382,5 +384,6 @@ QString writeBook(const QString& output, const Book& book)
         }
     }
     painter.end();
-    return file.commit() ? QString() : QStringLiteral("cannot write %1").arg(output);
+    buffer.close();
+    return saveBytes(output, pdf);
 }

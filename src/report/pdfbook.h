@@ -20,6 +20,6 @@ struct Book {
 // Writes the chapters as one paginated A4 PDF: a line of text never straddles a page edge, a
 // paragraph and a heading never part at a page break, the paragraph "[contents]" becomes the
 // table of contents of its chapter with page numbers, and every page carries the chapter in its
-// head and its number at its foot. The file is written beside the target and renamed at the end.
+// head and its number at its foot. The file is saved as saveBytes saves (the old one kept on failure).
 // Returns the error, or an empty text on success.
 QString writeBook(const QString& output, const Book& book);

@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -89,8 +92,41 @@ TEST_F(ReportCommand, RefusesWhatItCannotReportOn)
         EXPECT_NE(m_Err.str().find(c.message), std::string::npos) << m_Err.str();
         EXPECT_FALSE(std::filesystem::exists(path("plan.pdf"))) << c.message;
     }
+    // Saved as every file is: the message names the file and the reason.
     EXPECT_EQ(run({"report", kTown, "-o", path("missing/plan.pdf")}), ExitBadInput);
-    EXPECT_NE(m_Err.str().find("cannot write"), std::string::npos) << m_Err.str();
+    EXPECT_NE(m_Err.str().find("missing/plan.pdf\": No such file or directory"), std::string::npos)
+        << m_Err.str();
+}
+
+// The report is saved as every file is: a device or a FIFO is written, not replaced; a full disk and
+// a read-only file are failures that keep what was there.
+TEST_F(ReportCommand, SavesThroughTheSafeSave)
+{
+    const std::string fifo = path("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string piped;
+    std::thread reader([&] {
+        std::ifstream in(fifo, std::ios::binary);
+        piped.assign(std::istreambuf_iterator<char>(in), {});
+    });
+    EXPECT_EQ(run({"report", kTown, "-o", fifo}), ExitDone) << m_Err.str();
+    reader.join();
+    EXPECT_EQ(piped.rfind("%PDF-", 0), 0u);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+    EXPECT_EQ(run({"report", kTown, "-o", "/dev/full"}), ExitBadInput);
+    EXPECT_NE(m_Err.str().find("No space left on device"), std::string::npos) << m_Err.str();
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+
+    const std::string kept = write("kept.pdf", "the old report");
+    std::filesystem::permissions(kept, std::filesystem::perms::owner_read | std::filesystem::perms::group_read
+                                           | std::filesystem::perms::others_read);
+    EXPECT_EQ(run({"report", kTown, "-o", kept}), ExitBadInput);
+    EXPECT_NE(m_Err.str().find("read-only"), std::string::npos) << m_Err.str();
+    EXPECT_EQ(read("kept.pdf"), "the old report");
+    EXPECT_EQ(std::filesystem::status(kept).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read
+                  | std::filesystem::perms::others_read);
 }
 
 // A weak layout's report lists the changes that velora suggest finds, and what they achieve.

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -204,4 +207,38 @@ TEST(SafeFile, StaleTemporaryFilesOfTheSameTargetAreCleared)
     for (const auto& name : kept)
         EXPECT_TRUE(fs::exists(dir.path / name)) << name;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 5);
+}
+
+TEST(SafeFile, SavesAtTheSameTimeLeaveEachOtherAlone)
+{
+    TempDir dir;
+    const std::string target = (dir.path / "plan.rfp").string();
+    // A temporary file that a save is still writing (it holds the lock) is no stale one.
+    const fs::path live = dir.path / ".plan.rfp.velora-tmp-Live00";
+    const int held = ::open(live.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    writeFileSafely(target, "first");
+    EXPECT_TRUE(fs::exists(live));
+    ::close(held);
+
+    const std::string a(100000, 'a'), b(100000, 'b');
+    std::atomic<int> failures{0};
+    const auto saves = [&](const std::string& bytes) {
+        for (int i = 0; i < 200; ++i) {
+            try {
+                writeFileSafely(target, bytes);
+            } catch (const FileError&) {
+                ++failures;
+            }
+        }
+    };
+    std::thread first(saves, a), second(saves, b);
+    first.join();
+    second.join();
+    EXPECT_EQ(failures, 0);
+    const std::string saved = slurp(target);
+    EXPECT_TRUE(saved == a || saved == b);
+    // Only the target is left; the abandoned file went with the first of these saves.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
 }
