@@ -2,16 +2,20 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "common/jsonshape.h"
 #include "model/archive.h"
 #include "model/safefile.h"
 
 namespace {
 
+// Written in the order of its fields; read into sorted objects, which take a key without a scan.
 using Json = nlohmann::ordered_json;
+using ReadJson = nlohmann::json;
 
 // A calibration is a few hundred bytes; anything far larger is no calibration file.
 constexpr std::size_t kMaxCalibrationBytes = std::size_t{1} << 20;
@@ -43,7 +47,7 @@ public:
         throw ArchiveError(m_strFileName, offset, field, problem);
     }
 
-    double number(const Json& object, const char* key, const std::string& field, double lowest,
+    double number(const ReadJson& object, const char* key, const std::string& field, double lowest,
                   double highest) const
     {
         const auto found = object.find(key);
@@ -57,19 +61,19 @@ public:
         return value;
     }
 
-    ChannelParameters parameters(const Json& root) const
+    ChannelParameters parameters(const ReadJson& root) const
     {
         const auto found = root.find("parameters");
         if (found == root.end() || !found->is_object())
             fail("parameters", "missing or not an object");
-        const Json& p = *found;
+        const ReadJson& p = *found;
         ChannelParameters result;
         const auto attenuations = p.find("buildingAttenuationDb");
         if (attenuations == p.end() || !attenuations->is_array()
             || attenuations->size() != result.buildingAttenuationDb.size())
             fail("parameters.buildingAttenuationDb", "not a list of 5 numbers");
         for (std::size_t t = 0; t < result.buildingAttenuationDb.size(); ++t) {
-            const Json& value = (*attenuations)[t];
+            const ReadJson& value = (*attenuations)[t];
             const std::string field = "parameters.buildingAttenuationDb[" + std::to_string(t) + "]";
             if (!value.is_number())
                 fail(field, "not a number");
@@ -109,20 +113,16 @@ void writeCalibrationFile(const std::string& path, const CalibrationResult& cali
 CalibrationFile parseCalibration(const std::string& text, const std::string& fileName)
 {
     const CalibrationReader reader(fileName);
-    Json root;
+    if (checkJsonShape(text, {kMaxDepth, std::numeric_limits<std::size_t>::max()}) == JsonShape::TooDeep)
+        reader.fail("JSON", "nested too deeply");
+    ReadJson root;
     try {
-        root = Json::parse(text, [](int depth, Json::parse_event_t, Json&) {
-            if (depth > kMaxDepth)
-                throw std::length_error("nested too deeply");
-            return true;
-        });
-    } catch (const Json::parse_error& e) {
+        root = ReadJson::parse(text);
+    } catch (const ReadJson::parse_error& e) {
         reader.fail("JSON", "not readable as JSON", e.byte);
-    } catch (const Json::out_of_range&) {
+    } catch (const ReadJson::out_of_range&) {
         // The parser tells no place for a number beyond the range of a double.
         reader.fail("JSON", "a number beyond the range of a double");
-    } catch (const std::length_error&) {
-        reader.fail("JSON", "nested too deeply");
     }
     if (!root.is_object())
         reader.fail("JSON", "not an object");

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/jsonshape.h"
 #include "exchange/nodecolumns.h"
 
 namespace {
@@ -13,6 +14,9 @@ using Json = nlohmann::json;
 // Point features are five levels deep; deeper values can only be property values, which a node
 // field never is. Bounding the depth bounds the parser's memory for hostile nesting.
 constexpr int kMaxDepth = 16;
+// A point feature holds four objects and arrays (itself, its geometry, its coordinates and its
+// properties); twice that for each feature there may be leaves room for property values.
+constexpr size_t kMaxContainers = 8 * kCsvMaxRecords;
 
 // A member of an object; null when it is missing or the value is no object.
 const Json& member(const Json& object, const char* key)
@@ -99,15 +103,17 @@ private:
         if (column == NodeColumn::Latitude || column == NodeColumn::Longitude
             || key.size() > kCsvMaxFieldBytes)
             return true;
+        if (!column) {
+            // Only the header needs it, to report it as left out (the first properties left out).
+            if (header().size() < kCsvMaxFields)
+                fieldIndex(key);
+            return true;
+        }
         const size_t index = fieldIndex(key);
         if (index == header().size()) {
-            if (!column)
-                return true; // left out; the table reports the first properties it left out
             problem("more than " + std::to_string(kCsvMaxFields) + " properties");
             return false;
         }
-        if (!column)
-            return true; // only the header needs it, to report it as left out
         std::string text;
         if (value.is_string())
             text = value.get<std::string>();
@@ -159,15 +165,17 @@ bool looksLikeJson(std::string_view utf8)
 CsvTable readGeoJsonPoints(std::string_view utf8)
 {
     CsvTable table;
-    bool tooDeep = false;
+    const JsonShape shape = checkJsonShape(utf8, {kMaxDepth, kMaxContainers});
+    if (shape == JsonShape::TooDeep || shape == JsonShape::TooManyContainers) {
+        table.problems.push_back({0, shape == JsonShape::TooDeep
+                                         ? "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels"
+                                         : "more than " + std::to_string(kMaxContainers)
+                                               + " JSON objects and arrays"});
+        return table;
+    }
     Json root;
     try {
-        root = Json::parse(utf8, [&](int depth, Json::parse_event_t event, Json&) {
-            const bool opens =
-                event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
-            tooDeep = tooDeep || (opens && depth > kMaxDepth);
-            return !tooDeep;
-        });
+        root = Json::parse(utf8);
     } catch (const Json::parse_error& e) {
         table.problems.push_back({0, "not valid JSON (byte " + std::to_string(e.byte) + ")"});
         return table;
@@ -178,9 +186,7 @@ CsvTable readGeoJsonPoints(std::string_view utf8)
     }
     const Json& features = member(root, "features");
     const Json& crs = member(root, "crs");
-    if (tooDeep)
-        table.problems.push_back({0, "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels"});
-    else if (member(root, "type") != "FeatureCollection" || !features.is_array())
+    if (member(root, "type") != "FeatureCollection" || !features.is_array())
         table.problems.push_back({0, "not a GeoJSON FeatureCollection"});
     else if (!crs.is_null() && !isLonLat(crs))
         table.problems.push_back({0, "coordinates in " + shown(member(member(crs, "properties"), "name"))

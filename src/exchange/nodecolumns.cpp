@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <utility>
 #include <vector>
 
 #include "model/codepage.h"
@@ -102,14 +103,20 @@ const char* nodeColumnKey(NodeColumn column)
 
 std::optional<NodeColumn> nodeColumnFromHeader(std::string_view utf8Header)
 {
+    // The names' keys are made once: a GeoJSON feature may have a million properties to look up.
+    static const std::vector<std::pair<std::string, NodeColumn>> keys = [] {
+        std::vector<std::pair<std::string, NodeColumn>> all;
+        for (const ColumnNames& names : columnNames()) {
+            all.emplace_back(headerKey(names.header), names.column);
+            for (const char* alias : names.aliases)
+                all.emplace_back(headerKey(alias), names.column);
+        }
+        return all;
+    }();
     const std::string key = headerKey(utf8Header);
-    for (const ColumnNames& names : columnNames()) {
-        if (equalsNoCase(key, headerKey(names.header)))
-            return names.column;
-        for (const char* alias : names.aliases)
-            if (equalsNoCase(key, headerKey(alias)))
-                return names.column;
-    }
+    for (const auto& [name, column] : keys)
+        if (equalsNoCase(key, name))
+            return column;
     return std::nullopt;
 }
 

@@ -346,6 +346,52 @@ TEST_F(HostileFiles, DIFilesCostMemoryInProportionToTheirLines)
     }
 }
 
+TEST_F(HostileFiles, JsonIsReadInTimeAndMemoryInProportionToIt)
+{
+    std::ofstream(path("nodes.csv")) << "name;lat;lon\nA;47,1;8,5\nB;47,2;8,6\n";
+    ASSERT_EQ(runTool({"import-nodes", path("nodes.csv"), "--output", path("good.rfp")}, m_Dir).status, 0);
+    // The text `open`, then `item` (with a comma after each but the last), then `close`: at most `size`.
+    const auto repeated = [](const std::string& open, const std::function<std::string(int)>& item,
+                             std::size_t size, const std::string& close) {
+        std::string text = open;
+        for (int i = 0; text.size() + close.size() + 16 < size; ++i)
+            text += (i ? "," : "") + item(i);
+        return text + close;
+    };
+    const auto same = [](const char* item) { return [item](int) { return std::string(item); }; };
+    const std::size_t calibration = 1u << 20, table = (16u << 20) / kScale;
+    const std::string collection = R"({"type":"FeatureCollection","features":[)";
+    const struct {
+        const char* file;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"objects.calibration.json", repeated(R"({"x":[)", same("{}"), calibration, "]}"), "parameters"},
+        {"keys.calibration.json", repeated("{", [](int i) { return "\"" + std::to_string(i) + "\":0"; },
+                                           calibration, "}"),
+         "parameters"},
+        {"objects.geojson", repeated(collection, same("{}"), table, "]}"), "JSON objects and arrays"},
+        {"numbers.geojson", repeated(collection, same("0"), table, "]}"), "features"},
+        {"keys.geojson",
+         repeated(collection + R"({"type":"Feature","geometry":{"type":"Point","coordinates":[8,47]},"properties":{)",
+                  [](int i) { return "\"" + std::to_string(i) + "\":0"; }, table, "}}]}"),
+         "left out"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(path(c.file), std::ios::binary) << c.text;
+        const bool isCalibration = std::string_view(c.file).ends_with(".calibration.json");
+        const auto start = std::chrono::steady_clock::now();
+        const ChildRun run =
+            isCalibration ? runTool({"simulate", path("good.rfp"), "--first-node", "--calibration", path(c.file)}, m_Dir)
+                          : runTool({"import-nodes", path(c.file), "--output", path("out.rfp")}, m_Dir);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_NE((run.err + run.out).find(c.message), std::string::npos) << c.file << "\n" << run.err;
+        if (kMeasuresMemory)
+            EXPECT_LT(seconds, 3.0) << c.file;
+        expectBounded(run, path(c.file), c.file);
+    }
+}
+
 TEST_F(HostileFiles, RunningOutOfMemoryNamesTheOffsetAndField)
 {
     if (!kMeasuresMemory)
