@@ -167,10 +167,10 @@ CsvTable readGeoJsonPoints(std::string_view utf8)
     CsvTable table;
     const JsonShape shape = checkJsonShape(utf8, {kMaxDepth, kMaxContainers});
     if (shape == JsonShape::TooDeep || shape == JsonShape::TooManyContainers) {
-        table.problems.push_back({0, shape == JsonShape::TooDeep
-                                         ? "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels"
-                                         : "more than " + std::to_string(kMaxContainers)
-                                               + " JSON objects and arrays"});
+        table.problems.push_back(
+            {0, shape == JsonShape::TooDeep
+                    ? "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels"
+                    : "more than " + std::to_string(kMaxContainers) + " JSON objects and arrays"});
         return table;
     }
     Json root;

@@ -367,14 +367,17 @@ TEST_F(HostileFiles, JsonIsReadInTimeAndMemoryInProportionToIt)
         const char* message;
     } cases[] = {
         {"objects.calibration.json", repeated(R"({"x":[)", same("{}"), calibration, "]}"), "parameters"},
-        {"keys.calibration.json", repeated("{", [](int i) { return "\"" + std::to_string(i) + "\":0"; },
-                                           calibration, "}"),
+        {"keys.calibration.json",
+         repeated(
+             "{", [](int i) { return "\"" + std::to_string(i) + "\":0"; }, calibration, "}"),
          "parameters"},
         {"objects.geojson", repeated(collection, same("{}"), table, "]}"), "JSON objects and arrays"},
         {"numbers.geojson", repeated(collection, same("0"), table, "]}"), "features"},
         {"keys.geojson",
-         repeated(collection + R"({"type":"Feature","geometry":{"type":"Point","coordinates":[8,47]},"properties":{)",
-                  [](int i) { return "\"" + std::to_string(i) + "\":0"; }, table, "}}]}"),
+         repeated(
+             collection
+                 + R"({"type":"Feature","geometry":{"type":"Point","coordinates":[8,47]},"properties":{)",
+             [](int i) { return "\"" + std::to_string(i) + "\":0"; }, table, "}}]}"),
          "left out"},
     };
     for (const auto& c : cases) {
@@ -382,9 +385,11 @@ TEST_F(HostileFiles, JsonIsReadInTimeAndMemoryInProportionToIt)
         const bool isCalibration = std::string_view(c.file).ends_with(".calibration.json");
         const auto start = std::chrono::steady_clock::now();
         const ChildRun run =
-            isCalibration ? runTool({"simulate", path("good.rfp"), "--first-node", "--calibration", path(c.file)}, m_Dir)
+            isCalibration ? runTool(
+                {"simulate", path("good.rfp"), "--first-node", "--calibration", path(c.file)}, m_Dir)
                           : runTool({"import-nodes", path(c.file), "--output", path("out.rfp")}, m_Dir);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_NE((run.err + run.out).find(c.message), std::string::npos) << c.file << "\n" << run.err;
         if (kMeasuresMemory)
             EXPECT_LT(seconds, 3.0) << c.file;
