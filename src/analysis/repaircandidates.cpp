@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kEarthRadius = 6378137.0;
 // The link budget of a changed mounting is estimated from the current signal-to-noise ratios; a
 // candidate counts when it comes this close to a good link, and the search then works it out exactly.
 constexpr double kBudgetSlackDb = 0.5;
@@ -53,14 +51,9 @@ bool helpsAcrossCut(const LayoutCut& layout, int band, const arma::mat& snrDb,
 }
 
 // The node's position as the map reports it, from metres east and south of node 0.
-RepairChange relayAt(const CNetwork& network, const LayoutCut& layout, const arma::rowvec& metres, int type)
+RepairChange relayAt(const CNetwork& network, const arma::rowvec& metres, int type)
 {
-    const SimulationInputs& in = layout.inputs;
-    const double meanLat = arma::mean(in.latitudes);
-    const double metresPerUnit = 2 * kPi * kEarthRadius * std::cos(meanLat * kPi / 180.0) / 256.0;
-    const CNetworkNode& origin = *network.node(0);
-    const GeoPosition geo = geoPositionOf(
-        {origin.m_dWorldX + metres(0) / metresPerUnit, origin.m_dWorldY + metres(1) / metresPerUnit});
+    const GeoPosition geo = geoPositionOf(worldMetresOf(network).worldAt({metres(0), metres(1)}));
     RepairChange change;
     change.kind = RepairChange::Kind::NewNode;
     change.node = network.nodeCount();
@@ -110,7 +103,7 @@ std::vector<RepairChange> relayCandidates(const CNetwork& network, const LayoutC
                 if (gaps.min() < placement.minSpacingMetres)
                     continue;
                 for (int type : {BuildingExternalAntenna, BuildingRoofAntenna})
-                    relays.push_back(relayAt(network, layout, at, type));
+                    relays.push_back(relayAt(network, at, type));
             }
     }
     return relays;

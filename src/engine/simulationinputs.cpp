@@ -4,14 +4,7 @@
 
 #include "model/buildingtype.h"
 #include "model/network.h"
-
-namespace {
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kEarthRadius = 6378137.0; // equatorial, metres
-constexpr double kWorldUnit = 0.00390625;  // 1/256 of the world width
-
-} // namespace
+#include "model/worldposition.h"
 
 double bandwidthForBand(int frequencyBand)
 {
@@ -76,21 +69,13 @@ SimulationInputs buildSimulationInputs(const CNetwork& network, const ChannelPar
     in.latitudes.zeros(count);
     in.longitudes.zeros(count);
 
-    double latitudeSum = 0.0;
-    for (int i = 0; i < n; ++i)
-        latitudeSum += network.node(i)->m_dLatitude;
-    const double meanLat = latitudeSum / n;
-    // One scale for all nodes, taken at their mean latitude.
-    const double c = std::cos(meanLat * kPi / 180.0);
-
-    const CNetworkNode& origin = *network.node(0);
+    const CWorldMetres metres = worldMetresOf(network);
     for (int i = 0; i < n; ++i) {
         const CNetworkNode& node = *network.node(i);
         const auto row = static_cast<arma::uword>(i);
-        in.nodePositions(row, 0) =
-            (node.m_dWorldX - origin.m_dWorldX) * 2 * kPi * kEarthRadius * c * kWorldUnit;
-        in.nodePositions(row, 1) =
-            (node.m_dWorldY - origin.m_dWorldY) * 2 * kPi * kEarthRadius * c * kWorldUnit;
+        const GroundOffset offset = metres.offsetOf({node.m_dWorldX, node.m_dWorldY});
+        in.nodePositions(row, 0) = offset.east;
+        in.nodePositions(row, 1) = offset.south;
         in.nodeTypes(row) = node.m_nBuildingType;
         in.nodeAttenuations(row) = buildingAttenuation(channel, node.m_nBuildingType);
         in.latitudes(row) = node.m_dLatitude;

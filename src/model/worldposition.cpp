@@ -4,6 +4,25 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/network.h"
+
+namespace {
+
+constexpr double kEarthRadius = 6378137.0; // equatorial, metres
+constexpr double kWorldWidth = 256.0;
+
+// A difference of world x the shorter way round: the world is 256 units wide.
+double eastWest(double dx)
+{
+    if (dx > kWorldWidth / 2)
+        return dx - kWorldWidth;
+    if (dx < -kWorldWidth / 2)
+        return dx + kWorldWidth;
+    return dx;
+}
+
+} // namespace
+
 WorldPosition worldPositionOf(double latitude, double longitude)
 {
     // The sine is kept off +-1 so that the poles stay finite.
@@ -21,4 +40,43 @@ GeoPosition geoPositionOf(const WorldPosition& world)
     const double mercator = (128.0 - world.y) * 2.0 * std::numbers::pi / 256.0;
     g.latitude = std::atan(std::sinh(mercator)) * 180.0 / std::numbers::pi;
     return g;
+}
+
+CWorldMetres::CWorldMetres(const WorldPosition& origin, double meanLatitude)
+    : m_Origin(origin), m_dCos(std::cos(meanLatitude * std::numbers::pi / 180.0))
+{
+}
+
+GroundOffset CWorldMetres::offsetOf(const WorldPosition& world) const
+{
+    const double east = eastWest(world.x - m_Origin.x);
+    return {east * 2 * std::numbers::pi * kEarthRadius * m_dCos / kWorldWidth,
+            (world.y - m_Origin.y) * 2 * std::numbers::pi * kEarthRadius * m_dCos / kWorldWidth};
+}
+
+WorldPosition CWorldMetres::worldAt(const GroundOffset& offset) const
+{
+    const double metresPerUnit = 2 * std::numbers::pi * kEarthRadius * m_dCos / kWorldWidth;
+    WorldPosition world{m_Origin.x + offset.east / metresPerUnit, m_Origin.y + offset.south / metresPerUnit};
+    if (world.x < 0)
+        world.x += kWorldWidth;
+    else if (world.x >= kWorldWidth)
+        world.x -= kWorldWidth;
+    return world;
+}
+
+CWorldMetres worldMetresOf(const CNetwork& network)
+{
+    const CNetworkNode* origin = nullptr;
+    double latitudeSum = 0.0;
+    int count = 0;
+    for (const auto& node : network.m_Nodes) {
+        if (!node)
+            continue;
+        if (!origin)
+            origin = node.get();
+        latitudeSum += node->m_dLatitude;
+        ++count;
+    }
+    return {{origin->m_dWorldX, origin->m_dWorldY}, latitudeSum / count};
 }

@@ -391,8 +391,9 @@ TEST_F(HostileFiles, JsonIsReadInTimeAndMemoryInProportionToIt)
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_NE((run.err + run.out).find(c.message), std::string::npos) << c.file << "\n" << run.err;
-        if (kMeasuresMemory)
+        if (kMeasuresMemory) {
             EXPECT_LT(seconds, 3.0) << c.file;
+        }
         expectBounded(run, path(c.file), c.file);
     }
 }

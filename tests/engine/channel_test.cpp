@@ -9,6 +9,7 @@
 #include "engine/simulationparameters.h"
 #include "model/buildingtype.h"
 #include "model/network.h"
+#include "model/worldposition.h"
 
 namespace {
 
@@ -78,6 +79,23 @@ TEST(SimulationInputs, PositionsAreOffsetsFromNodeZeroAtTheMeanLatitude)
     EXPECT_EQ(in.aggregationIndices.n_elem, 2u);
     EXPECT_EQ(in.aggregationIndices(1), 2u);
     EXPECT_EQ(in.bandwidthHz, 250000);
+}
+
+TEST(SimulationInputs, NodesAcrossTheAntimeridianAreNeighbours)
+{
+    CNetwork network;
+    for (double longitude : {179.9995, -179.9997}) {
+        auto node = std::make_unique<CNetworkNode>();
+        const WorldPosition world = worldPositionOf(-17.0, longitude);
+        node->m_dWorldX = world.x;
+        node->m_dWorldY = world.y;
+        node->m_dLatitude = -17.0;
+        node->m_dLongitude = longitude;
+        network.m_Nodes.push_back(std::move(node));
+    }
+    const SimulationInputs in = buildSimulationInputs(network);
+    EXPECT_NEAR(in.nodePositions(1, 0), 0.0008 * 111319.49 * std::cos(17.0 * 3.141592653589793 / 180), 0.01);
+    EXPECT_NEAR(in.nodePositions(1, 1), 0.0, 1e-6);
 }
 
 TEST(SimulationInputs, EmptyNetworkOrMissingNodeIsRefused)
