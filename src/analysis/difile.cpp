@@ -6,6 +6,7 @@
 #include <set>
 
 #include "analysis/serialindex.h"
+#include "model/fieldchecks.h"
 #include "model/network.h"
 #include "model/safefile.h"
 #include "strings/localizedstring.h"
@@ -38,14 +39,33 @@ std::int32_t readNumber(std::string_view text)
     return static_cast<std::int32_t>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
+// A serial number: read as atoi reads it, then taken as the node form takes it, as its 32 bits
+// (3000000000 matches the node whose form shows 3000000000; -1 is 4294967295). Values beyond
+// either end saturate.
+std::int32_t readSerial(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && isCSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min(value * 10 + (text[i] - '0'), kSerialNumberMax);
+    if (negative)
+        return static_cast<std::int32_t>(std::max(-value, static_cast<long long>(INT_MIN)));
+    return storedSerialNumber(static_cast<std::uint32_t>(value));
+}
+
 // The number before the first `separator`, which is removed with the text before it. Without a
 // separator the number is read from the empty text (0) and nothing is removed.
-std::int32_t takeField(std::string_view& text, char separator)
+std::int32_t takeField(std::string_view& text, char separator, std::int32_t (*read)(std::string_view))
 {
     const std::size_t p = text.find(separator);
     if (p == std::string_view::npos)
         return 0;
-    const std::int32_t value = readNumber(text.substr(0, p));
+    const std::int32_t value = read(text.substr(0, p));
     text.remove_prefix(p + 1);
     return value;
 }
@@ -77,8 +97,8 @@ void keepLatestReports(std::vector<DIReportedMetric>& metrics)
 
 DILineCursor::DILineCursor(std::string_view line) : m_Rest(line)
 {
-    clientSerial = takeField(m_Rest, ';');
-    parentSerial = takeField(m_Rest, ';');
+    clientSerial = takeField(m_Rest, ';', readSerial);
+    parentSerial = takeField(m_Rest, ';', readSerial);
 }
 
 bool DILineCursor::next(NodeItemWithMetric& entry)
@@ -86,8 +106,8 @@ bool DILineCursor::next(NodeItemWithMetric& entry)
     if (m_Rest.size() <= 4)
         return false;
     const std::size_t before = m_Rest.size();
-    entry.neighbourSerial = takeField(m_Rest, '/');
-    entry.metric = takeField(m_Rest, ';');
+    entry.neighbourSerial = takeField(m_Rest, '/', readSerial);
+    entry.metric = takeField(m_Rest, ';', readNumber);
     return m_Rest.size() != before;
 }
 
@@ -192,7 +212,7 @@ DIResult BuildDIResult(int nodeCount, std::string_view diText, const CNetwork& n
     if (!missing.empty() && reportMissing) {
         std::vector<std::string> texts;
         for (std::int32_t serial : missing)
-            texts.push_back("ID=" + std::to_string(serial));
+            texts.push_back("ID=" + formatSerialNumber(serial));
         reportMissing(texts);
     }
     return result;

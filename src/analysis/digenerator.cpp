@@ -4,13 +4,14 @@
 
 #include "analysis/plannedroutes.h"
 #include "analysis/reportedsnr.h"
+#include "model/fieldchecks.h"
 #include "model/network.h"
 
 namespace {
 
 std::string serialOf(const CNetwork& network, arma::uword node)
 {
-    return std::to_string(network.node(static_cast<int>(node))->m_nSerialNumber);
+    return formatSerialNumber(network.node(static_cast<int>(node))->m_nSerialNumber);
 }
 
 } // namespace

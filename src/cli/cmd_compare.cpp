@@ -15,6 +15,7 @@
 #include "common/figuretext.h"
 #include "exchange/jsonwriter.h"
 #include "model/codepage.h"
+#include "model/fieldchecks.h"
 #include "model/network.h"
 #include "model/veloradoc.h"
 #include "results/resultsfile.h"
@@ -90,7 +91,7 @@ void writeJson(std::ostream& out, const CNetwork& network, const DIMeasurements&
     json.key("devicesMatched").value(di.devicesMatched());
     json.key("unknownSerials").beginArray();
     for (std::int32_t serial : di.unknownSerials)
-        json.value(static_cast<int>(serial));
+        json.value(serialNumberFieldValue(serial));
     json.endArray();
     json.key("links").beginObject();
     json.key("reported").value(links.reported());

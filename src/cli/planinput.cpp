@@ -9,6 +9,7 @@
 #include "cli/terminaltext.h"
 #include "engine/simulationinputs.h"
 #include "model/codepage.h"
+#include "model/fieldchecks.h"
 #include "model/network.h"
 
 void requirePlannableNetwork(const std::string& project, const CNetwork& network)
@@ -28,7 +29,7 @@ DIMeasurements readNetworkReports(const std::string& diFile, const CNetwork& net
     if (!di.unknownSerials.empty()) {
         std::vector<std::string> missing;
         for (std::int32_t serial : di.unknownSerials)
-            missing.push_back("ID=" + std::to_string(serial));
+            missing.push_back("ID=" + formatSerialNumber(serial));
         useProgramTexts();
         err << visibleText(missingSerialsMessage(missing)) << '\n';
     }

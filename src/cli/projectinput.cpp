@@ -4,6 +4,7 @@
 #include "exchange/jsonwriter.h"
 #include "exchange/nodecolumns.h"
 #include "model/codepage.h"
+#include "model/fieldchecks.h"
 #include "model/projectfile.h"
 #include "model/veloradoc.h"
 
@@ -42,7 +43,7 @@ void writeNetworkJson(JsonWriter& json, const CNetwork& network, const std::stri
         }
         json.beginObject();
         json.key("name").value(node->m_strName);
-        json.key("serial").value(node->m_nSerialNumber);
+        json.key("serial").value(serialNumberFieldValue(node->m_nSerialNumber));
         json.key("buildingType").value(node->m_nBuildingType);
         json.key("aggregation").value(node->m_bAggregation);
         json.key("latitude").value(node->m_dLatitude);

@@ -2,6 +2,7 @@
 
 #include "exchange/exportscene.h"
 #include "exchange/nodecolumns.h"
+#include "model/fieldchecks.h"
 #include "model/metadatafields.h"
 #include "model/network.h"
 
@@ -51,7 +52,7 @@ std::vector<GisValue> nodeGisValues(const ExportScene& scene, int index)
             values.emplace_back(node.m_nBuildingType);
             break;
         case NodeColumn::SerialNumber:
-            values.emplace_back(node.m_nSerialNumber);
+            values.emplace_back(serialNumberFieldValue(node.m_nSerialNumber));
             break;
         case NodeColumn::Aggregation:
             values.emplace_back(scene.showsAggregation(index));

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
@@ -18,5 +19,6 @@ const std::vector<GisField>& nodeGisFields();
 
 // The values of node `index` for nodeGisFields(), as the scene shows them; text is model
 // (Windows-1252) text.
-using GisValue = std::variant<int, bool, std::string>;
+// Serial numbers are their 32 bits as an unsigned number, as the node form shows them.
+using GisValue = std::variant<int, std::uint32_t, bool, std::string>;
 std::vector<GisValue> nodeGisValues(const ExportScene& scene, int index);

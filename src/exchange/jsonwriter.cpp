@@ -109,6 +109,13 @@ JsonWriter& JsonWriter::value(int number)
     return *this;
 }
 
+JsonWriter& JsonWriter::value(std::uint32_t number)
+{
+    beforeValue();
+    m_Out << number;
+    return *this;
+}
+
 JsonWriter& JsonWriter::value(bool flag)
 {
     beforeValue();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <iosfwd>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,7 @@ public:
     // field by its values (GDAL) see a real number in every feature.
     JsonWriter& real(double number);
     JsonWriter& value(int number);
+    JsonWriter& value(std::uint32_t number);
     JsonWriter& value(bool flag);
     JsonWriter& null();
 

@@ -123,6 +123,7 @@ void addSimpleData(pugi::xml_node schemaData, const char* name, const std::strin
 // A value of nodeGisValues() as SimpleData holds it.
 struct SimpleDataText {
     std::string operator()(int number) const { return std::to_string(number); }
+    std::string operator()(std::uint32_t number) const { return std::to_string(number); }
     std::string operator()(bool flag) const { return flag ? "1" : "0"; }
     std::string operator()(const std::string& text) const { return xmlText(text); }
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/codepage.h"
+#include "model/fieldchecks.h"
 #include "model/metadatafields.h"
 #include "model/network.h"
 
@@ -142,7 +143,7 @@ std::string nodeColumnText(const CNetworkNode& node, NodeColumn column)
     case NodeColumn::Aggregation:
         return node.m_bAggregation ? "1" : "0";
     case NodeColumn::SerialNumber:
-        return std::to_string(node.m_nSerialNumber);
+        return formatSerialNumber(node.m_nSerialNumber);
     case NodeColumn::CustomerId:
         return meta.value(kMetaKeyCustomerId);
     case NodeColumn::Surname:

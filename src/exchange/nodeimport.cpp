@@ -10,6 +10,7 @@
 #include "exchange/nodecells.h"
 #include "exchange/nodecolumns.h"
 #include "model/codepage.h"
+#include "model/fieldchecks.h"
 #include "model/metadatafields.h"
 #include "model/network.h"
 #include "model/veloradoc.h"
@@ -176,10 +177,14 @@ private:
         const int index = m_Target.nodeCount() + static_cast<int>(m_RowCount++);
         node.m_nSerialNumber = index + 1;
         if (const std::string_view serial = cell(NodeColumn::SerialNumber); !serial.empty()) {
-            if (const auto value = parseIntegerCell(serial))
-                node.m_nSerialNumber = *value;
+            // The range and the digits the node form takes.
+            if (const SerialNumberInput input = parseSerialNumber(std::string(serial));
+                input.check == SerialNumberCheck::Accepted)
+                node.m_nSerialNumber = storedSerialNumber(input.value);
             else
-                problem(m_Line, "serial number " + quoted(serial) + " is not a whole number");
+                problem(m_Line, "serial number " + quoted(serial) + " is not a whole number from "
+                                    + std::to_string(kSerialNumberMin) + " to "
+                                    + std::to_string(kSerialNumberMax));
         }
         if (const std::string_view flag = cell(NodeColumn::Aggregation); !flag.empty()) {
             if (const auto value = parseFlagCell(flag))

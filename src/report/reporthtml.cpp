@@ -7,6 +7,7 @@
 #include "common/linkcolour.h"
 #include "engine/robustness.h"
 #include "model/buildingtype.h"
+#include "model/fieldchecks.h"
 #include "strings/localizedstring.h"
 
 namespace {
@@ -164,7 +165,8 @@ QString nodeSection(const CPlanningReport& report)
     for (const CPlanningReport::Node& n : report.nodes) {
         if (!n.present)
             continue;
-        nodes << row({cell(escaped(n.name)), cell(QString::number(n.serialNumber), "right"),
+        nodes << row({cell(escaped(n.name)),
+                      cell(QString::number(serialNumberFieldValue(n.serialNumber)), "right"),
                       cell(buildingTypeLabel(n.buildingType).toHtmlEscaped()),
                       cell(n.aggregation ? text(IDS_REPORT_YES).toHtmlEscaped() : QString()),
                       cell(QString::number(n.latitude, 'f', 6), "right"),
@@ -281,7 +283,7 @@ QString comparisonSection(const CPlanningReport& report)
     QString html = section(IDS_REPORT_COMPARISON);
     QStringList serials;
     for (std::int32_t serial : c.unknownSerials)
-        serials << QString::number(serial);
+        serials << QString::number(serialNumberFieldValue(serial));
     int nodes = 0;
     for (const CPlanningReport::Node& node : report.nodes)
         nodes += node.present ? 1 : 0;

@@ -130,7 +130,9 @@ TEST(DIFile, ParseLineFollowsTheFileRules)
         {"", 0, 0, {}},
         {"#Client;Parent;", 0, 0, {}},
         {" -12 ;+7x;  8/ 9;", -12, 7, {{8, 9}}},
-        {"99999999999;1;", 2147483647, 1, {}},
+        // Serial numbers are their 32 bits, as the node form stores them; beyond, they saturate.
+        {"3000000000;4294967295;4294967296/7;", -1294967296, -1, {{-1, 7}}},
+        {"99999999999;1;", -1, 1, {}},
         {"1;2;abcdef", 1, 2, {}}, // no "/" and no ";": nothing changes, stop
         {"1;2;3/4;5/6;7/8", 1, 2, {{3, 4}, {5, 6}}},
     };

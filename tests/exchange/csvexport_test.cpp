@@ -2,6 +2,7 @@
 
 #include "exchange/csvexport.h"
 #include "exchange/nodeimport.h"
+#include "model/fieldchecks.h"
 #include "model/veloradoc.h"
 #include "model/worldposition.h"
 
@@ -39,12 +40,16 @@ TEST(CsvExport, ImportExportImportGivesTheSameNodes)
         "Name;Breite;L\xC3\xA4nge;Geb\xC3\xA4udetyp;Aggregation;Seriennummer;Nachname;Vorname;Stra\xC3\x9F"
         "e;PLZ;Ort;"
         "Kontakte;Aktiv;Kundennummer;Stationsadresse\n"
-        "\"Z\xC3\xA4hler, Nord\";52,520008;13,404954;4;ja;-1;M\xC3\xBCller;Anna;\"Weg 1\";10115;Berlin;"
+        "\"Z\xC3\xA4hler, Nord\";52,520008;13,404954;4;ja;4294967295;M\xC3\xBCller;Anna;\"Weg "
+        "1\";10115;Berlin;"
         "\"Mobile:0171 123; a@b.de\";1;\"K \"\"7\"\"\";17\n"
         ";-33.8688;151.2093;;;;;;;;;;;;\n"
         "s\xC3\xBC"
-        "d;0.00001;-0.5;2;0;;;Eva;;;\"Bad;Ems\";;0;;\n");
+        "d;0.00001;-0.5;2;0;3000000000;;Eva;;;\"Bad;Ems\";;0;;\n");
     ASSERT_EQ(imported.nodeCount(), 3);
+    // Serial numbers are the 32 bits the node form stores, in the form's range.
+    EXPECT_EQ(imported.node(0)->m_nSerialNumber, -1);
+    EXPECT_EQ(imported.node(2)->m_nSerialNumber, storedSerialNumber(3000000000u));
 
     const std::string csv = exportNodesCsv(imported);
     EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");

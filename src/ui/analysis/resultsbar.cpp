@@ -17,6 +17,7 @@
 #include "display/resultdisplay.h"
 #include "engine/fast/fastminimalcut.h"
 #include "model/codepage.h"
+#include "model/fieldchecks.h"
 #include "model/safefile.h"
 #include "model/veloradoc.h"
 #include "results/resultsfile.h"
@@ -226,7 +227,7 @@ void CResultsBar::OnCompareWithPlan()
     if (!di.unknownSerials.empty()) {
         std::vector<std::string> missing;
         for (std::int32_t serial : di.unknownSerials)
-            missing.push_back("ID=" + std::to_string(serial));
+            missing.push_back("ID=" + formatSerialNumber(serial));
         prompts::message(this, QString::fromStdString(missingSerialsMessage(missing)));
     }
     const std::optional<ChannelParameters> channel = projectChannel(*network);
