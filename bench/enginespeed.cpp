@@ -1,8 +1,8 @@
 // The reference engine (the oracle) against the fast engine on generated towns: run times, their ratios,
 // where the fast engine spends its time, its growth from 300 to 600 nodes and the peak memory of the larger
-// run.
+// run on one thread and on all threads. --large-only measures the larger town alone.
 //
-//   velora_bench_engine [--nodes N] [--large N] [--candidates C] [--threads T] [--no-oracle]
+//   velora_bench_engine [--nodes N] [--large N] [--candidates C] [--threads T] [--no-oracle] [--large-only]
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/candidates.h"
@@ -45,6 +46,7 @@ struct Options {
     int candidates = 10;
     unsigned threads = defaultEngineThreads();
     bool oracle = true;
+    bool largeOnly = false;
 };
 
 SimulationInputs town(int nodes, int candidates)
@@ -141,11 +143,9 @@ void printProfile(const SimulationInputs& inputs)
     CFastSlotAdmission::Counts counts;
     const arma::uword n = G.n_rows;
     for (std::size_t k = 0; k < candidates.size() && routes; ++k) {
-        arma::umat routingMatrix(n + 1, n + 1, arma::fill::zeros);
-        routingMatrix.submat(n, 0, n, n - 1) = (*routes)[k];
         CTimedAdmission admission(params.maxTxPowerMw, context);
         start = Clock::now();
-        evaluateRoutedCandidate({n, inputs.dataRate, params, G, metrics}, candidates[k], routingMatrix,
+        evaluateRoutedCandidate({n, inputs.dataRate, params, G, metrics}, candidates[k], (*routes)[k],
                                 context, admission, [](int) {});
         slots += secondsSince(start);
         power += admission.seconds;
@@ -167,35 +167,60 @@ void printProfile(const SimulationInputs& inputs)
                 counts.decided, counts.eigenChecked, counts.singleEigen, counts.fullPowers);
 }
 
-// Runs the fast engine on the larger town in a child process, so that its peak memory is its own.
-void printGrowth(const Options& o, double smallSeconds)
+// What a run in a child process reports to the bench.
+struct ChildRun {
+    double seconds = 0;
+    double peakMiB = 0;
+    unsigned long long rows = 0;
+};
+
+// Runs the fast engine on `threads` threads on the larger town in a child process, so that its peak
+// memory is its own.
+std::optional<ChildRun> runLargeInChild(const Options& o, unsigned threads, int runs)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
-        return;
+        return std::nullopt;
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
         const SimulationInputs inputs = town(o.large, o.candidates);
-        const double seconds = bestOf(3, inputs, CFastEngine(1)).seconds;
-        (void)!write(pipeEnds[1], &seconds, sizeof seconds);
+        const Timed best = bestOf(runs, inputs, CFastEngine(threads));
+        const ChildRun report{best.seconds, 0, best.outcome.table.n_rows};
+        (void)!write(pipeEnds[1], &report, sizeof report);
         _exit(0);
     }
     close(pipeEnds[1]);
-    double largeSeconds = 0;
-    const bool got = read(pipeEnds[0], &largeSeconds, sizeof largeSeconds) == sizeof largeSeconds;
+    ChildRun report;
+    const bool got = read(pipeEnds[0], &report, sizeof report) == sizeof report;
     close(pipeEnds[0]);
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    if (!got) {
-        std::printf("growth: the %d-node run failed\n", o.large);
+    if (!got)
+        return std::nullopt;
+    report.peakMiB = usage.ru_maxrss / 1024.0;
+    return report;
+}
+
+void printLargeRun(const Options& o, unsigned threads, const std::optional<ChildRun>& run)
+{
+    if (!run) {
+        std::printf("the %d-node run on %u threads failed\n", o.large, threads);
         return;
     }
-    std::printf("growth: fast, 1 thread, %d nodes %.3f s / %d nodes %.3f s = %.2f (target <= 10)\n", o.large,
-                largeSeconds, o.nodes, smallSeconds, largeSeconds / smallSeconds);
-    std::printf("peak memory of the %d-node run: %.1f MiB (target < 1024)\n", o.large,
-                usage.ru_maxrss / 1024.0);
+    std::printf("%d nodes, %u threads: %.3f s, peak memory %.1f MiB, %llu result rows\n", o.large, threads,
+                run->seconds, run->peakMiB, run->rows);
+}
+
+void printGrowth(const Options& o, double smallSeconds)
+{
+    const std::optional<ChildRun> one = runLargeInChild(o, 1, 3);
+    printLargeRun(o, 1, one);
+    if (one)
+        std::printf("growth: fast, 1 thread, %d nodes %.3f s / %d nodes %.3f s = %.2f (target <= 10)\n",
+                    o.large, one->seconds, o.nodes, smallSeconds, one->seconds / smallSeconds);
+    printLargeRun(o, o.threads, runLargeInChild(o, o.threads, 1));
 }
 
 } // namespace
@@ -216,12 +241,19 @@ int main(int argc, char** argv)
             o.threads = static_cast<unsigned>(std::stoul(argv[++i]));
         else if (a == "--no-oracle")
             o.oracle = false;
+        else if (a == "--large-only")
+            o.largeOnly = true;
         else {
             std::fprintf(stderr,
-                         "usage: %s [--nodes N] [--large N] [--candidates C] [--threads T] [--no-oracle]\n",
+                         "usage: %s [--nodes N] [--large N] [--candidates C] [--threads T] [--no-oracle] "
+                         "[--large-only]\n",
                          argv[0]);
             return 1;
         }
+    }
+    if (o.largeOnly) {
+        printLargeRun(o, o.threads, runLargeInChild(o, o.threads, 1));
+        return 0;
     }
     const SimulationInputs inputs = town(o.nodes, o.candidates);
     std::printf("town of %d nodes, %d candidate sets, %u cores\n", o.nodes, o.candidates,

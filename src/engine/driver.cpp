@@ -22,9 +22,9 @@ SimulationOutcome RunSimulation(const SimulationInputs& inputs, const CSimulatio
     const unsigned threads = engine.threads();
     outcome.channelMatrix = ComputeChannelMatrix(inputs.nodePositions, inputs.nodeAttenuations,
                                                  inputs.nodeTypes, threads, inputs.pathLossExponent);
-    arma::mat linkMetrics = ComputeLinkMetrics(outcome.channelMatrix, params, threads);
+    outcome.linkMetrics = ComputeLinkMetrics(outcome.channelMatrix, params, threads);
+    const arma::mat& linkMetrics = outcome.linkMetrics;
     debugTraceMatrix("linkMetrics", linkMetrics);
-    outcome.linkMetrics = linkMetrics;
 
     // An error in the listing still comes after the robustness check, out of the future.
     std::future<CandidateRoutes> routing = engine.routeCandidates(outcome.linkMetrics, [&] {
@@ -44,23 +44,23 @@ SimulationOutcome RunSimulation(const SimulationInputs& inputs, const CSimulatio
     outcome.candidateCount = candidates.size();
     context.reportProgress(0);
 
+    // The evaluation returns the metrics unchanged, so the run keeps its one copy. A kept row keeps
+    // its flows as a list until the table is built.
     struct KeptRow {
         arma::rowvec apIndices;
-        arma::mat linkFlows;
+        LinkFlowList flows;
         double finalLongestQueue;
         std::vector<arma::uword> unreachable;
     };
     std::vector<KeptRow> kept;
     const auto keep = [&](std::size_t k, CandidateResult&& r) {
         const double q = r.finalLongestQueue;
-        linkMetrics = std::move(r.linkMetrics);
         if (q < queueLimit)
-            kept.push_back({arma::conv_to<arma::rowvec>::from(candidates[k]), std::move(r.linkFlows), q,
+            kept.push_back({arma::conv_to<arma::rowvec>::from(candidates[k]), std::move(r.flows), q,
                             std::move(r.unreachable)});
     };
-    // The evaluation reads the outcome's metrics while `keep` replaces the driver's copy.
-    const EvaluationInputs evaluated{inputs.nodePositions.n_rows, inputs.dataRate, params,
-                                     outcome.channelMatrix, outcome.linkMetrics};
+    const arma::uword n = inputs.nodePositions.n_rows;
+    const EvaluationInputs evaluated{n, inputs.dataRate, params, outcome.channelMatrix, linkMetrics};
     engine.evaluateCandidates(evaluated, routed, context, keep);
     context.reportProgress(100);
     context.notifier().yield();
@@ -69,7 +69,8 @@ SimulationOutcome RunSimulation(const SimulationInputs& inputs, const CSimulatio
     for (arma::uword row = 0; row < kept.size(); ++row) {
         outcome.table(row, ColumnApIndices) = kept[row].apIndices;
         outcome.table(row, ColumnLinkMetrics) = linkMetrics;
-        outcome.table(row, ColumnLinkFlows) = kept[row].linkFlows;
+        outcome.table(row, ColumnLinkFlows) = denseLinkFlows(kept[row].flows, n);
+        kept[row].flows = {};
         outcome.table(row, ColumnFinalLongestQueue) =
             arma::mat(1, 1, arma::fill::value(kept[row].finalLongestQueue));
         outcome.unreachable.push_back(std::move(kept[row].unreachable));

@@ -1,49 +1,20 @@
 #include "engine/evaluation.h"
 
-#include "engine/flows.h"
-#include "engine/routing.h"
 #include "engine/run/runcontext.h"
 #include "engine/run/runnotifier.h"
 #include "engine/scheduling.h"
 
-CandidateResult evaluateCandidate(const EvaluationInputs& inputs, const arma::urowvec& candidate,
-                                  CRunContext& context)
-{
-    const arma::mat extLinkMetrics = extendLinkMetrics(inputs.linkMetrics, candidate);
-    const arma::umat routingMatrix = buildRoutingMatrix(extLinkMetrics);
-    CSlotAdmission admission(context);
-    return evaluateRoutedCandidate(inputs, candidate, routingMatrix, context, admission,
-                                   [&](int s) { context.reportProgress(context.span().at(s, kSlotCount)); });
-}
+namespace {
 
-CandidateResult evaluateRoutedCandidate(const EvaluationInputs& inputs, const arma::urowvec& candidate,
-                                        const arma::umat& routingMatrix, const CRunContext& context,
-                                        CSlotAdmission& admission,
-                                        const std::function<void(int slot)>& slotDone)
+// The 100 slots over the links that carry traffic; returns finalLongestQueue.
+double simulateSlots(const EvaluationInputs& inputs, const LinkFlowList& flows, const CRunContext& context,
+                     CSlotAdmission& admission, const std::function<void(int slot)>& slotDone)
 {
-    const arma::uword n = inputs.n;
     const SimulationParameters& params = inputs.params;
-    const arma::mat& linkMetrics = inputs.linkMetrics;
     CRunNotifier& notifier = context.notifier();
-    CandidateResult result;
-    result.linkMetrics = linkMetrics;
-
-    // A node without a route would be charged to node 0's links; it is left out and reported.
-    result.unreachable = unreachableNodes(linkMetrics, candidate);
-    const arma::mat e2eTraffic = buildE2eTraffic(n, static_cast<double>(inputs.dataRate), result.unreachable);
-    const arma::mat linkFlowsAll = computeLinkFlows(e2eTraffic, routingMatrix);
-    result.linkFlows = linkFlowsAll.submat(0, 0, n - 1, n - 1);
-
-    const FlowLinks flowLinks = flowLinksOf(result.linkFlows);
-    const arma::uword linkCount = flowLinks.size();
-    // Nothing to schedule (every node is an aggregation node): no queue can build up.
-    if (linkCount == 0)
-        return result;
-    arma::vec flowVector(linkCount);
-    for (arma::uword l = 0; l < linkCount; ++l)
-        flowVector(l) = result.linkFlows(flowLinks[l].tx, flowLinks[l].rx);
-    const arma::vec targetLinkRates = params.trafficFactor * flowVector;
-    arma::vec accTargets(linkCount, arma::fill::zeros);
+    const FlowLinks& flowLinks = flows.links;
+    const arma::vec targetLinkRates = params.trafficFactor * flows.flows;
+    arma::vec accTargets(flowLinks.size(), arma::fill::zeros);
 
     arma::vec slotMaxima(kSlotCount);
     for (int s = 1; s <= kSlotCount; ++s) {
@@ -65,6 +36,47 @@ CandidateResult evaluateRoutedCandidate(const EvaluationInputs& inputs, const ar
         slotDone(s);
         notifier.yield();
     }
-    result.finalLongestQueue = arma::mean(slotMaxima.subvec(kFirstAveragedSlot - 1, kSlotCount - 1));
+    return arma::mean(slotMaxima.subvec(kFirstAveragedSlot - 1, kSlotCount - 1));
+}
+
+CandidateResult evaluateFlows(const EvaluationInputs& inputs, CandidateResult result,
+                              const CRunContext& context, CSlotAdmission& admission,
+                              const std::function<void(int slot)>& slotDone)
+{
+    // Nothing to schedule (every node is an aggregation node): no queue can build up.
+    if (!result.flows.links.empty())
+        result.finalLongestQueue = simulateSlots(inputs, result.flows, context, admission, slotDone);
     return result;
+}
+
+} // namespace
+
+CandidateResult evaluateCandidate(const EvaluationInputs& inputs, const arma::urowvec& candidate,
+                                  CRunContext& context)
+{
+    const arma::uword n = inputs.n;
+    const arma::mat extLinkMetrics = extendLinkMetrics(inputs.linkMetrics, candidate);
+    const arma::umat routingMatrix = buildRoutingMatrix(extLinkMetrics);
+
+    // A node without a route would be charged to node 0's links; it is left out and reported.
+    CandidateResult result;
+    result.unreachable = unreachableNodes(inputs.linkMetrics, candidate);
+    const arma::mat e2eTraffic = buildE2eTraffic(n, static_cast<double>(inputs.dataRate), result.unreachable);
+    const arma::mat linkFlowsAll = computeLinkFlows(e2eTraffic, routingMatrix);
+    result.flows = linkFlowListOf(linkFlowsAll.submat(0, 0, n - 1, n - 1));
+
+    CSlotAdmission admission(context);
+    return evaluateFlows(inputs, std::move(result), context, admission,
+                         [&](int s) { context.reportProgress(context.span().at(s, kSlotCount)); });
+}
+
+CandidateResult evaluateRoutedCandidate(const EvaluationInputs& inputs, const arma::urowvec& candidate,
+                                        const SinkRoutes& sinkRoutes, const CRunContext& context,
+                                        CSlotAdmission& admission,
+                                        const std::function<void(int slot)>& slotDone)
+{
+    CandidateResult result;
+    result.unreachable = unreachableNodes(inputs.linkMetrics, candidate);
+    result.flows = sinkLinkFlows(sinkRoutes, static_cast<double>(inputs.dataRate), result.unreachable);
+    return evaluateFlows(inputs, std::move(result), context, admission, slotDone);
 }

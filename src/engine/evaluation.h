@@ -4,6 +4,8 @@
 
 #include <armadillo>
 
+#include "engine/flows.h"
+#include "engine/routing.h"
 #include "engine/simulationparameters.h"
 
 class CRunContext;
@@ -13,11 +15,11 @@ inline constexpr int kSlotCount = 100;
 // finalLongestQueue averages the largest backlog of the slots from this one to the last.
 inline constexpr int kFirstAveragedSlot = 90;
 
-// What one candidate set achieves.
+// What one candidate set achieves. Its link flows are kept as the list of links that carry
+// traffic (about N of them); denseLinkFlows gives the N x N matrix of a kept result.
 struct CandidateResult {
     double finalLongestQueue = 0.0;
-    arma::mat linkMetrics;                // the input, unchanged
-    arma::mat linkFlows;                  // N x N, bit/s
+    LinkFlowList flows;
     std::vector<arma::uword> unreachable; // nodes without a route to any aggregation node
 };
 
@@ -38,10 +40,10 @@ struct EvaluationInputs {
 CandidateResult evaluateCandidate(const EvaluationInputs& inputs, const arma::urowvec& candidate,
                                   CRunContext& context);
 
-// The same evaluation for routes already built (`routingMatrix`, of which the flows read only the
-// virtual sink's row N), with the slot admission given and `slotDone` called after every slot;
-// it reports no progress of its own.
+// The same evaluation for routes already built (the virtual sink's row of the routing matrix, all
+// that the flows read), in memory that grows with N alone, with the slot admission given and
+// `slotDone` called after every slot; it reports no progress of its own.
 CandidateResult evaluateRoutedCandidate(const EvaluationInputs& inputs, const arma::urowvec& candidate,
-                                        const arma::umat& routingMatrix, const CRunContext& context,
+                                        const SinkRoutes& sinkRoutes, const CRunContext& context,
                                         CSlotAdmission& admission,
                                         const std::function<void(int slot)>& slotDone);

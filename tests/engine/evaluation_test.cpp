@@ -63,7 +63,7 @@ TEST(Evaluation, QueueOfASingleLinkIsTheMeanOfTheLastElevenSlots)
     const Pair p = line({0, 100});
     TestRun run;
     const CandidateResult r = evaluateCandidate({2, 100, kParams, p.G, p.metrics}, {0}, run.context);
-    EXPECT_EQ(r.linkFlows(0, 1), 100.0);
+    EXPECT_EQ(denseLinkFlows(r.flows, 2)(0, 1), 100.0);
     EXPECT_TRUE(r.unreachable.empty());
 
     // The link is alone in every slot, at full power, without interference.
@@ -87,7 +87,7 @@ TEST(Evaluation, NoLinksToScheduleGivesAnEmptyQueue)
     TestRun run;
     const CandidateResult r = evaluateCandidate({2, 100, kParams, p.G, p.metrics}, {0, 1}, run.context);
     EXPECT_EQ(r.finalLongestQueue, 0.0);
-    EXPECT_EQ(arma::accu(r.linkFlows), 0.0);
+    EXPECT_EQ(arma::accu(denseLinkFlows(r.flows, 2)), 0.0);
 }
 
 TEST(Evaluation, UnreachableNodeIsLeftOutAndReported)
@@ -96,9 +96,10 @@ TEST(Evaluation, UnreachableNodeIsLeftOutAndReported)
     TestRun run;
     const CandidateResult r = evaluateCandidate({3, 100, kParams, p.G, p.metrics}, {1}, run.context);
     EXPECT_EQ(r.unreachable, (std::vector<arma::uword>{2}));
-    EXPECT_EQ(r.linkFlows(1, 0), 100.0);
-    EXPECT_EQ(arma::accu(r.linkFlows.col(2)), 0.0);
-    EXPECT_EQ(arma::accu(r.linkFlows.row(0)), 0.0);
+    const arma::mat linkFlows = denseLinkFlows(r.flows, 3);
+    EXPECT_EQ(linkFlows(1, 0), 100.0);
+    EXPECT_EQ(arma::accu(linkFlows.col(2)), 0.0);
+    EXPECT_EQ(arma::accu(linkFlows.row(0)), 0.0);
 }
 
 TEST(Evaluation, SlotProgressAndCancel)

@@ -130,3 +130,29 @@ TEST(Routing, SharedPassGivesTheExtendedPassPredecessors)
     }
     RecordProperty("comparedCandidates", compared);
 }
+
+// The flows worked out from the sink row alone are the whole matrix's flows, entry for entry and
+// in the same link order, also with nodes that no route reaches.
+TEST(Routing, SinkRowFlowsAreTheFlowsOfTheWholeMatrix)
+{
+    std::mt19937 gen(9);
+    const double values[] = {1.0, 2.0, 0.5, kInf, kInf, kInf, kInf};
+    for (arma::uword n : {2u, 7u, 40u}) {
+        arma::mat metrics(n, n);
+        for (double& m : metrics)
+            m = values[gen() % std::size(values)];
+        for (const arma::urowvec& candidate : {arma::urowvec{0}, arma::urowvec{n - 1, 1}}) {
+            const arma::umat p = buildRoutingMatrix(extendLinkMetrics(metrics, candidate));
+            const std::vector<arma::uword> unreachable = unreachableNodes(metrics, candidate);
+            const arma::mat whole = flowsFor(metrics, candidate, 0.1).submat(0, 0, n - 1, n - 1);
+            const LinkFlowList list = sinkLinkFlows(p.submat(n, 0, n, n - 1), 0.1, unreachable);
+            EXPECT_TRUE(arma::approx_equal(denseLinkFlows(list, n), whole, "absdiff", 0.0)) << "n=" << n;
+            const LinkFlowList expected = linkFlowListOf(whole);
+            ASSERT_EQ(list.links.size(), expected.links.size());
+            for (std::size_t l = 0; l < list.links.size(); ++l) {
+                EXPECT_EQ(list.links[l].tx, expected.links[l].tx);
+                EXPECT_EQ(list.links[l].rx, expected.links[l].rx);
+            }
+        }
+    }
+}

@@ -149,16 +149,14 @@ void CFastEngine::evaluateCandidates(const EvaluationInputs& inputs, const Candi
             try {
                 if (shared.dropped(k))
                     throw CandidateDropped{};
-                arma::umat routingMatrix;
-                if (routes.sinkRoutes) {
-                    // The flows read only the virtual sink's row.
-                    routingMatrix.zeros(n + 1, n + 1);
-                    routingMatrix.submat(n, 0, n, n - 1) = (*routes.sinkRoutes)[k];
-                } else {
-                    routingMatrix = buildRoutingMatrix(extendLinkMetrics(inputs.linkMetrics, candidates[k]));
-                }
+                // The flows read only the virtual sink's row.
+                const SinkRoutes sinkRoutes =
+                    routes.sinkRoutes
+                        ? (*routes.sinkRoutes)[k]
+                        : SinkRoutes(
+                            buildRoutingMatrix(extendLinkMetrics(inputs.linkMetrics, candidates[k])).row(n));
                 CFastSlotAdmission admission(inputs.params.maxTxPowerMw, workerContext);
-                CandidateResult result = evaluateRoutedCandidate(inputs, candidates[k], routingMatrix,
+                CandidateResult result = evaluateRoutedCandidate(inputs, candidates[k], sinkRoutes,
                                                                  workerContext, admission, [&](int) {
                                                                      ++slots;
                                                                      std::this_thread::yield();
