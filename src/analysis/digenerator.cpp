@@ -17,10 +17,10 @@ std::string serialOf(const CNetwork& network, arma::uword node)
 } // namespace
 
 std::string generateDIText(const CNetwork& network, const arma::mat& linkMetrics,
-                           const arma::urowvec& aggregationNodes, int neighbourEntries)
+                           const arma::urowvec& aggregationNodes, int neighbourEntries, unsigned threads)
 {
     const arma::uword n = linkMetrics.n_rows;
-    const std::vector<NodeRoute> routes = plannedRoutes(linkMetrics, aggregationNodes);
+    const std::vector<NodeRoute> routes = plannedRoutes(linkMetrics, aggregationNodes, threads);
     std::string text;
     for (arma::uword i = 0; i < n; ++i) {
         const NodeRoute& route = routes[i];

@@ -9,9 +9,9 @@ namespace {
 
 // Row N of the routing matrix: the shared pass where it applies, else the full one (both give the
 // same predecessors where the shared one applies).
-SinkRoutes sinkRow(const arma::mat& linkMetrics, const arma::urowvec& aggregationNodes)
+SinkRoutes sinkRow(const arma::mat& linkMetrics, const arma::urowvec& aggregationNodes, unsigned threads)
 {
-    if (auto shared = routeFromSink(linkMetrics, {aggregationNodes}))
+    if (auto shared = routeFromSink(linkMetrics, {aggregationNodes}, threads))
         return std::move(shared->front());
     const arma::umat routing = buildRoutingMatrix(extendLinkMetrics(linkMetrics, aggregationNodes));
     return routing.row(linkMetrics.n_rows);
@@ -19,13 +19,14 @@ SinkRoutes sinkRow(const arma::mat& linkMetrics, const arma::urowvec& aggregatio
 
 } // namespace
 
-std::vector<NodeRoute> plannedRoutes(const arma::mat& linkMetrics, const arma::urowvec& aggregationNodes)
+std::vector<NodeRoute> plannedRoutes(const arma::mat& linkMetrics, const arma::urowvec& aggregationNodes,
+                                     unsigned threads)
 {
     const arma::uword n = linkMetrics.n_rows;
     std::vector<NodeRoute> routes(n);
     if (n == 0)
         return routes;
-    const SinkRoutes sink = sinkRow(linkMetrics, aggregationNodes);
+    const SinkRoutes sink = sinkRow(linkMetrics, aggregationNodes, threads);
     std::vector<bool> routed(n, true);
     for (arma::uword v : unreachableNodes(linkMetrics, aggregationNodes))
         routed[v] = false;

@@ -14,8 +14,9 @@ struct NodeRoute {
 
 // The route of every node to its nearest aggregation node by total metric, as the simulation
 // routes a candidate set: the parent of a node is its predecessor on the route from the virtual
-// sink, with the simulation's choice among equal routes.
-std::vector<NodeRoute> plannedRoutes(const arma::mat& linkMetrics, const arma::urowvec& aggregationNodes);
+// sink, with the simulation's choice among equal routes, on up to `threads` threads.
+std::vector<NodeRoute> plannedRoutes(const arma::mat& linkMetrics, const arma::urowvec& aggregationNodes,
+                                     unsigned threads = 1);
 
 // The routes of one row of a results table, on the row's link metrics and aggregation nodes.
 std::vector<NodeRoute> plannedRoutesOfRow(const ResultsTable& table, arma::uword row);

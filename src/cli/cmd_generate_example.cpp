@@ -1,18 +1,25 @@
 // velora generate-example: the sample project and DI-file in examples/, made from a generated
 // town: a robust layout with a few flagged aggregation nodes, customer metadata for every node,
 // and the DAG information such a network would report once it runs.
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <system_error>
 
 #include "analysis/digenerator.h"
+#include "analysis/layoutcut.h"
 #include "cli/clicommand.h"
 #include "engine/channelmodel.h"
 #include "engine/fast/fastminimalcut.h"
 #include "engine/linkmetrics.h"
+#include "engine/minimalcut.h"
+#include "engine/parallel.h"
 #include "engine/simulationinputs.h"
 #include "engine/simulationparameters.h"
 #include "engine/towngenerator.h"
+#include "model/buildingtype.h"
 #include "model/networksmap.h"
 #include "model/projectfile.h"
 #include "model/safefile.h"
@@ -21,13 +28,42 @@
 namespace {
 
 constexpr std::size_t kRobustCut = 5;
+// A small town is robust for one seed or another; a large one almost never by chance (one of many
+// houses ends up alone in a cellar), so after a few seeds the first town is mended instead.
+constexpr int kSeedNodes = 2400;
+constexpr int kMendingRounds = 50;
 
-arma::mat linkMetricsOf(const CNetwork& network)
+arma::mat linkMetricsOf(const CNetwork& network, unsigned threads)
 {
     const SimulationInputs inputs = buildSimulationInputs(network);
     const SimulationParameters params = makeSimulationParameters(inputs.bandwidthHz);
     return ComputeLinkMetrics(
-        ComputeChannelMatrix(inputs.nodePositions, inputs.nodeAttenuations, inputs.nodeTypes), params);
+        ComputeChannelMatrix(inputs.nodePositions, inputs.nodeAttenuations, inputs.nodeTypes, threads),
+        params, threads);
+}
+
+// Gives the houses cut off from the rest of the town an external antenna, and a roof antenna where
+// they have one already, until the town is robust. False when that does not make it robust.
+bool mendTown(CNetwork& network, arma::mat& metrics, unsigned threads)
+{
+    for (int round = 0; round < kMendingRounds; ++round) {
+        const CutEdgeList cut = ComputeMinimalCutFast(metrics, goodLinkLimit, threads);
+        if (cut.size() >= kRobustCut)
+            return true;
+        const std::vector<char> weak = weakPartOf(metrics, cut);
+        bool changed = false;
+        for (int i = 0; i < network.nodeCount(); ++i) {
+            int& type = network.node(i)->m_nBuildingType;
+            if (!weak[static_cast<std::size_t>(i)] || type == BuildingRoofAntenna)
+                continue;
+            type = type == BuildingExternalAntenna ? BuildingRoofAntenna : BuildingExternalAntenna;
+            changed = true;
+        }
+        if (!changed)
+            return false;
+        metrics = linkMetricsOf(network, threads);
+    }
+    return false;
 }
 
 // Customer records as a utility would keep them (text in Windows-1252).
@@ -62,6 +98,9 @@ void fillMetadata(CNetwork& network)
     }
 }
 
+// A district of this size takes about 80 GB for its matrices; beyond it a mistyped number.
+constexpr int kMaxExampleNodes = 100000;
+
 struct GenerateExampleOptions {
     std::string folder;
     std::string nodes = "24";
@@ -81,30 +120,45 @@ int runGenerateExample(const GenerateExampleOptions& o, std::ostream& out, std::
     } catch (const std::exception&) {
         throw CliFailure(ExitUsage, "--nodes, --flagged and --seed take whole numbers");
     }
-    if (layout.nodeCount < 2 || layout.nodeCount > 500 || layout.flaggedCount < 1)
-        throw CliFailure(ExitUsage, "give 2 to 500 nodes and at least one flagged node");
+    if (layout.nodeCount < 2 || layout.nodeCount > kMaxExampleNodes || layout.flaggedCount < 1)
+        throw CliFailure(ExitUsage, "give 2 to " + std::to_string(kMaxExampleNodes)
+                                        + " nodes and at least one flagged node");
+    const std::string& folder = o.folder;
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made)
+        throw CliFailure(ExitBadInput, "cannot create the folder " + folder + ": " + made.message());
 
-    // The first town from the seed on whose layout passes the robustness check.
+    // The first town from the seed on whose layout passes the robustness check, or else the first
+    // town mended.
+    const unsigned threads = defaultEngineThreads();
+    const int seeds = std::clamp(kSeedNodes / layout.nodeCount, 1, 100);
+    const unsigned firstSeed = layout.seed;
     std::unique_ptr<CNetwork> network;
     arma::mat metrics;
-    for (int attempt = 0; attempt < 100; ++attempt, ++layout.seed) {
+    for (int attempt = 0; attempt < seeds; ++attempt, ++layout.seed) {
         network = generateTownNetwork(layout);
-        metrics = linkMetricsOf(*network);
+        metrics = linkMetricsOf(*network, threads);
         if (minimalCutSize(metrics) >= kRobustCut)
             break;
         network.reset();
     }
-    if (!network)
-        throw CliFailure(ExitSimulationFailed, "no robust town found for these settings");
+    if (!network) {
+        layout.seed = firstSeed;
+        network = generateTownNetwork(layout);
+        metrics = linkMetricsOf(*network, threads);
+        if (!mendTown(*network, metrics, threads))
+            throw CliFailure(ExitSimulationFailed, "no robust town found for these settings");
+    }
     network->m_strName = "Freising-Nord";
     fillMetadata(*network);
-    const std::string di = generateDIText(*network, metrics, aggregationNodeIndices(*network));
+    const std::string di =
+        generateDIText(*network, metrics, aggregationNodeIndices(*network), kReportedNeighbours, threads);
 
     CVeloraDoc doc;
     const std::string key = network->m_strName;
     CNetwork* added = doc.ensureNetworks().insert(key, std::move(network));
     doc.SetCurrentNetwork(added);
-    const std::string& folder = o.folder;
     OnSaveDocument(doc, folder + "/town.rfp");
     writeFileSafely(folder + "/town_DAG.csv", di);
     out << "Wrote " << folder << "/town.rfp (" << added->nodeCount() << " nodes, seed " << layout.seed
@@ -124,7 +178,7 @@ CliDefinition defineGenerateExample()
         // Whole numbers, checked by the command itself with the sentence that names all three.
         {.names = "--nodes",
          .kind = CliKind::Text,
-         .description = "Nodes of the town, 2 to 500",
+         .description = "Nodes of the town, 2 to 100000",
          .target = &o->nodes,
          .valueName = "N"},
         {.names = "--flagged",

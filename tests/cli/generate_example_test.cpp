@@ -1,6 +1,8 @@
 #include "clifixture.h"
 
 #include "analysis/difile.h"
+#include "engine/channelmodel.h"
+#include "engine/linkmetrics.h"
 #include "engine/minimalcut.h"
 #include "engine/simulationinputs.h"
 #include "exchange/csvexport.h"
@@ -79,5 +81,23 @@ TEST_F(GenerateExample, RejectsBadSettings)
     EXPECT_EQ(run({"generate-example"}), ExitUsage);
     EXPECT_EQ(run({"generate-example", m_Dir.string(), "--nodes", "many"}), ExitUsage);
     EXPECT_EQ(run({"generate-example", m_Dir.string(), "--nodes", "1"}), ExitUsage);
-    EXPECT_EQ(run({"generate-example", (m_Dir / "missing" / "folder").string()}), ExitBadInput);
+    writeFileSafely(path("taken"), "a file, not a folder");
+    EXPECT_EQ(run({"generate-example", (m_Dir / "taken" / "folder").string()}), ExitBadInput);
+}
+
+// A town too large to be robust by chance is mended, in a folder that is made for it.
+TEST_F(GenerateExample, LargeTownIsRobustInANewFolder)
+{
+    const std::string folder = (m_Dir / "district" / "north").string();
+    ASSERT_EQ(run({"generate-example", folder, "--nodes", "400", "--flagged", "4"}), ExitDone) << m_Err.str();
+    CVeloraDoc doc;
+    ASSERT_EQ(OnOpenDocument(doc, folder + "/town.rfp"), DocumentFileKind::Project);
+    const CNetwork& net = *doc.GetCurrentNetwork();
+    EXPECT_EQ(net.nodeCount(), 400);
+    const SimulationInputs in = buildSimulationInputs(net);
+    const arma::mat metrics =
+        ComputeLinkMetrics(ComputeChannelMatrix(in.nodePositions, in.nodeAttenuations, in.nodeTypes),
+                           makeSimulationParameters(in.bandwidthHz));
+    EXPECT_GE(ComputeMinimalCut(metrics, goodLinkLimit).size(), 5u);
+    EXPECT_FALSE(readFileBytes(folder + "/town_DAG.csv").empty());
 }

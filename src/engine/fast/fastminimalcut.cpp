@@ -4,12 +4,12 @@
 #include <atomic>
 #include <climits>
 #include <functional>
+#include <queue>
 #include <vector>
 
 #include <boost/graph/detail/d_ary_heap.hpp>
 #include <boost/property_map/property_map.hpp>
 
-#include "engine/fast/avx2clone.h"
 #include "engine/minimalcut.h"
 #include "engine/parallel.h"
 
@@ -107,67 +107,128 @@ private:
     std::vector<char> m_Visited;
 };
 
-// Loops the compiler can run over several entries at once, wider where the processor can.
-VELORA_WITH_AVX2_CLONE int largest(const int* __restrict values, std::size_t count)
+// A graph whose nodes may stand for several nodes merged, with integer edge weights: node u's
+// edges are to[first[u] .. first[u + 1]) with weights weight[...].
+struct WeightedGraph {
+    std::vector<std::size_t> first;
+    std::vector<std::size_t> to;
+    std::vector<int> weight;
+
+    std::size_t size() const { return first.size() - 1; }
+};
+
+// The graph with every node u merged into group[u] (groups 0 .. groups - 1), parallel edges
+// summed and edges within a group dropped.
+WeightedGraph contracted(const WeightedGraph& g, const std::vector<std::size_t>& group, std::size_t groups)
 {
-    int top = INT_MIN;
-    for (std::size_t i = 0; i < count; ++i)
-        top = std::max(top, values[i]);
-    return top;
+    std::vector<std::vector<std::pair<std::size_t, int>>> edges(groups);
+    for (std::size_t u = 0; u < g.size(); ++u)
+        for (std::size_t e = g.first[u]; e < g.first[u + 1]; ++e)
+            if (group[u] != group[g.to[e]])
+                edges[group[u]].emplace_back(group[g.to[e]], g.weight[e]);
+    WeightedGraph merged;
+    merged.first.push_back(0);
+    for (auto& list : edges) {
+        std::sort(list.begin(), list.end());
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            if (k > 0 && list[k].first == list[k - 1].first) {
+                merged.weight.back() += list[k].second;
+                continue;
+            }
+            merged.to.push_back(list[k].first);
+            merged.weight.push_back(list[k].second);
+        }
+        merged.first.push_back(merged.to.size());
+    }
+    return merged;
 }
 
-VELORA_WITH_AVX2_CLONE void addRow(int* __restrict sum, const int* __restrict row, std::size_t count)
+std::size_t findGroup(std::vector<std::size_t>& parent, std::size_t u)
 {
-    for (std::size_t i = 0; i < count; ++i)
-        sum[i] += row[i];
+    while (parent[u] != u)
+        u = parent[u] = parent[parent[u]];
+    return u;
 }
 
-// The number of edges of a minimal cut (the edge connectivity), by contracting the graph one
-// phase at a time on a matrix of link counts: O(n^3) in steps over contiguous rows, a fraction of
-// one adjacency search per node. Every proper prefix of a search is a cut, so none has fewer edges.
+// The number of edges of a minimal cut (the edge connectivity) on the sparse graph of the good
+// links, by Nagamochi and Ibaraki's contraction: one maximum adjacency search per phase bounds the
+// cut by every prefix it passes, and each edge it attaches with at least the bound joins two
+// nodes that no smaller cut separates, so the phase merges them all. Every prefix of a search is a
+// cut, so none has fewer edges than the result.
 int edgeConnectivity(const GoodLinks& links)
 {
-    const std::size_t n = links.first.size() - 1;
-    // Row and column k belong to the k-th node still in the graph; a merged node's row and column
-    // move to the place it leaves free.
-    std::vector<int> weight(n * n, 0);
-    for (std::size_t u = 0; u < n; ++u)
-        for (std::size_t e = links.first[u]; e < links.first[u + 1]; ++e)
-            weight[u * n + links.neighbours[e]] = 1;
-
-    constexpr int kAdded = INT_MIN / 2; // keeps an added node below every key while rows add up
-    std::vector<int> key(n);
+    WeightedGraph g{links.first, links.neighbours, std::vector<int>(links.neighbours.size(), 1)};
     int best = INT_MAX;
-    for (std::size_t m = n; m > 1 && best > 0; --m) {
-        std::fill_n(key.begin(), m, 0);
+    for (std::size_t u = 0; u < g.size(); ++u)
+        best = std::min(best, static_cast<int>(g.first[u + 1] - g.first[u]));
+    std::vector<int> attached;
+    std::vector<char> visited;
+    std::vector<std::size_t> parent;
+    while (g.size() > 1 && best > 0) {
+        const std::size_t n = g.size();
+        attached.assign(n, 0);
+        visited.assign(n, 0);
+        parent.resize(n);
+        for (std::size_t u = 0; u < n; ++u)
+            parent[u] = u;
+        const auto join = [&](std::size_t a, std::size_t b) {
+            parent[findGroup(parent, a)] = findGroup(parent, b);
+        };
+
+        std::priority_queue<std::pair<int, std::size_t>> queue;
+        queue.emplace(0, 0);
+        long long crossing = 0;
+        std::size_t seen = 0;
         std::size_t previous = 0;
         std::size_t last = 0;
-        for (std::size_t step = 0; step < m; ++step) {
-            const int top = largest(key.data(), m);
-            const std::size_t next =
-                static_cast<std::size_t>(std::find(key.begin(), key.begin() + m, top) - key.begin());
-            if (step + 1 == m)
-                best = std::min(best, top);
+        while (seen < n) {
+            if (queue.empty()) {
+                best = 0; // a part that no good link reaches
+                break;
+            }
+            const auto [key, u] = queue.top();
+            queue.pop();
+            if (visited[u] || key != attached[u])
+                continue;
+            visited[u] = 1;
+            ++seen;
             previous = last;
-            last = next;
-            addRow(key.data(), &weight[next * n], m);
-            key[next] = kAdded;
+            last = u;
+            int degree = 0;
+            for (std::size_t e = g.first[u]; e < g.first[u + 1]; ++e) {
+                degree += g.weight[e];
+                const std::size_t v = g.to[e];
+                if (visited[v])
+                    continue;
+                attached[v] += g.weight[e];
+                if (attached[v] >= best)
+                    join(u, v);
+                queue.emplace(attached[v], v);
+            }
+            crossing += degree - 2 * attached[u];
+            if (seen < n)
+                best = static_cast<int>(std::min<long long>(best, crossing));
         }
-        // The last node of the phase merges into the one before it, and the node in the last
-        // place moves into the place it leaves.
-        int* merged = &weight[previous * n];
-        const int* gone = &weight[last * n];
-        addRow(merged, gone, m);
-        merged[previous] = 0;
-        for (std::size_t v = 0; v < m; ++v)
-            weight[v * n + previous] = merged[v];
-        const std::size_t moved = m - 1;
-        if (last != moved) {
-            for (std::size_t v = 0; v < m; ++v)
-                weight[last * n + v] = weight[moved * n + v];
-            for (std::size_t v = 0; v < m; ++v)
-                weight[v * n + last] = weight[last * n + v];
-            weight[last * n + last] = 0;
+        if (best == 0)
+            break;
+        // The last node's edges all cross the last proper prefix, so it and the one before it
+        // are as connected as its degree, which is no cut below the bound.
+        join(previous, last);
+        std::vector<std::size_t> group(n);
+        std::vector<std::size_t> number(n, static_cast<std::size_t>(-1));
+        std::size_t groups = 0;
+        for (std::size_t u = 0; u < n; ++u) {
+            const std::size_t root = findGroup(parent, u);
+            if (number[root] == static_cast<std::size_t>(-1))
+                number[root] = groups++;
+            group[u] = number[root];
+        }
+        g = contracted(g, group, groups);
+        for (std::size_t u = 0; u < g.size() && g.size() > 1; ++u) {
+            int degree = 0;
+            for (std::size_t e = g.first[u]; e < g.first[u + 1]; ++e)
+                degree += g.weight[e];
+            best = std::min(best, degree);
         }
     }
     return best;
@@ -222,4 +283,11 @@ CutEdgeList ComputeMinimalCutFast(const arma::mat& linkMetrics, double limit, un
 std::size_t minimalCutSize(const arma::mat& linkMetrics)
 {
     return ComputeMinimalCutFast(linkMetrics, goodLinkLimit, defaultEngineThreads()).size();
+}
+
+std::size_t goodLinkConnectivity(const arma::mat& linkMetrics, double limit)
+{
+    if (linkMetrics.n_rows < 2)
+        return ComputeMinimalCut(linkMetrics, limit).size(); // the graph library's own error
+    return static_cast<std::size_t>(edgeConnectivity(goodLinksOf(linkMetrics, limit)));
 }

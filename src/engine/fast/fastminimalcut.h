@@ -2,6 +2,7 @@
 #include <armadillo>
 
 #include "common/resultstable.h"
+#include "engine/minimalcut.h"
 
 // The same cut as ComputeMinimalCut, edge for edge, found faster: the graph library's minimal cut
 // runs one maximum adjacency search from every node and keeps the first search whose best proper
@@ -9,6 +10,11 @@
 // operations in the same order on a compact adjacency list, and run `threads` at a time; the search
 // that wins is the same whatever the number of threads.
 CutEdgeList ComputeMinimalCutFast(const arma::mat& linkMetrics, double limit, unsigned threads);
+
+// Number of edges of a minimal cut of the good links (their edge connectivity) without listing
+// them: the size of ComputeMinimalCut's list, found on a sparse graph of the good links. Needs at
+// least two nodes, as the cut does.
+std::size_t goodLinkConnectivity(const arma::mat& linkMetrics, double limit = goodLinkLimit);
 
 // Number of edges of the minimal cut of the good links on every core, as the loaded results of a
 // run report it.

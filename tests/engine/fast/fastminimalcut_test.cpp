@@ -52,6 +52,7 @@ TEST(FastMinimalCut, SameEdgesAsTheGraphLibrary)
         for (double share : {0.05, 0.2, 0.5, 0.9, 1.0}) {
             for (const arma::mat& m : {randomMetrics(n, share, seed), clusteredMetrics(n, seed)}) {
                 const CutEdgeList oracle = ComputeMinimalCut(m, goodLinkLimit);
+                EXPECT_EQ(goodLinkConnectivity(m), oracle.size()) << "n=" << n << " share=" << share;
                 for (unsigned threads : {1u, 4u}) {
                     EXPECT_EQ(ComputeMinimalCutFast(m, goodLinkLimit, threads), oracle)
                         << "n=" << n << " share=" << share << " seed=" << seed << " threads=" << threads;
