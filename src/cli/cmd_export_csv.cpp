@@ -5,14 +5,10 @@
 namespace {
 
 // The table holds the nodes only; a result's links have no place in it.
-std::string nodesOfScene(const ExportScene& scene)
-{
-    return exportNodesCsv(*scene.network);
-}
-
 CliDefinition defineExportCsv()
 {
-    return defineExportCommand("The node table to write (.csv)", &nodesOfScene);
+    return defineExportCommand("The node table to write (.csv)",
+                               static_cast<std::string (*)(const ExportScene&)>(&exportNodesCsv));
 }
 
 const CliRegistration reg{{"export-csv", "Write the nodes as a table that import-nodes reads back",

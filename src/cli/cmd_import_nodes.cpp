@@ -4,7 +4,6 @@
 #include "cli/clicommand.h"
 #include "cli/terminaltext.h"
 #include "exchange/buildingtypelabels.h"
-#include "exchange/csvtext.h"
 #include "exchange/nodeimport.h"
 #include "model/projectfile.h"
 #include "model/safefile.h"
@@ -48,12 +47,11 @@ int runImportNodes(const ImportNodesOptions& o, std::ostream& out, std::ostream&
     // Building types may be named in any language the program speaks.
     CXMLDBase strings;
     strings.LoadDatabase();
-    NodeImport import =
-        readNodeTable(readFileBytes(o.table, kCsvMaxBytes), *network, buildingTypeLabels(strings));
+    NodeImport import = readNodeFile(o.table, *network, buildingTypeLabels(strings));
     for (const std::string& column : import.ignoredColumns)
         err << o.table << ": column \"" << visibleText(column) << "\" names no node field and is left out\n";
     if (!import.ok()) {
-        err << describeProblems(o.table, import.problems);
+        err << describeProblems(o.table, import.problems, import.rowWord);
         throw CliFailure(ExitBadInput, "nothing imported");
     }
     const int added = applyNodeImport(doc, *network, import);
@@ -69,7 +67,8 @@ CliDefinition defineImportNodes()
     std::vector<CliOption> options{
         {.names = "TABLE",
          .kind = CliKind::File,
-         .description = "The table of nodes (.csv, comma, semicolon or tab separated)",
+         .description = "The table of nodes: CSV (comma, semicolon or tab separated), GeoJSON, or any "
+                        "vector file GDAL reads (.gpkg, .shp, .fgb, .kml, .xlsx, .ods…)",
          .target = &o->table,
          .required = true},
         {.names = "-o,--output",

@@ -1,11 +1,17 @@
 #include "exchange/csvexport.h"
 
 #include "exchange/csvtext.h"
+#include "exchange/exportscene.h"
 #include "exchange/nodecolumns.h"
 #include "model/codepage.h"
 #include "model/network.h"
 
 std::string exportNodesCsv(const CNetwork& network)
+{
+    return exportNodesCsv(sceneOfNetwork(network));
+}
+
+std::string exportNodesCsv(const ExportScene& scene)
 {
     constexpr char kDelimiter = ',';
     std::string text = "\xEF\xBB\xBF";
@@ -15,13 +21,18 @@ std::string exportNodesCsv(const CNetwork& network)
         text += nodeColumnHeader(nodeColumnAt(c));
     }
     text += "\r\n";
-    for (const auto& node : network.m_Nodes) {
+    for (int i = 0; i < scene.network->nodeCount(); ++i) {
+        const CNetworkNode* node = scene.network->node(i);
         if (!node)
             continue;
         for (int c = 0; c < kNodeColumnCount; ++c) {
             if (c > 0)
                 text += kDelimiter;
-            text += csvField(cp1252ToUtf8(nodeColumnText(*node, nodeColumnAt(c))), kDelimiter);
+            const NodeColumn column = nodeColumnAt(c);
+            const std::string value = column == NodeColumn::Aggregation
+                                          ? (scene.showsAggregation(i) ? "1" : "0")
+                                          : nodeColumnText(*node, column);
+            text += csvField(cp1252ToUtf8(value), kDelimiter);
         }
         text += "\r\n";
     }

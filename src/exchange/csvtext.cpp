@@ -44,7 +44,10 @@ char detectDelimiter(std::string_view text)
 
 class Splitter {
 public:
-    Splitter(std::string_view text, CsvTable& table) : m_Text(text), m_Table(table) {}
+    Splitter(std::string_view text, CsvTable& table, int firstLine)
+        : m_Text(text), m_Table(table), m_Line(firstLine)
+    {
+    }
 
     void run()
     {
@@ -166,8 +169,27 @@ private:
     std::string_view m_Text;
     CsvTable& m_Table;
     size_t m_Pos = 0;
-    int m_Line = 1;
+    int m_Line;
 };
+
+// The delimiter a spreadsheet names on a first line such as "sep=;", and the length of that line
+// with its line end; nothing when the text starts otherwise.
+std::optional<std::pair<char, size_t>> namedDelimiter(std::string_view text)
+{
+    if (text.size() < 5 || foldedCase(std::string(text.substr(0, 4))) != "sep="
+        || std::string_view("\r\n\"").find(text[4]) != std::string_view::npos)
+        return std::nullopt;
+    size_t end = 5;
+    while (end < text.size() && text[end] == ' ')
+        ++end;
+    if (end < text.size() && text[end] != '\r' && text[end] != '\n')
+        return std::nullopt;
+    if (end < text.size() && text[end] == '\r')
+        ++end;
+    if (end < text.size() && text[end] == '\n')
+        ++end;
+    return std::pair{text[4], end};
+}
 
 } // namespace
 
@@ -185,8 +207,13 @@ TableText decodeTableFile(std::string_view bytes)
 CsvTable splitCsv(std::string_view utf8)
 {
     CsvTable table;
+    if (const auto named = namedDelimiter(utf8)) {
+        table.delimiter = named->first;
+        Splitter(utf8.substr(named->second), table, 2).run();
+        return table;
+    }
     table.delimiter = detectDelimiter(utf8);
-    Splitter(utf8, table).run();
+    Splitter(utf8, table, 1).run();
     return table;
 }
 

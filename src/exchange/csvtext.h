@@ -5,8 +5,8 @@
 #include <vector>
 
 // Comma-separated text as spreadsheets write it: quoting as RFC 4180, the delimiter "," ";" or tab
-// (whichever the header line uses most), UTF-8 with or without byte order mark, UTF-16 with byte
-// order mark (either byte order), or Windows-1252.
+// (whichever the header line uses most, or the one a first line "sep=;" names), UTF-8 with or without byte
+// order mark, UTF-16 with byte order mark (either byte order), or Windows-1252.
 
 inline constexpr size_t kCsvMaxBytes = 16u * 1024u * 1024u;
 inline constexpr size_t kCsvMaxRecords = 100000;

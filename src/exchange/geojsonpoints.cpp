@@ -189,7 +189,8 @@ CsvTable readGeoJsonPoints(std::string_view utf8)
     if (member(root, "type") != "FeatureCollection" || !features.is_array())
         table.problems.push_back({0, "not a GeoJSON FeatureCollection"});
     else if (!crs.is_null() && !isLonLat(crs))
-        table.problems.push_back({0, "coordinates in " + shown(member(member(crs, "properties"), "name"))
+        table.problems.push_back({0, std::string(kOtherCoordinateSystem)
+                                         + shown(member(member(crs, "properties"), "name"))
                                          + "; only WGS 84 longitude and latitude can be read"});
     else if (features.empty())
         table.problems.push_back({0, "no features"});

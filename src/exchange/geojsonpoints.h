@@ -10,5 +10,8 @@
 // JSON, other geometries than points, coordinate systems other than WGS 84 longitude/latitude.
 CsvTable readGeoJsonPoints(std::string_view utf8);
 
+// How the refusal of a layer in another coordinate system begins.
+inline constexpr std::string_view kOtherCoordinateSystem = "coordinates in ";
+
 // Whether text (UTF-8) looks like JSON rather than a table: its first visible character is "{".
 bool looksLikeJson(std::string_view utf8);

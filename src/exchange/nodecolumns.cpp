@@ -118,6 +118,21 @@ std::optional<NodeColumn> nodeColumnFromHeader(std::string_view utf8Header)
     for (const auto& [name, column] : keys)
         if (equalsNoCase(key, name))
             return column;
+    // A Shapefile keeps ten characters of a field name: "serialNumb" is the serial number.
+    if (utf8Header.size() != kShapefileFieldNameLength)
+        return std::nullopt;
+    const std::string cut(utf8Header);
+    const auto cutMatches = [&](std::string_view name) {
+        return name.size() > kShapefileFieldNameLength
+               && equalsNoCase(cut, std::string(name.substr(0, kShapefileFieldNameLength)));
+    };
+    for (const ColumnNames& names : columnNames()) {
+        if (cutMatches(names.header) || cutMatches(names.key))
+            return names.column;
+        for (const char* alias : names.aliases)
+            if (cutMatches(alias))
+                return names.column;
+    }
     return std::nullopt;
 }
 

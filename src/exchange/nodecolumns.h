@@ -36,7 +36,9 @@ const char* nodeColumnHeader(NodeColumn column);
 // The property name of the column in GeoJSON and KML ("serialNumber").
 const char* nodeColumnKey(NodeColumn column);
 
-// The column an English or German header names (case, blanks, "-" and "_" do not matter).
+// The column an English or German header or a property name of the exports names (case, blanks,
+// "-" and "_" do not matter), also as a Shapefile cuts it to its first ten characters.
+inline constexpr size_t kShapefileFieldNameLength = 10;
 std::optional<NodeColumn> nodeColumnFromHeader(std::string_view utf8Header);
 
 // The node's value for a column as model (Windows-1252) text, in the form the importer reads back.

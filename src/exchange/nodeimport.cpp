@@ -9,16 +9,30 @@
 #include "exchange/geojsonpoints.h"
 #include "exchange/nodecells.h"
 #include "exchange/nodecolumns.h"
+#include "exchange/ogrtable.h"
 #include "model/codepage.h"
 #include "model/fieldchecks.h"
 #include "model/metadatafields.h"
 #include "model/network.h"
+#include "model/safefile.h"
 #include "model/veloradoc.h"
 #include "model/worldposition.h"
 
 namespace {
 
 constexpr double kMaxLatitude = 85.05; // beyond it the map's projection is no longer usable
+
+// The exports' "index" column gives the order of the nodes, no field of theirs.
+bool isIndexHeader(std::string_view name)
+{
+    return equalsNoCase(std::string(trimCell(name)), "index");
+}
+
+// Columns the GIS exports write beside the node fields: the order and the map's weak-node marking.
+bool isExportColumn(std::string_view name)
+{
+    return isIndexHeader(name) || equalsNoCase(std::string(trimCell(name)), "hazard");
+}
 
 std::string quoted(std::string_view text)
 {
@@ -74,7 +88,8 @@ public:
             const std::string name(trimCell(header.fields[i]));
             const auto column = nodeColumnFromHeader(name);
             if (!column) {
-                m_Result.ignoredColumns.push_back(name);
+                if (!isExportColumn(name))
+                    m_Result.ignoredColumns.push_back(name);
                 continue;
             }
             if (auto earlier = seen.find(*column); earlier != seen.end()) {
@@ -299,19 +314,40 @@ private:
 
 } // namespace
 
-NodeImport readNodeTable(std::string_view bytes, const CNetwork& target, const BuildingTypeLabels& labels)
+namespace {
+
+// The exports number the nodes in an "index" column; formats that reorder their features (such as
+// FlatGeobuf) then still give the nodes back in their order. A column that does not number every
+// row leaves the order of the file.
+void orderByIndex(CsvTable& table)
+{
+    if (table.records.size() < 2)
+        return;
+    const std::vector<std::string>& header = table.records.front().fields;
+    const auto column = std::find_if(header.begin(), header.end(), isIndexHeader);
+    if (column == header.end())
+        return;
+    const auto at = static_cast<size_t>(column - header.begin());
+    std::vector<std::pair<int, CsvRecord>> rows;
+    for (size_t i = 1; i < table.records.size(); ++i) {
+        CsvRecord& record = table.records[i];
+        const auto index =
+            at < record.fields.size() ? parseIntegerCell(trimCell(record.fields[at])) : std::nullopt;
+        if (!index)
+            return;
+        rows.emplace_back(*index, std::move(record));
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < rows.size(); ++i)
+        table.records[i + 1] = std::move(rows[i].second);
+}
+
+NodeImport importRows(CsvTable table, const char* rowWord, const CNetwork& target,
+                      const BuildingTypeLabels& labels)
 {
     NodeImport result;
-    const TableText text = decodeTableFile(bytes);
-    CsvTable table;
-    if (text.problem) {
-        table.problems.push_back(*text.problem);
-    } else if (looksLikeJson(text.utf8)) {
-        table = readGeoJsonPoints(text.utf8);
-        result.rowWord = "feature";
-    } else {
-        table = splitCsv(text.utf8);
-    }
+    result.rowWord = rowWord;
     result.problems = std::move(table.problems);
     RowReader reader(target, labels, result);
     // A header line that could not be split is reported as such, not read from the line below it.
@@ -321,6 +357,8 @@ NodeImport readNodeTable(std::string_view bytes, const CNetwork& target, const B
         if (result.problems.empty())
             result.problems.push_back({1, "no header line"});
     } else if (!headerBroken && reader.readHeader(table.records.front())) {
+        if (result.problems.empty())
+            orderByIndex(table);
         for (size_t i = 1; i < table.records.size(); ++i)
             reader.readRow(table.records[i]);
         if (table.records.size() == 1 && result.problems.empty())
@@ -332,6 +370,86 @@ NodeImport readNodeTable(std::string_view bytes, const CNetwork& target, const B
     if (!result.problems.empty())
         result.nodes.clear();
     return result;
+}
+
+// Text this program's readers take: a byte order mark, or no NUL byte and no XML or record
+// separator (GeoJSONSeq) in front.
+bool isTableText(std::string_view bytes)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        return true;
+    if (bytes.substr(0, 65536).find('\0') != std::string_view::npos)
+        return false;
+    const size_t first = bytes.find_first_not_of(" \t\r\n");
+    return first == std::string_view::npos || (bytes[first] != '<' && bytes[first] != '\x1E');
+}
+
+// GeoJSONSeq: one feature a line, so the first line is a whole object and another follows.
+bool isJsonSequence(std::string_view bytes)
+{
+    const size_t first = bytes.find_first_not_of(" \t\r\n");
+    const size_t lineEnd = bytes.find('\n');
+    if (first == std::string_view::npos || bytes[first] != '{' || lineEnd == std::string_view::npos
+        || lineEnd < first)
+        return false;
+    const size_t last = bytes.find_last_not_of(" \t\r", lineEnd - 1);
+    const size_t next = bytes.find_first_not_of(" \t\r\n", lineEnd);
+    return last != std::string_view::npos && bytes[last] == '}' && next != std::string_view::npos
+           && bytes[next] == '{';
+}
+
+// What a file that no reader takes seems to be, for the refusal.
+std::string kindOfFile(std::string_view bytes)
+{
+    if (bytes.starts_with("PK\x03\x04"))
+        return "a ZIP archive";
+    if (bytes.starts_with("%PDF"))
+        return "a PDF document";
+    const size_t first = bytes.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && bytes[first] == '<')
+        return "an XML document";
+    return "binary data";
+}
+
+} // namespace
+
+NodeImport readNodeTable(std::string_view bytes, const CNetwork& target, const BuildingTypeLabels& labels)
+{
+    const TableText text = decodeTableFile(bytes);
+    if (text.problem) {
+        CsvTable table;
+        table.problems.push_back(*text.problem);
+        return importRows(std::move(table), "line", target, labels);
+    }
+    if (looksLikeJson(text.utf8))
+        return importRows(readGeoJsonPoints(text.utf8), "feature", target, labels);
+    return importRows(splitCsv(text.utf8), "line", target, labels);
+}
+
+NodeImport readNodeFile(const std::string& path, const CNetwork& target, const BuildingTypeLabels& labels)
+{
+    const std::string bytes = readFileBytes(path, kCsvMaxBytes);
+    std::optional<NodeImport> own;
+    if (isTableText(bytes) && !isJsonSequence(bytes)) {
+        own = readNodeTable(bytes, target, labels);
+        // GeoJSON in another coordinate system is GDAL's to transform; the file has passed the
+        // reader's bounds on its size and structure by then.
+        const bool otherSystem = own->problems.size() == 1 && own->problems.front().line == 0
+                                 && own->problems.front().reason.starts_with(kOtherCoordinateSystem);
+        if (!otherSystem)
+            return std::move(*own);
+    }
+    if (std::optional<OgrTable> table = readOgrTable(path))
+        return importRows(std::move(table->table), table->rowWord, target, labels);
+    if (own)
+        return std::move(*own);
+    NodeImport refused;
+    refused.problems.push_back(
+        {0, kindOfFile(bytes)
+                + ", neither a node table (CSV, GeoJSON) nor a GIS file GDAL opens; convert it "
+                  "with ogr2ogr -f GeoJSON nodes.geojson "
+                + fileNameOf(path)});
+    return refused;
 }
 
 int applyNodeImport(CVeloraDoc& doc, CNetwork& network, NodeImport& import)

@@ -27,9 +27,16 @@ struct NodeImport {
 };
 
 // Reads a table whose first line names the columns (English or German), or a GeoJSON point layer
-// whose properties are named so. Nodes are numbered and named as if they were placed, one after
-// the other, at the end of `target`.
+// whose properties are named so. An "index" column that numbers every row gives the nodes' order. Nodes are
+// numbered and named as if they were placed, one after the other, at the end of `target`.
 NodeImport readNodeTable(std::string_view bytes, const CNetwork& target, const BuildingTypeLabels& labels);
+
+// Reads the node table in a file: CSV text and GeoJSON with the reader above (code pages, German
+// headers, decimal commas), every other vector format that GDAL/OGR opens (GeoPackage, Shapefile,
+// FlatGeobuf, KML, GeoJSONSeq, XLSX and ODS spreadsheets, GeoJSON in another coordinate system)
+// through OGR. A file neither takes gets one problem that says what it seems to be and how to
+// convert it. Throws FileError when the file cannot be read or is too large.
+NodeImport readNodeFile(const std::string& path, const CNetwork& target, const BuildingTypeLabels& labels);
 
 // Appends the nodes of a clean import to the network (as placed nodes, so the views hear of each)
 // and marks the project modified. Returns the number of nodes added.

@@ -7,10 +7,14 @@ target_sources(velora_core PRIVATE
   exchange/exportsource.cpp
   exchange/geojsonexport.cpp
   exchange/geojsonpoints.cpp
+  exchange/gisexport.cpp
   exchange/gisfields.cpp
   exchange/jsonwriter.cpp
   exchange/kmlexport.cpp
   exchange/metadataexport.cpp
   exchange/nodecells.cpp
   exchange/nodecolumns.cpp
-  exchange/nodeimport.cpp)
+  exchange/nodeimport.cpp
+  exchange/ogrexport.cpp
+  exchange/ogrlibrary.cpp
+  exchange/ogrtable.cpp)

@@ -15,7 +15,7 @@ expect()
         status=1
     fi
 }
-expect "velora" "export-" "export-coordinates export-csv export-geojson export-kml export-metadata"
+expect "velora" "export-" "export-coordinates export-csv export-gis export-geojson export-kml export-metadata"
 expect "velora" "--v" "--version"
 expect "velora simulate" "--on" "--on-weak"
 expect "velora simulate p.rfp --on-weak" "" "continue stop"

@@ -98,6 +98,34 @@ TEST_F(ExportCommands, GeoJsonOfAResultRow)
     EXPECT_FALSE(std::filesystem::exists(path("-")));
 }
 
+TEST_F(ExportCommands, GisFormatsOfAResultAgreeWithTheTableAndImportBack)
+{
+    writeProjectAndResults();
+    ASSERT_EQ(run({"export-gis", path("run.rfr"), "--row", "2", "-o", path("run.shp")}), ExitDone)
+        << m_Err.str();
+    for (const char* file : {"run.shp", "run.dbf", "run.prj", "run_links.shp", "run_links.dbf"})
+        EXPECT_TRUE(std::filesystem::exists(path(file))) << file;
+    ASSERT_EQ(run({"export-gis", path("run.rfr"), "--row", "2", "--format", "gpkg", "-o", path("run.data")}),
+              ExitDone);
+    ASSERT_EQ(run({"export-csv", path("run.rfr"), "--row", "2", "-o", path("run.csv")}), ExitDone);
+    // Every export of the result flags its aggregation node and lists the contacts alike.
+    std::vector<std::string> tables;
+    for (const char* file : {"run.shp", "run.data", "run.csv"}) {
+        SCOPED_TRACE(file);
+        ASSERT_EQ(run({"import-nodes", path(file), "-o", path("back.rfp")}), ExitDone) << m_Err.str();
+        EXPECT_EQ(m_Err.str(), "");
+        CVeloraDoc doc;
+        OnOpenDocument(doc, path("back.rfp"));
+        const CNetwork& net = *doc.GetCurrentNetwork();
+        ASSERT_EQ(net.nodeCount(), 3);
+        EXPECT_FALSE(net.node(0)->m_bAggregation);
+        EXPECT_TRUE(net.node(2)->m_bAggregation);
+        EXPECT_EQ(net.node(1)->m_MetaData.value(kMetaKeyContacts), "Mobile:1;Email:x@y.de;");
+        tables.push_back(exportNodesCsv(net));
+    }
+    EXPECT_EQ(tables[0], tables[1]);
+}
+
 TEST_F(ExportCommands, KmlOfAProjectNetwork)
 {
     writeProjectAndResults();
@@ -150,6 +178,12 @@ TEST_F(ExportCommands, RequestsTheFileCannotAnswer)
         {{"export-geojson", path("plan.rfp"), "--layer", "links", "--output", out},
          ExitBadInput,
          "the network shows no links; the links layer needs a result"},
+        {{"export-gis", path("plan.rfp"), "--output", path("x.docx")},
+         ExitUsage,
+         "no vector format GDAL writes makes files ending in \".docx\"; name one with --format"},
+        {{"export-gis", path("plan.rfp"), "--format", "Paper", "--output", out},
+         ExitUsage,
+         "\"Paper\" is no vector format GDAL writes (ogrinfo --formats lists them)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());

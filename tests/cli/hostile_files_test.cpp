@@ -410,7 +410,8 @@ TEST_F(HostileFiles, RunningOutOfMemoryNamesTheOffsetAndField)
         bytes += later;
     std::ofstream(path("many.rfp"), std::ios::binary) << bytes;
     ASSERT_EQ(runTool({"inspect", path("many.rfp")}, m_Dir).status, 0);
-    const ChildRun run = runTool({"inspect", path("many.rfp")}, m_Dir, rlim_t{256} << 20);
+    // The program maps about 230 MiB of libraries (GDAL's among them) before it reads a byte.
+    const ChildRun run = runTool({"inspect", path("many.rfp")}, m_Dir, rlim_t{384} << 20);
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_NE(run.err.find("many.rfp: byte "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("not enough memory for the "), std::string::npos) << run.err;

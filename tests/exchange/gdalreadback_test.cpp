@@ -12,6 +12,7 @@
 #include "exchange/csvexport.h"
 #include "exchange/exportscene.h"
 #include "exchange/geojsonexport.h"
+#include "exchange/gisexport.h"
 #include "exchange/kmlexport.h"
 #include "exchange/nodeimport.h"
 #include "model/safefile.h"
@@ -159,9 +160,7 @@ TEST_F(GdalReadBack, TablesGdalWritesImportAgain)
         EXPECT_EQ(import.nodes[0]->m_nSerialNumber, 17);
         EXPECT_TRUE(import.nodes[0]->m_bAggregation);
         EXPECT_EQ(import.nodes[0]->m_MetaData.value(kMetaKeyActive), "1");
-        std::vector<std::string> ignored = import.ignoredColumns;
-        std::sort(ignored.begin(), ignored.end());
-        EXPECT_EQ(ignored, (std::vector<std::string>{"hazard", "index"}));
+        EXPECT_TRUE(import.ignoredColumns.empty()); // the exports' own columns are no strangers
     }
     CNetwork target;
     const NodeImport projected = readNodeTable(readFileBytes(path("utm.geojson")), target, {});
@@ -169,4 +168,119 @@ TEST_F(GdalReadBack, TablesGdalWritesImportAgain)
     EXPECT_EQ(
         projected.problems[0].reason,
         "coordinates in \"urn:ogc:def:crs:EPSG::25832\"; only WGS 84 longitude and latitude can be read");
+}
+
+namespace {
+
+// Five nodes spread so that a spatially indexed format stores them in another order, with every
+// field that a cut or lost field name would drop.
+void addSurveyedNodes(CVeloraDoc& doc, CNetwork& network)
+{
+    const double positions[][2] = {
+        {48.5, 11.25}, {48.0, 11.75}, {48.25, 11.0}, {48.75, 11.5}, {48.125, 11.875}};
+    for (int i = 0; i < 5; ++i) {
+        CNetworkNode* node =
+            doc.AddNode(network, network.nodeCount(), positions[i][0], positions[i][1], 0, 0);
+        node->m_nSerialNumber = 900 + 7 * i;
+        node->m_nBuildingType = i % 5;
+        node->m_bAggregation = i % 2 == 1;
+        node->m_MetaData.SetAt(kMetaKeyStationAddress, std::to_string(40 + i));
+        node->m_MetaData.SetAt(kMetaKeyActive, i % 3 == 0 ? "1" : "0");
+        node->m_MetaData.SetAt(kMetaKeyContacts, "Mobile:0171 " + std::to_string(i) + ";Email:n"
+                                                     + std::to_string(i) + "@example.org");
+        node->m_MetaData.SetAt(kMetaKeyAddress, "Hauptstra\xDF"
+                                                "e " + std::to_string(i)
+                                                    + ";8535" + std::to_string(i) + ";Freising");
+    }
+}
+
+} // namespace
+
+TEST_F(GdalReadBack, EveryFormatGdalWritesImportsBackToTheSameNodes)
+{
+    m_Net->node(1)->m_MetaData.SetAt(kMetaKeyActive, "0"); // a flag, as the GIS fields hold it
+    addSurveyedNodes(m_Doc, *m_Net);
+    const ExportScene scene = sceneOfNetwork(*m_Net);
+    const std::string expected = exportNodesCsv(*m_Net);
+    write("plan.geojson", exportGeoJson(scene, GisLayer::Nodes));
+    write("plan.csv", expected);
+    struct Case {
+        const char* file;
+        const char* gdalFormat; // converted by ogr2ogr from an export; null: our own export
+        const char* from;       // the export converted: spreadsheets get the node table's text cells
+    } cases[] = {{"gdal.gpkg", "GPKG", "plan.geojson"},
+                 {"gdal.shp", "ESRI Shapefile", "plan.geojson"},
+                 {"gdal.fgb", "FlatGeobuf", "plan.geojson"},
+                 {"gdal.kml", "LIBKML", "plan.geojson"},
+                 {"gdal.geojsonl", "GeoJSONSeq", "plan.geojson"},
+                 {"gdal.xlsx", "XLSX", "plan.csv"},
+                 {"gdal.ods", "ODS", "plan.csv"},
+                 {"own.gpkg", nullptr, nullptr},
+                 {"own.shp", nullptr, nullptr},
+                 {"own.fgb", nullptr, nullptr},
+                 {"own.xlsx", nullptr, nullptr},
+                 {"own.kml", nullptr, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.gdalFormat)
+            run(std::string("ogr2ogr -f '") + c.gdalFormat + "' '" + path(c.file) + "' '" + path(c.from)
+                + "'");
+        else
+            for (const GisFile& file :
+                 gisFiles(scene, path(c.file), gisFormatOf(path(c.file), std::nullopt), {}))
+                writeFileSafely(file.path, file.text);
+        CNetwork target;
+        NodeImport import = readNodeFile(path(c.file), target, {});
+        ASSERT_TRUE(import.ok()) << describeProblems(c.file, import.problems, import.rowWord);
+        EXPECT_TRUE(import.ignoredColumns.empty()) << import.ignoredColumns.front();
+        CNetwork back;
+        for (auto& node : import.nodes)
+            back.m_Nodes.push_back(std::move(node));
+        EXPECT_EQ(exportNodesCsv(back), expected);
+    }
+}
+
+TEST_F(GdalReadBack, OtherCoordinateSystemsAreTransformedAndNoneIsRefusedByName)
+{
+    write("plan.geojson", exportGeoJson(m_Scene, GisLayer::Nodes));
+    run("ogr2ogr -f GPKG -t_srs EPSG:25832 '" + path("utm.gpkg") + "' '" + path("plan.geojson") + "'");
+    run("ogr2ogr -f GeoJSON -t_srs EPSG:3857 '" + path("mercator.geojson") + "' '" + path("plan.geojson")
+        + "'");
+    for (const char* name : {"utm.gpkg", "mercator.geojson"}) {
+        SCOPED_TRACE(name);
+        CNetwork target;
+        const NodeImport import = readNodeFile(path(name), target, {});
+        ASSERT_TRUE(import.ok()) << describeProblems(name, import.problems, import.rowWord);
+        EXPECT_NEAR(import.nodes[0]->m_dLatitude, 52.5, 1e-8);
+        EXPECT_NEAR(import.nodes[0]->m_dLongitude, 13.25, 1e-8);
+    }
+    run("ogr2ogr -f 'ESRI Shapefile' '" + path("bare.shp") + "' '" + path("plan.geojson") + "'");
+    std::filesystem::remove(path("bare.prj"));
+    CNetwork target;
+    const NodeImport bare = readNodeFile(path("bare.shp"), target, {});
+    ASSERT_EQ(bare.problems.size(), 1u);
+    EXPECT_EQ(bare.problems[0].reason, "layer \"bare\" has no coordinate system; name it with ogr2ogr -a_srs "
+                                       "(EPSG:4326 for longitude and latitude)");
+}
+
+TEST_F(GdalReadBack, FilesNoReaderTakesAreRefusedInOneLine)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* kind;
+    } files[] = {{"image.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "binary data"},
+                 {"archive.zip", std::string("PK\x03\x04\x14\0\0\0", 8), "a ZIP archive"},
+                 {"page.xml", "<?xml version=\"1.0\"?><html/>", "an XML document"}};
+    for (const auto& f : files) {
+        write(f.name, f.bytes);
+        CNetwork target;
+        const NodeImport import = readNodeFile(path(f.name), target, {});
+        ASSERT_EQ(import.problems.size(), 1u) << f.name;
+        EXPECT_EQ(import.problems[0].reason,
+                  std::string(f.kind)
+                      + ", neither a node table (CSV, GeoJSON) nor a GIS file GDAL opens; convert "
+                        "it with ogr2ogr -f GeoJSON nodes.geojson "
+                      + f.name);
+    }
 }

@@ -210,7 +210,7 @@ TEST(NodeImport, ReadsPointsAsGisToolsWriteThem)
     EXPECT_EQ(a.m_MetaData.value(kMetaKeyAddress), ";01067;");
     EXPECT_EQ(points.nodes[1]->m_strName, "Node_#0"); // no name: as a placed node
     EXPECT_EQ(points.nodes[1]->m_nSerialNumber, 2);
-    EXPECT_EQ(points.ignoredColumns, (std::vector<std::string>{"hazard", "index"}));
+    EXPECT_TRUE(points.ignoredColumns.empty()); // the exports' own columns are no strangers
 }
 
 TEST(NodeImport, TablesInUtf16WithByteOrderMark)
@@ -283,4 +283,29 @@ TEST(NodeImport, GeoJsonProblemsAreReportedByFeature)
         EXPECT_EQ(describeProblems("t.geojson", result.problems, result.rowWord), c.report);
         EXPECT_TRUE(result.nodes.empty());
     }
+}
+
+TEST(NodeImport, SpreadsheetSavedWithANamedDelimiterInWindows1252)
+{
+    // As a spreadsheet saves it for a German Windows: "sep=;" first, Windows-1252, decimal commas;
+    // the exports' "index" gives the order, and rows are counted from the file's first line.
+    CNetwork net;
+    const NodeImport result = importInto(net, "sep=;\r\n"
+                                              "Knotenname;Breite;L\xE4nge;Seriennummer;index\r\n"
+                                              "Stra\xDF"
+                                              "e 2;48,25;11,5;12;1\r\n"
+                                              "Ecke;48,5;11,75;13;0\r\n");
+    ASSERT_TRUE(result.ok()) << describeProblems("t.csv", result.problems);
+    ASSERT_EQ(result.nodes.size(), 2u);
+    EXPECT_EQ(result.nodes[0]->m_strName, "Ecke");
+    EXPECT_EQ(result.nodes[0]->m_dLongitude, 11.75);
+    EXPECT_EQ(result.nodes[1]->m_strName, "Stra\xDF"
+                                          "e 2");
+    EXPECT_EQ(result.nodes[1]->m_dLatitude, 48.25);
+    EXPECT_EQ(result.nodes[1]->m_nSerialNumber, 12);
+    EXPECT_TRUE(result.ignoredColumns.empty());
+
+    const NodeImport bad = importInto(net, "sep=,\nname,lat,lon\nA,47.1,8.5\nB,91,8.6\n");
+    ASSERT_EQ(bad.problems.size(), 1u);
+    EXPECT_EQ(bad.problems[0].line, 4);
 }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <optional>
 
+#include <QFileInfo>
+
 #include "exchange/buildingtypelabels.h"
-#include "exchange/csvexport.h"
 #include "exchange/exportscene.h"
-#include "exchange/geojsonexport.h"
-#include "exchange/kmlexport.h"
+#include "exchange/gisexport.h"
 #include "exchange/nodeimport.h"
 #include "map/mapmarkercalls.h"
 #include "model/safefile.h"
@@ -78,9 +78,10 @@ std::optional<ExportScene> shownResult(const CNetwork& network, const CShownMapL
 
 void importNodeTable(QWidget* parent, CVeloraDoc& doc, CMapMarkerCalls* map, CEditHistory* history)
 {
-    const QString path =
-        prompts::openFileName(parent, uiTextByName("FILE_IMPORT_NODES").remove(QLatin1Char('&')),
-                              QStringLiteral("CSV, GeoJSON (*.csv *.txt *.geojson *.json)"));
+    const QString path = prompts::openFileName(
+        parent, uiTextByName("FILE_IMPORT_NODES").remove(QLatin1Char('&')),
+        QStringLiteral("CSV, GeoJSON, GIS (*.csv *.txt *.geojson *.json *.gpkg *.shp *.fgb *.kml *.kmz *.gml "
+                       "*.geojsonl *.geojsons *.sqlite *.xlsx *.ods);;*"));
     if (path.isEmpty())
         return;
     CNetwork* network = doc.GetCurrentNetwork();
@@ -88,8 +89,7 @@ void importNodeTable(QWidget* parent, CVeloraDoc& doc, CMapMarkerCalls* map, CEd
         return;
     const std::string fileName = fileNameOf(path.toStdString());
     try {
-        NodeImport import = readNodeTable(readFileBytes(path.toStdString(), kCsvMaxBytes), *network,
-                                          buildingTypeLabels(stringDatabase()));
+        NodeImport import = readNodeFile(path.toStdString(), *network, buildingTypeLabels(stringDatabase()));
         if (!import.ok()) {
             prompts::message(parent, uiTextByName("IDS_IMPORT_REFUSED") + QLatin1String("\n\n")
                                          + problemList(fileName, import.problems, import.rowWord));
@@ -129,25 +129,34 @@ void exportShownNetwork(QWidget* parent, CVeloraDoc& doc, const CShownMapLinks& 
         return;
     const char* filter = format == GisFormat::GeoJson ? "GeoJSON (*.geojson)"
                          : format == GisFormat::Kml   ? "KML (*.kml)"
-                                                      : "CSV (*.csv)";
-    const QString path = prompts::saveFileName(parent, uiText(MY_IDS_SAVEFILECOPY),
-                                               fromModel(network->m_strName), QLatin1String(filter));
+                         : format == GisFormat::Csv
+                             ? "CSV (*.csv)"
+                             : "GeoPackage (*.gpkg);;ESRI Shapefile (*.shp);;FlatGeobuf "
+                               "(*.fgb);;GeoJSONSeq (*.geojsonl);;XLSX (*.xlsx);;ODS (*.ods)";
+    QString path = prompts::saveFileName(parent, uiText(MY_IDS_SAVEFILECOPY), fromModel(network->m_strName),
+                                         QLatin1String(filter));
     if (path.isEmpty())
         return;
     const ExportScene scene = shownResult(*network, shown, simulation)
                                   .value_or(sceneOfDrawnLinks(*network, shown.links(),
                                                               shown.aggregationNodes(), shown.hazardNodes()));
     try {
-        // GeoJSON holds one layer a file: the links go beside the nodes.
+        const char* named = format == GisFormat::GeoJson ? "GeoJSON"
+                            : format == GisFormat::Kml   ? "KML"
+                            : format == GisFormat::Csv   ? "CSV"
+                                                         : nullptr;
+        // A GIS file named without an extension becomes a GeoPackage.
+        if (!named && QFileInfo(path).suffix().isEmpty())
+            path += QLatin1String(".gpkg");
         const std::string target = path.toStdString();
-        std::vector<GisFile> files;
-        if (format == GisFormat::GeoJson)
-            files = geoJsonFiles(scene, target, std::nullopt);
-        else
-            files.push_back({target, format == GisFormat::Kml ? exportKml(scene) : exportNodesCsv(*network)});
-        for (const GisFile& file : files)
+        const std::string chosen =
+            gisFormatOf(target, named ? std::optional<std::string>(named) : std::nullopt);
+        // Formats of one layer a file get the links beside the nodes.
+        for (const GisFile& file : gisFiles(scene, target, chosen, std::nullopt))
             writeFileSafely(file.path, file.text);
     } catch (const FileError& e) {
+        prompts::message(parent, QString::fromStdString(e.what()));
+    } catch (const ExportError& e) {
         prompts::message(parent, QString::fromStdString(e.what()));
     }
 }

@@ -7,7 +7,9 @@ class CSimulationBar;
 class CVeloraDoc;
 class QWidget;
 
-enum class GisFormat { GeoJson, Kml, Csv };
+// The program's own GeoJSON, KML and CSV writers, or a GIS file in a format GDAL writes, chosen
+// by its extension.
+enum class GisFormat { GeoJson, Kml, Csv, Gis };
 
 // File > Import nodes...: a node table into the current network, all or nothing. Bad rows are
 // listed with their line numbers and nothing changes; otherwise the nodes are added as placed

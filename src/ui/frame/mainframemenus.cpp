@@ -101,6 +101,7 @@ void CMainFrame::createMenus()
     exports->menuAction()->setObjectName(QStringLiteral("FILE_EXPORT"));
     const std::tuple<const char*, const char*, GisFormat> formats[] = {
         {"FILE_EXPORT_GEOJSON", "MYID_FILE_EXPORT_GEOJSON", GisFormat::GeoJson},
+        {"FILE_EXPORT_GIS", "MYID_FILE_EXPORT_GIS", GisFormat::Gis},
         {"FILE_EXPORT_KML", "MYID_FILE_EXPORT_KML", GisFormat::Kml},
         {"FILE_EXPORT_CSV", "MYID_FILE_EXPORT_CSV", GisFormat::Csv}};
     for (const auto& [name, prompt, format] : formats)
@@ -227,8 +228,8 @@ void CMainFrame::refreshCommandStates()
     action("FILE_META_EXPORT")->setEnabled(canExportMetadata(m_Doc));
     // An import changes the network a run reads; an export needs nodes to write.
     action("FILE_IMPORT_NODES")->setEnabled(filesAllowed);
-    for (const char* name :
-         {"FILE_EXPORT", "FILE_EXPORT_GEOJSON", "FILE_EXPORT_KML", "FILE_EXPORT_CSV", "FILE_EXPORT_REPORT"})
+    for (const char* name : {"FILE_EXPORT", "FILE_EXPORT_GEOJSON", "FILE_EXPORT_GIS", "FILE_EXPORT_KML",
+                             "FILE_EXPORT_CSV", "FILE_EXPORT_REPORT"})
         action(name)->setEnabled(canExportNetwork(m_Doc));
     action("MYID_WEB_REFRESH")->setEnabled(!running);
     // No pane edits the network while a run reads it or the planning page is busy.
