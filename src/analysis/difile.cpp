@@ -6,6 +6,7 @@
 #include <set>
 
 #include "analysis/serialindex.h"
+#include "model/codepage.h"
 #include "model/fieldchecks.h"
 #include "model/network.h"
 #include "model/safefile.h"
@@ -68,6 +69,66 @@ std::int32_t takeField(std::string_view& text, char separator, std::int32_t (*re
     const std::int32_t value = read(text.substr(0, p));
     text.remove_prefix(p + 1);
     return value;
+}
+
+// Optional blanks, then at least one digit, then optional blanks up to the end of the field.
+bool isNumberField(std::string_view field)
+{
+    std::size_t i = 0;
+    while (i < field.size() && isCSpace(field[i]))
+        ++i;
+    const std::size_t digits = i;
+    while (i < field.size() && field[i] >= '0' && field[i] <= '9')
+        ++i;
+    if (i == digits)
+        return false;
+    while (i < field.size() && isCSpace(field[i]))
+        ++i;
+    return i == field.size();
+}
+
+// "device;parent;..." with both numbers written out; the rest is read as the format allows.
+bool isDILine(std::string_view line)
+{
+    const std::size_t first = line.find(';');
+    if (first == std::string_view::npos || !isNumberField(line.substr(0, first)))
+        return false;
+    const std::string_view rest = line.substr(first + 1);
+    return isNumberField(rest.substr(0, rest.find(';')));
+}
+
+// A line as a message quotes it: short, and with only printable ASCII as it stands.
+std::string quotedLine(std::string_view line)
+{
+    constexpr std::size_t kShown = 40;
+    static const char* const hex = "0123456789abcdef";
+    std::string text;
+    for (std::size_t i = 0; i < line.size() && i < kShown; ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            text += line[i];
+        } else {
+            text += "\\x";
+            text += hex[byte >> 4];
+            text += hex[byte & 0xF];
+        }
+    }
+    return line.size() > kShown ? text + "..." : text;
+}
+
+// The text `id` with its "%s" replaced by `args` in order.
+std::string filledText(unsigned id, const std::vector<std::string>& args)
+{
+    std::string text = LoadLocalizedString(id);
+    std::size_t at = 0;
+    for (const std::string& arg : args) {
+        at = text.find("%s", at);
+        if (at == std::string::npos)
+            break;
+        text.replace(at, 2, arg);
+        at += arg.size();
+    }
+    return text;
 }
 
 bool samePair(const DIReportedMetric& a, const DIReportedMetric& b)
@@ -216,6 +277,50 @@ DIResult BuildDIResult(int nodeCount, std::string_view diText, const CNetwork& n
         reportMissing(texts);
     }
     return result;
+}
+
+std::optional<DIMismatch> findDIMismatch(std::string_view diText, const CNetwork& network)
+{
+    const SerialIndex nodes(network, network.nodeCount());
+    std::optional<DIMismatch> notDI;
+    std::optional<DIMismatch> unknown;
+    bool matched = false;
+    std::size_t number = 0;
+    forEachDILine(diText, [&](std::string_view line) {
+        ++number;
+        if (matched)
+            return;
+        if (!isDILine(line)) {
+            if (!notDI)
+                notDI = DIMismatch{DIMismatch::NoDILine, number, quotedLine(line), 0};
+            return;
+        }
+        const std::int32_t device = DILineCursor(line).clientSerial;
+        if (nodes.find(device) >= 0)
+            matched = true;
+        else if (!unknown)
+            unknown = DIMismatch{DIMismatch::NoKnownDevice, number, quotedLine(line), device};
+    });
+    if (matched)
+        return std::nullopt;
+    if (unknown)
+        return unknown;
+    return notDI ? notDI : DIMismatch{};
+}
+
+std::string diMismatchMessage(const std::string& file, const CNetwork& network, const DIMismatch& mismatch)
+{
+    switch (mismatch.kind) {
+    case DIMismatch::Empty:
+        return filledText(IDS_DIFILE_EMPTY, {file});
+    case DIMismatch::NoDILine:
+        return filledText(IDS_DIFILE_NODILINE, {file, std::to_string(mismatch.line), mismatch.lineText});
+    case DIMismatch::NoKnownDevice:
+        break;
+    }
+    return filledText(IDS_DIFILE_NOKNOWNDEVICE,
+                      {file, cp1252ToUtf8(network.m_strName), std::to_string(mismatch.device),
+                       std::to_string(mismatch.line)});
 }
 
 std::string joinMissingSerials(const std::vector<std::string>& missing)

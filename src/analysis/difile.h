@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -81,6 +82,19 @@ using MissingSerialsReport = std::function<void(const std::vector<std::string>& 
 // Lines whose device or parent is unknown contribute nothing but their missing serial numbers.
 DIResult BuildDIResult(int nodeCount, std::string_view diText, const CNetwork& network,
                        const MissingSerialsReport& reportMissing);
+
+// Why a text cannot be a DI-file of a network: it is empty, no line is a DI line (one that starts
+// "device;parent;" with two numbers), or no device of a DI line is a node of the network.
+struct DIMismatch {
+    enum Kind { Empty, NoDILine, NoKnownDevice } kind = Empty;
+    std::size_t line = 0;    // 1-based number of the first line that shows it
+    std::string lineText;    // that line, cut short and with other bytes than printable ASCII as \xNN
+    std::int32_t device = 0; // NoKnownDevice: the device of that line
+};
+// Nothing when at least one DI line names a device of the network.
+std::optional<DIMismatch> findDIMismatch(std::string_view diText, const CNetwork& network);
+// The sentence for a mismatch in the current language, naming the file as given.
+std::string diMismatchMessage(const std::string& file, const CNetwork& network, const DIMismatch& mismatch);
 
 // The list of missing serial numbers as the message shows it, joined with ", ".
 std::string joinMissingSerials(const std::vector<std::string>& missing);

@@ -55,6 +55,8 @@ int runCalibrate(const CalibrateOptions& o, std::ostream& out, std::ostream& err
     useProgramTexts();
     const CalibrationResult calibration =
         calibrateChannel(network, readNetworkReports(o.diFile, network, err));
+    if (calibration.links == 0)
+        throw CliFailure(ExitBadInput, o.diFile + ": " + LoadLocalizedString(IDS_CALIBRATION_NOREPORTS));
     const std::string json = calibrationJson(calibration, network.m_nFrequencyBand);
     if (o.json)
         out << json;

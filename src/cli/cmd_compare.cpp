@@ -40,16 +40,7 @@ struct PlannedSide {
 
 PlannedSide routesOfResultsFile(const CompareOptions& o, const CNetwork& network)
 {
-    const LoadedResults loaded = loadResultsFile(*o.results);
-    const arma::uword rows = loaded.table.n_rows;
-    if (loaded.network->nodeCount() != network.nodeCount())
-        throw CliFailure(ExitBadInput, *o.results + ": its results are of a network of "
-                                           + std::to_string(loaded.network->nodeCount())
-                                           + " nodes, not of the " + std::to_string(network.nodeCount())
-                                           + " of the project's network");
-    if (o.row && static_cast<arma::uword>(*o.row) > rows)
-        throw CliFailure(ExitUsage, "--row " + std::to_string(*o.row) + ": " + *o.results + " has "
-                                        + std::to_string(rows) + (rows == 1 ? " result" : " results"));
+    const LoadedResults loaded = readNetworkResults(*o.results, network, o.row);
     const arma::uword row = o.row ? static_cast<arma::uword>(*o.row - 1) : bestResultRow(loaded.rankVector);
     return {plannedRoutesOfRow(loaded.table, row), "row " + std::to_string(row + 1) + " of " + *o.results};
 }

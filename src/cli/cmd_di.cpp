@@ -3,6 +3,7 @@
 #include "analysis/difile.h"
 #include "analysis/dilinks.h"
 #include "cli/clicommand.h"
+#include "cli/planinput.h"
 #include "cli/projectinput.h"
 #include "cli/terminaltext.h"
 #include "exchange/jsonwriter.h"
@@ -49,7 +50,7 @@ int runDI(const DIOptions& o, std::ostream& out, std::ostream& err)
     const DIMode mode = o.mode == "connections" ? DIMode::Connections : DIMode::Routes;
     CVeloraDoc doc;
     CNetwork& network = openProjectNetwork(o.project, std::nullopt, doc);
-    const std::string text = ReadDIFile(o.diFile);
+    const std::string text = readNetworkDIFile(o.diFile, network);
     // The messages come from the string database.
     useProgramTexts();
     std::vector<std::string> missing;

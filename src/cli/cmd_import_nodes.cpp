@@ -40,7 +40,7 @@ int runImportNodes(const ImportNodesOptions& o, std::ostream& out, std::ostream&
 {
     CVeloraDoc doc;
     if (o.into && OnOpenDocument(doc, *o.into) != DocumentFileKind::Project)
-        throw CliFailure(ExitBadInput, *o.into + " is not a project file (.rfp)");
+        throw CliFailure(ExitBadInput, *o.into + " is a results file, not a project");
     CNetwork* network = targetNetwork(doc, o.network);
     if (!network)
         throw CliFailure(ExitBadInput, "the project has no current network; name one with --network");

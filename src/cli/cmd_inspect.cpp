@@ -95,11 +95,12 @@ struct InspectOptions {
 int runInspect(const InspectOptions& o, std::ostream& out, std::ostream& err)
 {
     const std::string& path = o.path;
+    const std::string bytes = readFileBytes(path);
     try {
-        switch (documentFileKind(path)) {
+        switch (documentFileKindOf(bytes)) {
         case DocumentFileKind::Project: {
             CVeloraDoc doc;
-            OnOpenDocument(doc, path);
+            loadProject(doc, bytes, fileNameOf(path));
             if (o.json) {
                 writeProjectJson(out, doc);
                 return ExitDone;
@@ -111,7 +112,7 @@ int runInspect(const InspectOptions& o, std::ostream& out, std::ostream& err)
             return ExitDone;
         }
         case DocumentFileKind::Results: {
-            const LoadedResults results = loadResultsFile(path);
+            const LoadedResults results = loadResults(bytes, fileNameOf(path));
             for (const std::string& warning : results.warnings)
                 err << path << ": " << visibleText(warning) << '\n';
             if (o.json) {
@@ -136,7 +137,7 @@ int runInspect(const InspectOptions& o, std::ostream& out, std::ostream& err)
         // the table check has the matrix library's text, which does not name the file
         throw CliFailure(ExitBadInput, path + ": " + e.what());
     }
-    throw CliFailure(ExitBadInput, path + " is neither a project (.rfp) nor a results file (.rfr)");
+    throw CliFailure(ExitBadInput, notAVeloraFileMessage(path));
 }
 
 CliDefinition defineInspect()

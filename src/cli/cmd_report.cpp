@@ -6,6 +6,7 @@
 
 #include "analysis/difile.h"
 #include "cli/clicommand.h"
+#include "cli/planinput.h"
 #include "cli/projectinput.h"
 #include "display/planningreport.h"
 #include "engine/simulationinputs.h"
@@ -41,7 +42,7 @@ int runReport(const ReportOptions& o, std::ostream& out, std::ostream&)
     const CNetwork& network = openProjectNetwork(o.project, o.network, doc);
     std::optional<LoadedResults> loaded;
     if (o.results)
-        loaded = loadResultsFile(*o.results);
+        loaded = readNetworkResults(*o.results, network, o.row);
     std::string diText;
     if (o.di) {
         // The model's links and routes are set against the file's: the engine has to judge the network.
@@ -49,7 +50,7 @@ int runReport(const ReportOptions& o, std::ostream& out, std::ostream&)
             throw CliFailure(ExitBadInput, o.project + ": network \"" + cp1252ToUtf8(network.m_strName)
                                                + "\" needs two nodes and no empty slots to be compared with "
                                                + *o.di);
-        diText = ReadDIFile(*o.di);
+        diText = readNetworkDIFile(*o.di, network);
     }
     if (o.language.empty())
         useProgramTexts();

@@ -11,6 +11,7 @@
 #include "model/codepage.h"
 #include "model/fieldchecks.h"
 #include "model/network.h"
+#include "results/resultsnetwork.h"
 
 void requirePlannableNetwork(const std::string& project, const CNetwork& network)
 {
@@ -23,9 +24,19 @@ void requirePlannableNetwork(const std::string& project, const CNetwork& network
                          project + ": " + name + " has fewer than two nodes, so no links to compare");
 }
 
+std::string readNetworkDIFile(const std::string& diFile, const CNetwork& network)
+{
+    std::string text = ReadDIFile(diFile);
+    if (const std::optional<DIMismatch> mismatch = findDIMismatch(text, network)) {
+        useProgramTexts();
+        throw CliFailure(ExitBadInput, diMismatchMessage(diFile, network, *mismatch));
+    }
+    return text;
+}
+
 DIMeasurements readNetworkReports(const std::string& diFile, const CNetwork& network, std::ostream& err)
 {
-    DIMeasurements di = measureDI(ReadDIFile(diFile), network);
+    DIMeasurements di = measureDI(readNetworkDIFile(diFile, network), network);
     if (!di.unknownSerials.empty()) {
         std::vector<std::string> missing;
         for (std::int32_t serial : di.unknownSerials)
@@ -34,6 +45,18 @@ DIMeasurements readNetworkReports(const std::string& diFile, const CNetwork& net
         err << visibleText(missingSerialsMessage(missing)) << '\n';
     }
     return di;
+}
+
+LoadedResults readNetworkResults(const std::string& path, const CNetwork& network, std::optional<int> row)
+{
+    LoadedResults results = loadResultsFile(path);
+    if (const std::optional<std::string> difference = resultsNetworkDifference(*results.network, network))
+        throw CliFailure(ExitBadInput, path + " holds the results of another network: " + *difference);
+    const arma::uword rows = results.table.n_rows;
+    if (row && static_cast<arma::uword>(*row) > rows)
+        throw CliFailure(ExitBadInput, path + " holds results 1 to " + std::to_string(rows) + ", not "
+                                           + std::to_string(*row));
+    return results;
 }
 
 std::optional<ChannelParameters> readCalibrationOption(const std::optional<std::string>& path,

@@ -4,6 +4,7 @@
 
 #include "analysis/dimeasurements.h"
 #include "engine/channelparameters.h"
+#include "results/resultsfile.h"
 
 class CNetwork;
 
@@ -14,9 +15,17 @@ class CNetwork;
 // than two nodes (CliFailure, exit status 2, naming the project).
 void requirePlannableNetwork(const std::string& project, const CNetwork& network);
 
+// The text of a DI-file of the network. A file that holds no DI line, or no device of the network,
+// is refused (CliFailure, exit status 2, naming the file and the first line that shows it).
+std::string readNetworkDIFile(const std::string& diFile, const CNetwork& network);
+
 // The DI-file matched to the network; unknown serial numbers are told on `err` as the analysis
 // pane tells them.
 DIMeasurements readNetworkReports(const std::string& diFile, const CNetwork& network, std::ostream& err);
+
+// The results file of the network, whose rows reach the one --row names (counted from 1). Results of
+// another network, or a row beyond them, are refused (CliFailure, exit status 2).
+LoadedResults readNetworkResults(const std::string& path, const CNetwork& network, std::optional<int> row);
 
 // The channel model of a calibration file for the network, or nothing without a file. A file made
 // for another band is refused (CliFailure, exit status 2).

@@ -12,7 +12,7 @@ CNetwork& openProjectNetwork(const std::string& path, const std::optional<std::s
                              CVeloraDoc& doc)
 {
     if (OnOpenDocument(doc, path) != DocumentFileKind::Project)
-        throw CliFailure(ExitBadInput, path + " is not a project file (.rfp)");
+        throw CliFailure(ExitBadInput, path + " is a results file, not a project");
     if (networkName) {
         if (CNetwork* named = doc.ensureNetworks().find(*networkName))
             return *named;

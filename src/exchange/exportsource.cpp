@@ -14,24 +14,26 @@ std::string quotedName(const std::string& cp1252)
 
 CExportSource::CExportSource(const std::string& path, const std::string* networkName, std::optional<int> row)
 {
-    switch (documentFileKind(path)) {
+    // Read once, so that standard input ("-") serves as well as a file.
+    const std::string bytes = readFileBytes(path);
+    switch (documentFileKindOf(bytes)) {
     case DocumentFileKind::Project:
-        openProject(path, networkName, row);
+        openProject(path, bytes, networkName, row);
         break;
     case DocumentFileKind::Results:
-        openResults(path, networkName, row);
+        openResults(path, bytes, networkName, row);
         break;
     case DocumentFileKind::Other:
-        throw ExportError(fileNameOf(path) + " is neither a project (.rfp) nor a results file (.rfr)");
+        throw ExportError(notAVeloraFileMessage(path));
     }
 }
 
-void CExportSource::openProject(const std::string& path, const std::string* networkName,
-                                std::optional<int> row)
+void CExportSource::openProject(const std::string& path, std::string_view bytes,
+                                const std::string* networkName, std::optional<int> row)
 {
     if (row)
         throw ExportError("a project holds no results; --row needs a results file (.rfr)");
-    OnOpenDocument(m_Doc, path);
+    loadProject(m_Doc, bytes, fileNameOf(path));
     const CNetwork* network = nullptr;
     if (networkName) {
         network = m_Doc.networks() ? m_Doc.networks()->find(*networkName) : nullptr;
@@ -47,10 +49,10 @@ void CExportSource::openProject(const std::string& path, const std::string* netw
     m_Scene = sceneOfNetwork(*network);
 }
 
-void CExportSource::openResults(const std::string& path, const std::string* networkName,
-                                std::optional<int> row)
+void CExportSource::openResults(const std::string& path, std::string_view bytes,
+                                const std::string* networkName, std::optional<int> row)
 {
-    m_Results = loadResultsFile(path);
+    m_Results = loadResults(bytes, fileNameOf(path));
     const CNetwork& network = *m_Results.network;
     if (networkName && *networkName != network.m_strName)
         throw ExportError(fileNameOf(path) + " holds the results of network " + quotedName(network.m_strName)

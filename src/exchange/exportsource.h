@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "exchange/exportscene.h"
 #include "model/veloradoc.h"
@@ -20,8 +21,10 @@ public:
     const ExportScene& scene() const { return m_Scene; }
 
 private:
-    void openProject(const std::string& path, const std::string* networkName, std::optional<int> row);
-    void openResults(const std::string& path, const std::string* networkName, std::optional<int> row);
+    void openProject(const std::string& path, std::string_view bytes, const std::string* networkName,
+                     std::optional<int> row);
+    void openResults(const std::string& path, std::string_view bytes, const std::string* networkName,
+                     std::optional<int> row);
 
     CVeloraDoc m_Doc;
     LoadedResults m_Results;

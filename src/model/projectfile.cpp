@@ -10,25 +10,54 @@
 
 namespace {
 
-bool endsWith(const std::string& text, std::string_view suffix)
-{
-    return text.size() >= suffix.size()
-           && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // Smallest encoding of one network: key, name and reserved text (1 byte each), four int32, a bool
 // and a node count.
 constexpr std::size_t kMinNetworkBytes = 3 + 16 + 1 + 2;
 
 } // namespace
 
+DocumentFileKind documentFileKindOf(std::string_view fileBytes)
+{
+    const double version = probeFileVersion(fileBytes);
+    CArchiveReader archive(fileBytes, std::string());
+    bool headed = false;
+    try {
+        if (version > 1.0) {
+            headed = archive.readString("version header").find("Version") != std::string::npos;
+            if (!headed)
+                return DocumentFileKind::Other;
+        } else {
+            try {
+                skipVersionHeader(archive, version);
+            } catch (const ArchiveError&) {
+                return DocumentFileKind::Project; // a header naming an old version: the reader says why
+            }
+        }
+        CArchiveReader results = archive;
+        results.readCount("results block size");
+        if (fileBytes.substr(results.offset()).starts_with("ARMA_FLD_BIN\n"))
+            return DocumentFileKind::Results;
+        if (headed)
+            return DocumentFileKind::Project;
+        // Files of version 1.0 have no header to be known by: their network count must fit.
+        const std::int32_t count = archive.readInt32("network count");
+        return count > 0 && static_cast<std::uint64_t>(count) * kMinNetworkBytes <= archive.remaining()
+                   ? DocumentFileKind::Project
+                   : DocumentFileKind::Other;
+    } catch (const ArchiveError&) {
+        // Too short for a results block; a header with too little after it is a project cut short.
+        return headed ? DocumentFileKind::Project : DocumentFileKind::Other;
+    }
+}
+
 DocumentFileKind documentFileKind(const std::string& path)
 {
-    if (endsWith(path, ".rfr"))
-        return DocumentFileKind::Results;
-    if (endsWith(path, ".rfp"))
-        return DocumentFileKind::Project;
-    return DocumentFileKind::Other;
+    return documentFileKindOf(readFileBytes(path));
+}
+
+std::string notAVeloraFileMessage(const std::string& path)
+{
+    return path + " is neither a project nor a results file of Velora Studio";
 }
 
 std::string storeProject(const CVeloraDoc& doc)
@@ -82,11 +111,14 @@ DocumentFileKind OnOpenDocument(CVeloraDoc& doc, const std::string& path)
     doc.DeleteContents();
     doc.SetModifiedFlag();
     try {
-        const DocumentFileKind kind = documentFileKind(path);
+        const std::string bytes = readFileBytes(path);
+        const DocumentFileKind kind = documentFileKindOf(bytes);
         if (kind == DocumentFileKind::Project)
-            loadProject(doc, readFileBytes(path), fileNameOf(path));
+            loadProject(doc, bytes, fileNameOf(path));
         else if (kind == DocumentFileKind::Results)
-            doc.setFileVersion(probeFileVersion(readFileBytes(path)));
+            doc.setFileVersion(probeFileVersion(bytes));
+        else
+            throw FileError(notAVeloraFileMessage(path), path);
         doc.SetModifiedFlag(false);
         return kind;
     } catch (...) {

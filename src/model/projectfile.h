@@ -4,10 +4,15 @@
 
 class CVeloraDoc;
 
-// What a file name says a file is: ".rfp" a project, ".rfr" a results file (exact, case-sensitive
-// comparison of the end of the name); any other name is not read at all.
+// What a file holds, told by its bytes and not by its name (an extensionless or upper-case name is
+// read like any other): a results file has its results block right after the version header, a
+// project the version header or, in files of version 1.0, none; anything else is neither.
 enum class DocumentFileKind { Project, Results, Other };
+DocumentFileKind documentFileKindOf(std::string_view fileBytes);
+// The same for a file on disk or "-" (standard input); throws FileError when it cannot be read.
 DocumentFileKind documentFileKind(const std::string& path);
+// The sentence for a file that is neither a project nor a results file.
+std::string notAVeloraFileMessage(const std::string& path);
 
 // The bytes of a project file: version header, network count, keyed network records.
 std::string storeProject(const CVeloraDoc& doc);
@@ -19,8 +24,8 @@ void loadProject(CVeloraDoc& doc, std::string_view fileBytes, const std::string&
 // Opening a file into the document: the document is emptied, then a project is loaded and the
 // document marked as not modified. A results file is not read here: the returned kind tells the
 // caller to hand the file to the results loader (the document stays empty; its file version is set).
-// Any other name reads nothing and succeeds. On an error (FileError, ArchiveError) the document is
-// emptied again and the error is passed on.
+// A file that is neither throws FileError, never opening as an empty project. On an error
+// (FileError, ArchiveError) the document is emptied again and the error is passed on.
 DocumentFileKind OnOpenDocument(CVeloraDoc& doc, const std::string& path);
 // Saves the document safely; clears the modified flag on success. Throws FileError on failure, the
 // old file then stays as it was and the document stays modified.

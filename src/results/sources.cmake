@@ -2,4 +2,5 @@
 target_sources(velora_core PRIVATE
   results/armastream.cpp
   results/resultrow.cpp
-  results/resultsfile.cpp)
+  results/resultsfile.cpp
+  results/resultsnetwork.cpp)

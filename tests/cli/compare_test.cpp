@@ -163,9 +163,9 @@ TEST_F(PlanCommands, RefusesWhatDoesNotFit)
     const Case cases[] = {
         {{"compare", path("town.rfp"), di, "--row", "1"}, 1, "--row needs --results"},
         {{"compare", path("town.rfp"), di, "--results", path("town.rfr"), "--row", "9"},
-         1,
-         "town.rfr has 3 results"},
-        {{"compare", path("other.rfp"), di, "--results", path("town.rfr")}, 2, "network of 20 nodes"},
+         2,
+         "town.rfr holds results 1 to 3, not 9"},
+        {{"compare", path("other.rfp"), di, "--results", path("town.rfr")}, 2, "network has 20 nodes"},
         {{"compare", path("town.rfp"), path("missing.csv")}, 2, "missing.csv"},
         {{"calibrate", path("town.rfp")}, 1, "give one project file (.rfp) and one DI-file (.csv)"},
         {{"simulate", path("town.rfp"), "--calibration", path("band169.json")}, 2, "another frequency band"},

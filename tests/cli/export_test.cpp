@@ -170,7 +170,7 @@ TEST_F(ExportCommands, RequestsTheFileCannotAnswer)
          "run.rfr holds the results of network \"Netzwerk_#1\", not \"Nord\""},
         {{"export-geojson", path("nodes.csv"), "--output", out},
          ExitBadInput,
-         "nodes.csv is neither a project (.rfp) nor a results file (.rfr)"},
+         "nodes.csv is neither a project nor a results file"},
         {{"export-kml", write("short.rfr", "\x03"), "--output", out}, ExitBadInput, ""},
         {{"export-geojson", path("run.rfr"), "--layer", "lines", "--output", out},
          ExitUsage,

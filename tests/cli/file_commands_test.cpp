@@ -116,8 +116,10 @@ TEST_F(FileCommands, InspectErrorsNameTheFileAndTheExitStatusSaysWhy)
         {{"inspect", "a.rfp", "--xml"}, ExitUsage, "unknown option --xml"},
         {{"inspect", path("none.rfp")}, ExitBadInput, "none.rfp"},
         {{"inspect", write("cut.rfp", good.substr(0, good.size() - 4))}, ExitBadInput, "cut.rfp: byte "},
-        {{"inspect", write("plan.txt", good)}, ExitBadInput, "neither a project"},
-        {{"inspect", write("bad.rfr", good)}, ExitBadInput, "bad.rfr: byte 27, results table"},
+        {{"inspect", write("plan.txt", "234;107;\n")}, ExitBadInput, "plan.txt is neither a project"},
+        {{"inspect", write("bad.rfr", good.substr(0, 25) + std::string("\x0f\0ARMA_FLD_BIN\nzz", 17))},
+         ExitBadInput,
+         "bad.rfr: byte 40, results table"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run(c.args), c.status) << c.message;

@@ -326,19 +326,19 @@ TEST_F(HostileFiles, DIFilesCostMemoryInProportionToTheirLines)
     EXPECT_EQ(run.status, 0) << run.err;
     expectBounded(run, path("big.rfp"), "di on 99 000 nodes");
 
-    // Empty lines, and one line of a hundred megabytes of ";".
+    // Empty lines after one device of the network, and one line of a hundred megabytes of ";".
     const struct {
         const char* file;
         std::uintmax_t size;
         std::string head;
         char fill;
-    } texts[] = {{"empty.csv", (64u << 20) / kScale, "", '\n'},
+    } texts[] = {{"empty.csv", (64u << 20) / kScale, "2;1;\n", '\n'},
                  {"long.csv", (100u << 20) / kScale, "2;1;", ';'}};
     for (const auto& t : texts) {
         std::string text = t.head;
         text.resize(t.size, t.fill);
         std::ofstream(path(t.file), std::ios::binary) << text;
-        std::ofstream(path("two.csv")) << "name;lat;lon;serial\nA;47,1;8,5;0\nB;47,2;8,6;1\n";
+        std::ofstream(path("two.csv")) << "name;lat;lon;serial\nA;47,1;8,5;1\nB;47,2;8,6;2\n";
         ASSERT_EQ(runTool({"import-nodes", path("two.csv"), "--output", path("two.rfp")}, m_Dir).status, 0);
         run = runTool({"di", path("two.rfp"), path(t.file)}, m_Dir);
         EXPECT_EQ(run.status, 0) << t.file << "\n" << run.err;

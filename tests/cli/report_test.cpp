@@ -80,7 +80,9 @@ TEST_F(ReportCommand, RefusesWhatItCannotReportOn)
     const Case cases[] = {
         {{"--row", "2"}, ExitUsage, "--row needs --results"},
         {{"--language", "hun"}, ExitUsage, "--language takes deu, eng or fra, not \"hun\""},
-        {{"--results", path("town.rfr"), "--row", "99"}, ExitBadInput, "there is no result 99"},
+        {{"--results", path("town.rfr"), "--row", "99"},
+         ExitBadInput,
+         "town.rfr holds results 1 to 3, not 99"},
         {{"--results", kTown}, ExitBadInput, "results table"},
         {{"--network", "Nowhere"}, ExitBadInput, "Nowhere"},
         {{"--di", path("missing.csv")}, ExitBadInput, "missing.csv"},

@@ -133,12 +133,12 @@ TEST_F(CliUsage, NamesFromTheTerminalReachTheModelInItsCodePage)
 TEST_F(CliUsage, JsonRunsReportFailuresAsJson)
 {
     const std::string project = this->project();
-    write("bad.rfr", read("p.rfp"));
+    write("bad.rfr", read("p.rfp").substr(0, 25) + std::string("\x0f\0ARMA_FLD_BIN\nzz", 17));
     ASSERT_EQ(run({"inspect", path("bad.rfr"), "--json"}), ExitBadInput);
     const auto failure = nlohmann::json::parse(m_Out.str());
     EXPECT_EQ(failure["status"], ExitBadInput);
     EXPECT_EQ(failure["file"], "bad.rfr");
-    EXPECT_EQ(failure["offset"], 27);
+    EXPECT_EQ(failure["offset"], 40);
     EXPECT_EQ(failure["field"], "results table");
     EXPECT_EQ("velora inspect: " + failure["message"].get<std::string>() + "\n", m_Err.str());
 

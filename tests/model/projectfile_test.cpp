@@ -278,31 +278,49 @@ TEST(ProjectFile, LyingFilesAreRejectedWithOffsetAndField)
     }
 }
 
-TEST(ProjectFile, OpenReadsByNameAndEmptiesTheDocumentOnError)
+TEST(ProjectFile, OpenTellsTheKindByContentAndEmptiesTheDocumentOnError)
 {
     TempDir dir;
     CVeloraDoc source;
     addNetwork(source, "N", 1);
     const std::string bytes = storeProject(source);
+    CArchiveWriter results;
+    writeVersionHeader(results);
+    results.writeCount(13);
+    results.writeBytes("ARMA_FLD_BIN\n");
     const struct {
         const char* name;
+        std::string bytes;
         DocumentFileKind kind;
         int networks;
     } cases[] = {
-        {"p.rfp", DocumentFileKind::Project, 1},
-        {"p.RFP", DocumentFileKind::Other, 0},
-        {"p.rfp.bak", DocumentFileKind::Other, 0},
-        {"r.rfr", DocumentFileKind::Results, 0},
+        {"p.rfp", bytes, DocumentFileKind::Project, 1},
+        {"P.RFP", bytes, DocumentFileKind::Project, 1},
+        {"noext_project", bytes, DocumentFileKind::Project, 1},
+        {"project.rfr", bytes, DocumentFileKind::Project, 1},
+        {"RESULTS", results.bytes(), DocumentFileKind::Results, 0},
+        {"r.rfp", results.bytes(), DocumentFileKind::Results, 0},
     };
     for (const auto& c : cases) {
         const std::string path = (dir.path / c.name).string();
-        writeFileSafely(path, bytes);
+        writeFileSafely(path, c.bytes);
         CVeloraDoc doc;
         addNetwork(doc, "Old", 1);
         EXPECT_EQ(OnOpenDocument(doc, path), c.kind) << c.name;
         EXPECT_EQ(doc.networks()->size(), c.networks) << c.name;
         EXPECT_FALSE(doc.IsModified());
     }
+    // Neither kind: never an empty project.
+    for (const std::string& neither : {std::string(), std::string("hello\n"), std::string("\x05hello")}) {
+        const std::string path = (dir.path / "neither.csv").string();
+        writeFileSafely(path, neither);
+        EXPECT_EQ(documentFileKindOf(neither), DocumentFileKind::Other) << neither;
+        CVeloraDoc doc;
+        addNetwork(doc, "Old", 1);
+        EXPECT_THROW(OnOpenDocument(doc, path), FileError) << neither;
+        EXPECT_TRUE(doc.networks()->empty());
+    }
+    EXPECT_EQ(documentFileKindOf(headerBytes()), DocumentFileKind::Project); // a project cut short
 
     const std::string broken = (dir.path / "broken.rfp").string();
     writeFileSafely(broken, bytes.substr(0, bytes.size() - 5));

@@ -1,6 +1,7 @@
 #include "ui/analysis/resultsbar.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -153,7 +154,7 @@ void CResultsBar::showOutput(const COutputEntryList& entries, std::uint16_t page
     m_pOutput->render();
 }
 
-QString CResultsBar::chooseDIFile(std::string& text)
+QString CResultsBar::chooseDIFile(std::string& text, const CNetwork& network)
 {
     const QString path =
         prompts::openFileName(this, QStringLiteral("DAGInfo "), QStringLiteral("DAGInfo (*.csv)"));
@@ -165,6 +166,12 @@ QString CResultsBar::chooseDIFile(std::string& text)
         prompts::message(this, QString::fromLocal8Bit(error.what()));
         return {};
     }
+    // A file of another network, or no DI-file at all, is not shown as if it matched.
+    if (const std::optional<DIMismatch> mismatch = findDIMismatch(text, network)) {
+        prompts::message(this, QString::fromStdString(diMismatchMessage(
+                                   QDir::toNativeSeparators(path).toStdString(), network, *mismatch)));
+        return {};
+    }
     m_strLastDIFile = path;
     showDifferingDevices({});
     return path;
@@ -173,10 +180,8 @@ QString CResultsBar::chooseDIFile(std::string& text)
 void CResultsBar::OnDIFile(DIMode mode)
 {
     std::string text;
-    if (chooseDIFile(text).isEmpty())
-        return;
     CNetwork* network = m_Doc.GetCurrentNetwork();
-    if (!network)
+    if (!network || chooseDIFile(text, *network).isEmpty())
         return;
     const DIResult result =
         BuildDIResult(network->nodeCount(), text, *network, [this](const std::vector<std::string>& missing) {
@@ -221,7 +226,7 @@ void CResultsBar::OnCompareWithPlan()
 {
     std::string text;
     CNetwork* network = m_Doc.GetCurrentNetwork();
-    if (!network || chooseDIFile(text).isEmpty())
+    if (!network || chooseDIFile(text, *network).isEmpty())
         return;
     const DIMeasurements di = measureDI(text, *network);
     if (!di.unknownSerials.empty()) {
@@ -279,6 +284,10 @@ void CResultsBar::OnCalibrate()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         calibration = calibrateChannel(*network, di);
         QApplication::restoreOverrideCursor();
+        if (calibration.links == 0) {
+            prompts::message(this, uiText(IDS_CALIBRATION_NOREPORTS));
+            return; // nothing was fitted, so the old calibration file stays
+        }
         writeCalibrationFile(path, calibration, network->m_nFrequencyBand);
     } catch (const std::exception& error) {
         if (QApplication::overrideCursor())

@@ -96,7 +96,7 @@ private:
     bool pageLoaded() const;
     void showOutput(const COutputEntryList& entries, std::uint16_t page = kAnalysisPage);
     // The DI-file the planner picks, read; empty when cancelled or unreadable (after the message).
-    QString chooseDIFile(std::string& text);
+    QString chooseDIFile(std::string& text, const CNetwork& network);
     // The calibration kept beside the project, if any; a file that cannot be used is told.
     std::optional<ChannelParameters> projectChannel(const CNetwork& network);
     // Lists the devices whose parent differs, in the current language.

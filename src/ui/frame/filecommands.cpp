@@ -37,12 +37,13 @@ QString CFileCommands::title() const
 
 bool CFileCommands::pathIsResults() const
 {
-    return documentFileKind(local(m_strPath)) == DocumentFileKind::Results;
+    return m_bPathIsResults;
 }
 
-void CFileCommands::setPath(const QString& path)
+void CFileCommands::setPath(const QString& path, bool isResults)
 {
     m_strPath = path;
+    m_bPathIsResults = isResults;
     updateWindowTitle();
 }
 
@@ -104,15 +105,16 @@ bool CFileCommands::openDocument(const QString& path)
                              .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(error.what())));
         return false;
     }
-    setPath(QFileInfo(path).absoluteFilePath());
+    setPath(QFileInfo(path).absoluteFilePath(), kind == DocumentFileKind::Results);
     CAppSettings().addRecentFile(m_strPath);
     emit documentReset();
     if (kind == DocumentFileKind::Results) {
         emit resultsFileOpened(QString(m_strPath)); // a copy: the receiver retitles the document
         // Opened, not edited: the network brought in from the results is the file's content.
         m_Frame.document().SetModifiedFlag(false);
-    } else if (kind == DocumentFileKind::Project)
+    } else {
         emit projectLoaded();
+    }
     return true;
 }
 
@@ -133,9 +135,11 @@ bool CFileCommands::DoSave(const QString& path, bool replace)
     const bool fromDialog = name.isEmpty();
     if (fromDialog) {
         QString proposal = m_strPath;
-        if (pathIsResults())
-            proposal = proposal.left(proposal.size() - 4) + QStringLiteral(".rfp");
-        else if (proposal.isEmpty() && replace)
+        if (pathIsResults()) {
+            if (proposal.endsWith(QStringLiteral(".rfr"), Qt::CaseInsensitive))
+                proposal.chop(4);
+            proposal += QStringLiteral(".rfp");
+        } else if (proposal.isEmpty() && replace)
             proposal = QString::fromStdString(proposedProjectName(title().toStdString()));
         name = prompts::saveFileName(&m_Frame, uiText(replace ? IDS_SAVE : MY_IDS_SAVEFILECOPY), proposal,
                                      kProjectFilter);

@@ -50,11 +50,12 @@ signals:
     void resultsFileOpened(const QString& path);
 
 private:
-    void setPath(const QString& path);
-    // True when the path names a results file: Save then asks for a project name.
+    void setPath(const QString& path, bool isResults = false);
+    // True when the path is a results file that was opened: Save then asks for a project name.
     bool pathIsResults() const;
 
     CMainFrame& m_Frame;
     QString m_strPath;
+    bool m_bPathIsResults = false;
     QList<QAction*> m_RecentActions;
 };

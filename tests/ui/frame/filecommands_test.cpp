@@ -75,7 +75,10 @@ private slots:
 
     void resultsFileIsHandedOverAndNeverOverwrittenByASave()
     {
-        const QByteArray results("not a project, a results file handed to the analysis pane");
+        // Known by its content: the results block follows the header (the rest is cut off here).
+        const QByteArray results("\x18Velora Version :1.02.0.0\x0d\x00"
+                                 "ARMA_FLD_BIN\n",
+                                 40);
         writeAll(file("run.rfr"), results);
         QSignalSpy handed(&commands(), &CFileCommands::resultsFileOpened);
         QVERIFY(commands().openDocument(file("run.rfr")));
@@ -105,6 +108,28 @@ private slots:
         QVERIFY(prompts::shownTexts().first().contains(QStringLiteral("could not be read")));
         QVERIFY(commands().path().isEmpty());
         QVERIFY(!doc().networks() || doc().networks()->size() == 0);
+    }
+
+    void fileKindComesFromTheContentNotTheName()
+    {
+        addNode(100.0);
+        QVERIFY(commands().DoSave(file("kind.rfp"), true));
+        QVERIFY(QFile::copy(file("kind.rfp"), file("noext_project")));
+        QVERIFY(commands().openDocument(file("noext_project")));
+        QCOMPARE(doc().GetCurrentNetwork()->nodeCount(), 1);
+        QCOMPARE(commands().path(), file("noext_project"));
+
+        // Neither kind: a message, never an empty project that a Save would write.
+        writeAll(file("notes"), QByteArray("234;107;\n"));
+        prompts::clearShownTexts();
+        QVERIFY(!commands().openDocument(file("notes")));
+        QCOMPARE(prompts::shownTexts().size(), 1);
+        QVERIFY(
+            prompts::shownTexts().first().contains(QStringLiteral("neither a project nor a results file")));
+        QVERIFY(commands().path().isEmpty());
+        prompts::setNextFileName(QString());
+        commands().OnFileSave();
+        QVERIFY(!QFile::exists(file("notes.rfp")));
     }
 
     void failedSaveAfterYesStopsTheCaller()
