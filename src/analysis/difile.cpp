@@ -59,18 +59,6 @@ std::int32_t readSerial(std::string_view text)
     return storedSerialNumber(static_cast<std::uint32_t>(value));
 }
 
-// The number before the first `separator`, which is removed with the text before it. Without a
-// separator the number is read from the empty text (0) and nothing is removed.
-std::int32_t takeField(std::string_view& text, char separator, std::int32_t (*read)(std::string_view))
-{
-    const std::size_t p = text.find(separator);
-    if (p == std::string_view::npos)
-        return 0;
-    const std::int32_t value = read(text.substr(0, p));
-    text.remove_prefix(p + 1);
-    return value;
-}
-
 // Optional blanks, then at least one digit, then optional blanks up to the end of the field.
 bool isNumberField(std::string_view field)
 {
@@ -156,20 +144,35 @@ void keepLatestReports(std::vector<DIReportedMetric>& metrics)
 
 } // namespace
 
-DILineCursor::DILineCursor(std::string_view line) : m_Rest(line)
+DILineCursor::DILineCursor(std::string_view line)
+    : m_Line(line), m_nSlash(line.find('/')), m_nSemicolon(line.find(';'))
 {
-    clientSerial = takeField(m_Rest, ';', readSerial);
-    parentSerial = takeField(m_Rest, ';', readSerial);
+    clientSerial = takeField(';', m_nSemicolon, readSerial);
+    parentSerial = takeField(';', m_nSemicolon, readSerial);
+}
+
+std::int32_t DILineCursor::takeField(char separator, std::size_t& next,
+                                     std::int32_t (*read)(std::string_view))
+{
+    // The text before the cursor is gone, so a separator found there is searched for again; none at
+    // all stays none.
+    if (next != std::string_view::npos && next < m_nPos)
+        next = m_Line.find(separator, m_nPos);
+    if (next == std::string_view::npos)
+        return 0;
+    const std::int32_t value = read(m_Line.substr(m_nPos, next - m_nPos));
+    m_nPos = next + 1;
+    return value;
 }
 
 bool DILineCursor::next(NodeItemWithMetric& entry)
 {
-    if (m_Rest.size() <= 4)
+    if (m_Line.size() - m_nPos <= 4)
         return false;
-    const std::size_t before = m_Rest.size();
-    entry.neighbourSerial = takeField(m_Rest, '/', readSerial);
-    entry.metric = takeField(m_Rest, ';', readNumber);
-    return m_Rest.size() != before;
+    const std::size_t before = m_nPos;
+    entry.neighbourSerial = takeField('/', m_nSlash, readSerial);
+    entry.metric = takeField(';', m_nSemicolon, readNumber);
+    return m_nPos != before;
 }
 
 double DIResult::linkMetric(int i, int k) const

@@ -59,7 +59,14 @@ public:
     std::int32_t parentSerial = 0;
 
 private:
-    std::string_view m_Rest;
+    // The number before the next `separator`, which the cursor passes; without one, 0 and the cursor
+    // stays. `next` is where that separator was last seen, so each is searched for once per line.
+    std::int32_t takeField(char separator, std::size_t& next, std::int32_t (*read)(std::string_view));
+
+    std::string_view m_Line;
+    std::size_t m_nPos = 0;
+    std::size_t m_nSlash;
+    std::size_t m_nSemicolon;
 };
 
 // Parses one line "client;parent;serial/metric;serial/metric;..." with the number reading of C's
