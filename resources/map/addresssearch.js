@@ -32,7 +32,9 @@ function geocoderFetch(path, params) {
             return fetch(key, { headers: { 'Accept-Language': document.body.dataset.lang } })
                 .then(function (response) { return response.ok ? response.json() : null; })
                 .then(function (answer) {
-                    geocoderCache[key] = answer;
+                    // A failed request is asked again next time; the service may be back.
+                    if (answer !== null)
+                        geocoderCache[key] = answer;
                     return answer;
                 })
                 .catch(function () { return null; });
@@ -43,11 +45,12 @@ function geocoderFetch(path, params) {
     return result;
 }
 
-// Places for a text: [{ name, location: LatLng, bounds: LatLngBounds or null }].
+// Places for a text: [{ name, location: LatLng, bounds: LatLngBounds or null }]; null when no
+// geocoding service answered, which the planner is told apart from a place that was not found.
 function searchPlaces(text) {
     return geocoderFetch('search', { q: text, limit: 5 }).then(function (answer) {
         if (!Array.isArray(answer))
-            return [];
+            return null;
         return answer.map(function (place) {
             var box = place.boundingbox;
             var bounds = Array.isArray(box) && box.length === 4
@@ -78,7 +81,9 @@ function searchInput(use) {
     if (!text)
         return;
     searchPlaces(text).then(function (places) {
-        if (places.length === 0)
+        if (places === null)
+            alert(pageTexts.geocoderUnavailable);
+        else if (places.length === 0)
             alertPlaceNotFound(text);
         else
             use(places);
@@ -123,7 +128,7 @@ function attachAddressSearch() {
         minLength: 3,
         source: function (request, response) {
             searchPlaces(request.term).then(function (places) {
-                response(places.map(function (place) {
+                response((places || []).map(function (place) {
                     return { label: place.name, value: place.name, place: place };
                 }));
             });

@@ -56,7 +56,9 @@ function loadScripts() {
 function fetchTexts() {
     var wanted = {
         placeNode: IDS.PLACENODE, placeMarkerTip: IDS.PLACEMARKERTIP, addressTip: IDS.ADDRESSTIP,
-        placeNotFound: IDS.PLACENOTFOUND, deleteEntry: IDS.BUTTON_DELETE, noInternet: IDS.NOINTERNET,
+        addressLabel: IDS.ADDRESSLABEL, placeNotFound: IDS.PLACENOTFOUND,
+        geocoderUnavailable: IDS.GEOCODERUNAVAILABLE, deleteEntry: IDS.BUTTON_DELETE, noInternet: IDS.NOINTERNET,
+        closeNotice: IDS.CLOSENOTICE,
         legendTitle: IDS.LEGEND_TITLE, legendGood: IDS.LEGEND_GOOD, legendBad: IDS.LEGEND_BAD,
         legendUnused: IDS.LEGEND_UNUSED
     };
@@ -138,21 +140,55 @@ function createMap() {
         attribution: escapeText(String(settings.attribution || ''))
     });
     base.on('tileerror', showOfflineNotice);
-    base.on('tileload', hideOfflineNotice);
+    base.on('tileload', function () {
+        noticeDismissed = false;
+        hideOfflineNotice();
+    });
     base.addTo(map);
 }
 
-// Without the tile server the map works on a plain background; a notice says why.
+// Without the tile server the map works on a plain background; a notice says why. The planner
+// may close it; it comes back when the page is reloaded (F5) or when tiles that loaded fail again.
+var noticeDismissed = false;
+
 function showOfflineNotice() {
     var notice = document.getElementById('noticeArea');
+    if (noticeDismissed || notice.style.display === 'block')
+        return;
     if (notice.parentNode !== map.getContainer())
         map.getContainer().appendChild(notice);
     notice.textContent = pageTexts.noInternet || '';
+    notice.setAttribute('role', 'status');
+    var close = document.createElement('button');
+    close.type = 'button';
+    close.id = 'noticeClose';
+    close.title = pageTexts.closeNotice || '';
+    close.setAttribute('aria-label', pageTexts.closeNotice || '');
+    L.DomEvent.disableClickPropagation(close);
+    close.addEventListener('click', function () {
+        noticeDismissed = true;
+        hideOfflineNotice();
+    });
+    notice.appendChild(close);
     notice.style.display = 'block';
+    refitMarkers();
 }
 
 function hideOfflineNotice() {
-    document.getElementById('noticeArea').style.display = 'none';
+    var notice = document.getElementById('noticeArea');
+    if (notice.style.display !== 'block')
+        return;
+    notice.style.display = 'none';
+    refitMarkers();
+}
+
+// The height at the canvas's bottom that the notice covers, kept free when markers are fitted.
+function noticeRoom() {
+    var notice = document.getElementById('noticeArea');
+    if (notice.style.display !== 'block')
+        return 0;
+    var canvas = map.getContainer().getBoundingClientRect();
+    return Math.max(0, Math.round(canvas.bottom - notice.getBoundingClientRect().top));
 }
 
 function createContextMenu() {
@@ -268,7 +304,7 @@ function initialize() {
         }
         // The host answers setloaded by sending the markers, which need all of the above.
         $('#placeButton').text(pageTexts.placeNode).attr('title', pageTexts.placeMarkerTip);
-        $('#addressLabel').attr('title', pageTexts.addressTip);
+        $('#addressLabel').text(pageTexts.addressLabel).attr('title', pageTexts.addressTip);
         buildLegend(map, { title: pageTexts.legendTitle, good: pageTexts.legendGood,
                            bad: pageTexts.legendBad, unused: pageTexts.legendUnused });
         bIsLoaded = true;

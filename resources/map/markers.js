@@ -190,9 +190,11 @@ function fitMarkers(bounds, cap) {
             map.setZoom(limit, { animate: false });
         markerFit = { bounds: bounds, cap: cap, centre: map.getCenter(), zoom: map.getZoom() };
     });
-    // An icon stands above its position, about half its width to either side.
+    // An icon stands above its position, about half its width to either side. The offline notice
+    // covers the canvas's bottom; at most half the canvas is given up for it.
+    var bottom = Math.max(out.bottom, Math.min(noticeRoom() + 4, Math.round(map.getSize().y / 2)));
     map.fitBounds(bounds, { animate: false, paddingTopLeft: [out.left + 14, out.top + 26],
-                            paddingBottomRight: [out.right + 14, out.bottom] });
+                            paddingBottomRight: [out.right + 14, bottom] });
 }
 
 function refitMarkers() {

@@ -49,10 +49,13 @@ function clearSuggestions() {
         suggestionLayer.clearLayers();
 }
 
-// `items`: one {lat, lng, colour, title} per node: a disc behind the node's marker.
-function showLoad(items) {
+// `items`: one {lat, lng, colour, title} per node: a disc behind the node's marker; `legend`
+// says what the colours mean.
+function showLoad(items, legend) {
     if (!bIsLoaded)
         return;
+    loadLegend = legend && Array.isArray(legend.rows) ? legend : null;
+    refreshLegend();
     loadLayer = emptiedLayer(loadLayer, 'loadPane', 550);
     items.forEach(function (item) {
         var disc = L.marker([Number(item.lat), Number(item.lng)], {
@@ -66,6 +69,8 @@ function showLoad(items) {
 }
 
 function clearLoad() {
+    loadLegend = null;
+    refreshLegend();
     if (loadLayer)
         loadLayer.clearLayers();
 }

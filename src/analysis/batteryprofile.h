@@ -8,6 +8,8 @@ struct BatteryProfile {
     double receiveMa = 12.0;
     double sleepMa = 0.005;
     int packetBytes = 127;
+    // The battery life the planner aims for; the load display marks the nodes that fall short.
+    double targetYears = 10.0;
 };
 
 // Share of time a node may transmit before it breaks the band's duty-cycle rule.

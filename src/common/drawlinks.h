@@ -52,10 +52,14 @@ linkBounds computeLinkBounds(std::span<const double> latitudes, std::span<const 
 // One update for a map view: the new link set, the nodes to show as aggregation nodes and the
 // nodes to mark as hazards. A producer posts it held by a shared pointer; the view reads it, sets
 // `consumed` once applied, and the request is released when the last holder lets go of it.
+// What the colours of a request's links mean, for the map's legend.
+enum class LinkLegend { Quality, Comparison };
+
 struct DrawLinksRequest {
     std::unique_ptr<CVXDrawLinkArray> links = std::make_unique<CVXDrawLinkArray>();
     std::vector<std::int32_t> aggregationNodes; // empty leaves the markers' aggregation state as it is
     std::vector<std::int32_t> hazardNodes;
+    LinkLegend legend = LinkLegend::Quality;
     std::atomic<bool> consumed{false};
 
     std::int32_t aggregationCount() const { return static_cast<std::int32_t>(aggregationNodes.size()); }

@@ -54,6 +54,7 @@ CComparisonDisplay BuildComparisonDisplay(const CNetwork& network, const DIMeasu
     }
     CComparisonDisplay display;
     display.request = std::make_shared<DrawLinksRequest>();
+    display.request->legend = LinkLegend::Comparison;
     for (const auto& [pair, side] : sides) {
         const CNetworkNode& a = *network.node(pair.first);
         const CNetworkNode& b = *network.node(pair.second);

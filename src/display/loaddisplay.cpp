@@ -19,20 +19,56 @@ std::string number(const char* format, double value)
 
 } // namespace
 
-std::string loadColour(double transmitShare, double dutyCycleLimit)
+LoadClass loadClass(const NodeLoad& load, double targetYears)
 {
-    const double level = dutyCycleLimit > 0 ? std::clamp(transmitShare / dutyCycleLimit, 0.0, 1.0) : 1.0;
-    // Green to yellow over the first half, yellow to red over the second.
-    const int red = static_cast<int>(std::lround(255 * std::min(1.0, 2 * level)));
-    const int green = static_cast<int>(std::lround(192 * std::min(1.0, 2 * (1 - level))));
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X00", red, green);
-    return text;
+    if (load.overDutyCycle)
+        return LoadClass::OverDutyCycle;
+    if (load.batteryYears >= targetYears)
+        return LoadClass::Lasting;
+    return load.batteryYears >= targetYears / 2 ? LoadClass::Short : LoadClass::VeryShort;
+}
+
+const char* loadClassColour(LoadClass loadClass)
+{
+    switch (loadClass) {
+    case LoadClass::Lasting:
+        return "#00C000";
+    case LoadClass::Short:
+        return "#F0D000";
+    case LoadClass::VeryShort:
+        return "#FF8000";
+    case LoadClass::OverDutyCycle:
+        break;
+    }
+    return "#FF0000";
+}
+
+std::string loadClassText(LoadClass loadClass, double targetYears, double dutyCycleLimit,
+                          const TextLookup& lookup)
+{
+    const std::string target = number("%g", targetYears);
+    const std::string half = number("%g", targetYears / 2);
+    switch (loadClass) {
+    case LoadClass::Lasting:
+        return COutputEntry::message(IDS_LEGEND_LOAD_LASTING, {target}, lookup).render(lookup);
+    case LoadClass::Short:
+        return COutputEntry::message(IDS_LEGEND_LOAD_SHORT, {half, target}, lookup).render(lookup);
+    case LoadClass::VeryShort:
+        return COutputEntry::message(IDS_LEGEND_LOAD_VERYSHORT, {half}, lookup).render(lookup);
+    case LoadClass::OverDutyCycle:
+        break;
+    }
+    return COutputEntry::message(IDS_LEGEND_LOAD_OVER, {percentText(dutyCycleLimit)}, lookup).render(lookup);
 }
 
 std::string percentText(double share)
 {
     return number("%.3g %%", 100 * share);
+}
+
+std::string batteryYearsText(double years)
+{
+    return number("%.1f", years);
 }
 
 COutputEntryList loadLines(const std::vector<NodeLoad>& loads, int resultNumber, double dutyCycleLimit,
@@ -47,7 +83,7 @@ COutputEntryList loadLines(const std::vector<NodeLoad>& loads, int resultNumber,
         lines.push_back(COutputEntry::message(
             IDS_LOAD_NODE,
             {cp1252ToUtf8(load.name), load.forwardedFor, number("%.0f", load.packetsPerHour),
-             percentText(load.transmitShare), number("%.1f", load.batteryYears)},
+             percentText(load.transmitShare), batteryYearsText(load.batteryYears)},
             lookup));
     }
     std::string over;

@@ -186,6 +186,10 @@ public:
     bool run(CVeloraApp& velora, const QDir& home)
     {
         CMainFrame* frame = velora.mainFrame();
+        // The pictures show the window at its size on a screen that has room for it, whatever
+        // the size of the screen they are taken on.
+        frame->setWindowState(Qt::WindowNoState);
+        frame->resize(CMainFrame::kPreferredSize);
         CVeloraDoc& doc = velora.document();
         const auto networkShown = [&](int nodes) {
             return [&, nodes] {

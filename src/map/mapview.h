@@ -111,6 +111,8 @@ public:
     // Calls the page's global function `name` with JSON-encoded arguments; false when the page
     // is not there to take it.
     bool callPage(const char* name, const QJsonArray& args);
+    // The map's legend for the colours of the links it shows.
+    void showLinkLegend(LinkLegend legend);
 
     CMapPage* mapPage() const { return m_pPage; }
     CMapExternal* external() const { return m_pExternal; }

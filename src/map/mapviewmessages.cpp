@@ -1,12 +1,15 @@
 // The map view's links and the messages that busy state, links and progress arrive by.
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QMetaObject>
 
+#include "display/comparisondisplay.h"
 #include "engine/run/runstate.h"
 #include "map/connstatus.h"
 #include "map/mapshell.h"
 #include "map/mapview.h"
 #include "model/network.h"
+#include "strings/localizedstring.h"
 
 bool CIEView::StoreLinks(const CVXDrawLinkArray& links, const linkBounds& bounds)
 {
@@ -18,6 +21,27 @@ void CIEView::ClearLinks()
 {
     m_Renderer.ClearLinks();
     StoreLinks(CVXDrawLinkArray{}, linkBounds{});
+    showLinkLegend(LinkLegend::Quality);
+}
+
+void CIEView::showLinkLegend(LinkLegend legend)
+{
+    if (legend == LinkLegend::Quality) {
+        callPage("setLinkLegend", {QJsonValue::Null});
+        return;
+    }
+    const std::pair<const char*, unsigned> rows[] = {{kBothRoutesColour, IDS_LEGEND_COMPARE_BOTH},
+                                                     {kOnlyPlannedColour, IDS_LEGEND_COMPARE_PLANNED},
+                                                     {kOnlyRealColour, IDS_LEGEND_COMPARE_REAL}};
+    QJsonArray list;
+    for (const auto& [colour, label] : rows)
+        list.append(
+            QJsonObject{{QStringLiteral("colour"), QLatin1String(colour)},
+                        {QStringLiteral("label"), QString::fromStdString(LoadLocalizedString(label))}});
+    callPage("setLinkLegend",
+             {QJsonObject{{QStringLiteral("title"),
+                           QString::fromStdString(LoadLocalizedString(IDS_LEGEND_COMPARE_TITLE))},
+                          {QStringLiteral("rows"), list}}});
 }
 
 QString CIEView::RenderTile(int x, int y, int zoom) const
@@ -58,6 +82,7 @@ void CIEView::OnShowLinks(const DrawLinksRequestPtr& request, std::optional<link
     request->consumed = true;
     OnSetBusy();
     StoreLinks(links, rectangle);
+    showLinkLegend(request->legend);
     OnRemoveBusy();
 }
 

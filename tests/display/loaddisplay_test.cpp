@@ -5,13 +5,30 @@
 #include "analysis/nodeload.h"
 #include "strings/stringids.h"
 
-TEST(LoadDisplay, ColourRunsFromGreenOverYellowToRedAtTheLimit)
+TEST(LoadDisplay, RingsSayWhetherTheBatteryLastsAndTheDutyCycleHolds)
 {
-    EXPECT_EQ(loadColour(0.0, 0.1), "#00C000");
-    EXPECT_EQ(loadColour(0.05, 0.1), "#FFC000");
-    EXPECT_EQ(loadColour(0.1, 0.1), "#FF0000");
-    EXPECT_EQ(loadColour(0.7, 0.1), "#FF0000");
-    EXPECT_EQ(loadColour(0.0, 0.0), "#FF0000"); // no share is allowed at all
+    struct Case {
+        double years;
+        bool over;
+        LoadClass expected;
+    };
+    // Target 10 years: 2.4 and 35 years no longer look alike, and the limit is red whatever the battery.
+    const Case cases[] = {{35.0, false, LoadClass::Lasting},  {10.0, false, LoadClass::Lasting},
+                          {9.9, false, LoadClass::Short},     {5.0, false, LoadClass::Short},
+                          {2.4, false, LoadClass::VeryShort}, {35.0, true, LoadClass::OverDutyCycle}};
+    for (const Case& c : cases) {
+        NodeLoad load;
+        load.batteryYears = c.years;
+        load.overDutyCycle = c.over;
+        EXPECT_EQ(loadClass(load, 10.0), c.expected) << c.years;
+    }
+    EXPECT_STREQ(loadClassColour(LoadClass::Lasting), "#00C000");
+    EXPECT_STREQ(loadClassColour(LoadClass::OverDutyCycle), "#FF0000");
+    const TextLookup lookup = [](unsigned id) -> std::string {
+        return id == IDS_LEGEND_LOAD_SHORT ? "%s to %s years" : id == IDS_LEGEND_LOAD_OVER ? "over %s" : "%s";
+    };
+    EXPECT_EQ(loadClassText(LoadClass::Short, 7.0, 0.1, lookup), "3.5 to 7 years");
+    EXPECT_EQ(loadClassText(LoadClass::OverDutyCycle, 7.0, 0.1, lookup), "over 10 %");
 }
 
 TEST(LoadDisplay, LinesListTheMostLoadedFirstAndNameThoseOverTheLimit)

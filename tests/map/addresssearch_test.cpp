@@ -44,6 +44,12 @@ private:
         times.append(m_Clock.elapsed());
         requestLines.append(line);
         userAgents.append(agent);
+        if (line.contains("down")) {
+            socket->write("HTTP/1.1 503 Service Unavailable\r\nAccess-Control-Allow-Origin: *\r\n"
+                          "Connection: close\r\nContent-Length: 0\r\n\r\n");
+            socket->disconnectFromHost();
+            return;
+        }
         const QByteArray body =
             line.contains("nowhere")
                 ? QByteArray("[]")
@@ -108,6 +114,14 @@ private slots:
             QString::fromStdString(LoadLocalizedString(IDS_PLACENOTFOUND)).replace("%s", "nowhere $& 1");
         QCOMPARE(m_Alerts.takeFirst(), expected);
         QCOMPARE(m_Doc.GetCurrentNetwork()->nodeCount(), 1);
+    }
+
+    // A service that does not answer is not a place that was not found.
+    void unansweredSearchSaysTheServiceIsMissing()
+    {
+        js("$('#address').val('down town'); $('#placeButton').click(); 0");
+        QVERIFY(waitUntil([&] { return !m_Alerts.isEmpty(); }, 15000));
+        QCOMPARE(m_Alerts.takeFirst(), QString::fromStdString(LoadLocalizedString(IDS_GEOCODERUNAVAILABLE)));
     }
 
     // Typing asks for suggestions only after a pause, and no faster than once a second.

@@ -93,6 +93,37 @@ private slots:
         m_pView->resize(before);
     }
 
+    // The planner closes the notice; while it is shown, fitting keeps the markers out from under it.
+    void offlineNoticeClosesAndStaysOutOfTheFit()
+    {
+        startOver();
+        QTRY_COMPARE(js("document.getElementById('noticeArea').style.display").toString(),
+                     QStringLiteral("block"));
+        // Markers of the page's own, leaving the zoom rule of the first placed node to the tests after.
+        js("var keep = changeZoom; changeZoom = false;"
+           "replaceMarkers([{lat: 50.0, lng: 8.0}, {lat: 50.01, lng: 8.0}, {lat: 50.005, lng: 8.02}]);"
+           "changeZoom = keep; 0");
+        letPageRun(300);
+        const double noticeTop =
+            js("document.getElementById('noticeArea').getBoundingClientRect().top").toDouble();
+        const double canvasTop = js("map.getContainer().getBoundingClientRect().top").toDouble();
+        const double lowest = js("Math.max.apply(null, markers.map(function (m) { return "
+                                 "map.latLngToContainerPoint(m.getLatLng()).y; "
+                                 "}))")
+                                  .toDouble();
+        QVERIFY2(canvasTop + lowest < noticeTop,
+                 qPrintable(QStringLiteral("%1 %2").arg(lowest).arg(noticeTop)));
+        QCOMPARE(js("document.getElementById('noticeClose').getAttribute('aria-label')").toString(),
+                 QString::fromStdString(LoadLocalizedString(IDS_CLOSENOTICE)));
+        js("document.getElementById('noticeClose').click(); 0");
+        QCOMPARE(js("document.getElementById('noticeArea').style.display").toString(),
+                 QStringLiteral("none"));
+        // Further tiles that fail do not bring it back; a reload does.
+        js("showOfflineNotice(); 0");
+        QCOMPARE(js("document.getElementById('noticeArea').style.display").toString(),
+                 QStringLiteral("none"));
+    }
+
     void placingTheFirstMarkerCreatesNodeZero()
     {
         startOver();

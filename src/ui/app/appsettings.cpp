@@ -86,6 +86,20 @@ void CAppSettings::setLowerTabsHeight(int pixels)
     m_Settings.setValue(key(kFrame, "LowerTabsHeight"), pixels);
 }
 
+std::optional<WindowPlacement> CAppSettings::windowPlacement() const
+{
+    const QRect rect = m_Settings.value(key(kFrame, "WindowRect")).toRect();
+    if (!rect.isValid())
+        return std::nullopt;
+    return WindowPlacement{rect, m_Settings.value(key(kFrame, "WindowMaximized"), 0).toInt() != 0};
+}
+
+void CAppSettings::setWindowPlacement(const WindowPlacement& placement)
+{
+    m_Settings.setValue(key(kFrame, "WindowRect"), placement.rect);
+    m_Settings.setValue(key(kFrame, "WindowMaximized"), placement.maximized ? 1 : 0);
+}
+
 QStringList CAppSettings::recentFiles() const
 {
     QStringList files;
@@ -140,6 +154,7 @@ BatteryProfile CAppSettings::batteryProfile() const
     profile.sleepMa = positive("SleepCurrent", defaults.sleepMa);
     const double bytes = positive("PacketLength", defaults.packetBytes);
     profile.packetBytes = bytes >= 1 && bytes <= 65535 ? static_cast<int>(bytes) : defaults.packetBytes;
+    profile.targetYears = positive("TargetBatteryLife", defaults.targetYears);
     return profile;
 }
 
@@ -149,6 +164,7 @@ void CAppSettings::setBatteryProfile(const BatteryProfile& profile)
     m_Settings.setValue(key(kSettings, "TransmitCurrent"), profile.transmitMa);
     m_Settings.setValue(key(kSettings, "ReceiveCurrent"), profile.receiveMa);
     m_Settings.setValue(key(kSettings, "SleepCurrent"), profile.sleepMa);
+    m_Settings.setValue(key(kSettings, "TargetBatteryLife"), profile.targetYears);
     m_Settings.setValue(key(kSettings, "PacketLength"), profile.packetBytes);
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "analysis/batteryprofile.h"
+#include "ui/frame/windowplacement.h"
 
 // The user's persistent settings: organisation "Norvane AG", application "Velora-Studio",
 // with the sections and value names of earlier releases so existing profiles keep working.
@@ -29,6 +30,9 @@ public:
     // The height of the lower tabs that the planner chose with the splitter; 0 when none.
     int lowerTabsHeight() const;
     void setLowerTabsHeight(int pixels);
+    // The main window's place when it was last closed; none before the first close.
+    std::optional<WindowPlacement> windowPlacement() const;
+    void setWindowPlacement(const WindowPlacement& placement);
 
     // The battery figures and duty-cycle limit of the load display; a stored value that is not a
     // positive number gives way to its default.

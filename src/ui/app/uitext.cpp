@@ -33,6 +33,16 @@ QString menuText(const char* name)
     return tab < 0 ? text : text.left(tab);
 }
 
+QLocale uiLocale()
+{
+    const std::string code = currentLanguage();
+    if (code == "deu")
+        return QLocale(QLocale::German, QLocale::Germany);
+    if (code == "fra")
+        return QLocale(QLocale::French, QLocale::France);
+    return QLocale(QLocale::English, QLocale::UnitedKingdom);
+}
+
 void reportStringDatabaseError(QWidget* parent)
 {
     const std::string error = stringDatabase().lastError();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QLocale>
 #include <QString>
 
 class QWidget;
@@ -9,5 +10,7 @@ QString uiText(unsigned id);
 QString uiTextByName(const char* name);
 // A menu text without the stored "\t<shortcut>" part; the action carries its own shortcut.
 QString menuText(const char* name);
+// The locale of the window's language, for figures the planner reads and types.
+QLocale uiLocale();
 // After a load of the string database that failed: its parse error in a message box, if any.
 void reportStringDatabaseError(QWidget* parent);

@@ -9,6 +9,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -31,6 +32,7 @@
 #include "ui/frame/previewpane.h"
 #include "ui/frame/tabview.h"
 #include "ui/frame/viewsplitter.h"
+#include "ui/frame/windowplacement.h"
 #include "ui/metadata/gridview.h"
 #include "ui/metadata/metadataview.h"
 #include "ui/simulation/loadcontroller.h"
@@ -51,7 +53,7 @@ CMainFrame::CMainFrame(CVeloraDoc& doc, QWidget* parent) : QMainWindow(parent), 
     createToolBar();
     createStatusBar();
     relabel(true);
-    resize(1280, 860);
+    placeOnScreen();
     m_pPlanningMap->ReloadMapPage();
 
     // Availability follows the model, the page and the run state; checked as often as an idle
@@ -206,6 +208,24 @@ bool CMainFrame::mapPagesLoading() const
         if (view && view->property("loading").toBool())
             return true;
     return false;
+}
+
+void CMainFrame::placeOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(kPreferredSize);
+        return;
+    }
+    // The title bar and borders are not known before the window is shown; a typical allowance
+    // keeps the status bar above a panel at the screen's bottom.
+    const QSize margins(8, 38);
+    const WindowPlacement place = placeMainWindow(screen->availableGeometry(), kPreferredSize, margins,
+                                                  CAppSettings().windowPlacement());
+    resize(place.rect.size() - margins);
+    move(place.rect.topLeft());
+    if (place.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void CMainFrame::createStatusBar()
@@ -408,7 +428,15 @@ void CMainFrame::closeWhenDone(std::function<bool()> stillWaiting)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    CAppSettings().setOutlookAnimation(true);
+    CAppSettings settings;
+    settings.setOutlookAnimation(true);
+    if (isVisible()) {
+        const QRect client = geometry();
+        const QRect frame = frameGeometry();
+        const QMargins decoration(client.left() - frame.left(), client.top() - frame.top(),
+                                  frame.right() - client.right(), frame.bottom() - client.bottom());
+        settings.setWindowPlacement({normalGeometry().marginsAdded(decoration), isMaximized()});
+    }
     if (m_bClosingWait) {
         event->ignore();
         return;

@@ -45,6 +45,8 @@ public:
     enum Previous { PrevSimulation = 0, PrevAnalysis = 1, PrevConfiguration = 2, PrevWarning = 3 };
     // The tabs of the upper view; the analysis map's exists once it was first needed.
     enum MapTab { PlanningMapTab = 0, AnalysisMapTab = 1 };
+    // The window's client size on a screen that has room for it.
+    static constexpr QSize kPreferredSize{1280, 860};
 
     explicit CMainFrame(CVeloraDoc& doc, QWidget* parent = nullptr);
     ~CMainFrame() override;
@@ -132,6 +134,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The first window fits the screen; a remembered place is kept where it still does.
+    void placeOnScreen();
     void createMenus();
     void createToolBar();
     void createStatusBar();

@@ -1,4 +1,5 @@
 // How the main window's parts behave together: category and tab switches and the warning.
+#include "map/mapview.h"
 #include "model/veloradoc.h"
 #include "strings/stringids.h"
 #include "ui/configuration/networksbar.h"
@@ -23,6 +24,7 @@ void CMainFrame::onCategoryChanged(int index)
         m_pFileCommands->SaveModified();
         m_pBottomView->setCurrentIndex(output);
         m_pTopView->setCurrentIndex(PlanningMapTab);
+        m_pTopView->setCaptionId(m_pPlanningMap, IDS_SIMULATIONBARTITLE);
         m_nPreviousCategory = PrevSimulation;
         break;
     case Category::Analysis:
@@ -44,11 +46,13 @@ void CMainFrame::onCategoryChanged(int index)
         }
         emit configurationSelectionShown();
         m_pTopView->setCurrentIndex(PlanningMapTab);
+        m_pTopView->setCaptionId(m_pPlanningMap, IDS_NETWORKBARTITLE);
         m_nPreviousCategory = PrevConfiguration;
         break;
     case Category::Warning:
         m_pBottomView->setCurrentIndex(output);
         m_pTopView->setCurrentIndex(PlanningMapTab);
+        m_pTopView->setCaptionId(m_pPlanningMap, IDS_WARNINGBARTITLE);
         m_nPreviousCategory = PrevWarning;
         break;
     case Category::None:

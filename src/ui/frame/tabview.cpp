@@ -27,3 +27,13 @@ void CTabView::relabel()
             setTabToolTip(i, uiText(it->tipId).trimmed());
     }
 }
+
+void CTabView::setCaptionId(QWidget* page, unsigned captionId)
+{
+    const auto it = m_Labels.find(page);
+    const int index = indexOf(page);
+    if (it == m_Labels.end() || index < 0)
+        return;
+    it->captionId = captionId;
+    setTabText(index, uiText(captionId));
+}

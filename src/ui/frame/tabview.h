@@ -10,6 +10,8 @@ public:
     explicit CTabView(QWidget* parent = nullptr);
 
     int addLabelledTab(QWidget* page, unsigned captionId, unsigned tipId = 0);
+    // A tab whose caption names what it shows now (the planning map in front of each pane).
+    void setCaptionId(QWidget* page, unsigned captionId);
     void relabel();
 
 private:

@@ -6,7 +6,8 @@
 class QDoubleSpinBox;
 class QSpinBox;
 
-// The battery figures and the duty-cycle limit that the load display works with.
+// The battery figures, the battery life aimed for and the duty-cycle limit that the load display
+// works with.
 class CBatteryProfileDialog : public QDialog {
     Q_OBJECT
 public:
@@ -22,4 +23,5 @@ private:
     QDoubleSpinBox* m_pSleep;
     QSpinBox* m_pPacket;
     QDoubleSpinBox* m_pDutyCycle;
+    QDoubleSpinBox* m_pTarget;
 };

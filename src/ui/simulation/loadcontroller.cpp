@@ -46,25 +46,39 @@ void CLoadController::showLoad(int row)
         return;
     const CAppSettings settings;
     const double limit = settings.dutyCycleLimit();
+    const BatteryProfile profile = settings.batteryProfile();
     std::vector<NodeLoad> loads;
     try {
-        loads = computeNodeLoad(*network, table(row, ColumnLinkMetrics), table(row, ColumnLinkFlows),
-                                settings.batteryProfile(), limit);
+        loads = computeNodeLoad(*network, table(row, ColumnLinkMetrics), table(row, ColumnLinkFlows), profile,
+                                limit);
     } catch (const std::exception&) {
         return; // the results belong to a network that has changed since
     }
+    // Coloured by what the planner acts on: a battery that falls short of the target, a node that
+    // breaks the duty-cycle limit.
     QJsonArray items;
     for (const NodeLoad& load : loads) {
         const CNetworkNode& node = *network->node(static_cast<int>(load.node));
         const COutputEntry title = COutputEntry::message(
-            IDS_LOAD_MARKER, {cp1252ToUtf8(load.name), percentText(load.transmitShare)}, localizedText);
+            IDS_LOAD_MARKER,
+            {cp1252ToUtf8(load.name), percentText(load.transmitShare), batteryYearsText(load.batteryYears)},
+            localizedText);
         items.append(QJsonObject{
             {QStringLiteral("lat"), node.m_dLatitude},
             {QStringLiteral("lng"), node.m_dLongitude},
-            {QStringLiteral("colour"), QString::fromStdString(loadColour(load.transmitShare, limit))},
+            {QStringLiteral("colour"), QLatin1String(loadClassColour(loadClass(load, profile.targetYears)))},
             {QStringLiteral("title"), QString::fromStdString(title.render(localizedText))}});
     }
-    m_Frame.planningMap()->callPage("showLoad", QJsonArray{items});
+    QJsonArray rows;
+    for (const LoadClass kind : kLoadClasses)
+        rows.append(QJsonObject{
+            {QStringLiteral("colour"), QLatin1String(loadClassColour(kind))},
+            {QStringLiteral("label"),
+             QString::fromStdString(loadClassText(kind, profile.targetYears, limit, localizedText))}});
+    const QJsonObject legend{
+        {QStringLiteral("title"), QString::fromStdString(LoadLocalizedString(IDS_LEGEND_LOAD_TITLE))},
+        {QStringLiteral("rows"), rows}};
+    m_Frame.planningMap()->callPage("showLoad", QJsonArray{items, legend});
     CPreviewPane* output = m_Frame.outputPane();
     output->clear(kPlanningPage);
     output->addEntries(kPlanningPage, loadLines(loads, row + 1, limit, kListedNodes, localizedText));

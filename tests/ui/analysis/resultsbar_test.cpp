@@ -263,6 +263,7 @@ private slots:
         QCOMPARE(QString::fromStdString(links[1].strokeColor), QString(kOnlyPlannedColour));
         QCOMPARE(QString::fromStdString(links[2].strokeColor), QString(kOnlyRealColour));
         QCOMPARE(planning[1].first->aggregationNodes, std::vector<std::int32_t>{0});
+        QCOMPARE(planning[1].first->legend, LinkLegend::Comparison); // the map's legend explains the colours
         QVERIFY(text().startsWith("3 devices compared: 2 with the same parent, 2 with the same hop count."));
         QListWidget* list = bar->differingDevices();
         QCOMPARE(list->count(), 1);

@@ -15,6 +15,7 @@
 #include "ui/frame/navigationpane.h"
 #include "ui/frame/previewpane.h"
 #include "ui/frame/tabview.h"
+#include "ui/frame/windowplacement.h"
 #include "ui/simulation/runcontroller.h"
 #include "ui/simulation/warningbar.h"
 #include "ui/simulation/warningtitle.h"
@@ -84,6 +85,42 @@ private slots:
         QVERIFY(m_pApp->appDataFolder().endsWith(QStringLiteral("Norvane AG/Velora")));
     }
 
+    void windowFitsTheScreen_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("remembered"); // null: none stored
+        QTest::addColumn<QRect>("expected");
+        QTest::addColumn<bool>("maximized");
+        const QSize margins(8, 38);
+        const QRect laptop(0, 0, 1366, 740); // a panel takes the bottom 28 pixels
+        const QRect wide(0, 0, 1920, 1050);
+        QTest::newRow("first start on a laptop fills the free area") << laptop << QRect() << laptop << true;
+        QTest::newRow("first start on a wide screen is centred")
+            << wide << QRect() << QRect(QPoint(316, 76), QSize(1280, 860) + margins) << false;
+        QTest::newRow("small screen") << QRect(0, 0, 1024, 700) << QRect() << QRect(0, 0, 1024, 700) << true;
+        QTest::newRow("remembered place that fits is kept")
+            << wide << QRect(100, 50, 900, 700) << QRect(100, 50, 900, 700) << false;
+        QTest::newRow("remembered place from a larger screen is not")
+            << laptop << QRect(200, 100, 1288, 898) << laptop << true;
+    }
+
+    void windowFitsTheScreen()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QRect, remembered);
+        std::optional<WindowPlacement> stored;
+        if (!remembered.isNull())
+            stored = WindowPlacement{remembered, false};
+        const WindowPlacement place =
+            placeMainWindow(available, CMainFrame::kPreferredSize, QSize(8, 38), stored);
+        QTEST(place.rect, "expected");
+        QTEST(place.maximized, "maximized");
+        // The smallest screen must be able to hold the whole window.
+        const QSize least = frame()->minimumSizeHint();
+        QVERIFY2(least.width() <= 1024 - 8 && least.height() <= 700 - 38,
+                 qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+    }
+
     void fileCommandsWaitForPageAndRun()
     {
         QCOMPARE(frame()->mapPaneText(), QStringLiteral("Loaded"));
@@ -121,7 +158,10 @@ private slots:
 
         frame()->activateCategory(Category::Simulation);
         QCOMPARE(frame()->previousCategory(), int(CMainFrame::PrevSimulation));
+        // The planning map's tab names the pane it serves.
+        QCOMPARE(frame()->topView()->tabText(0), QStringLiteral("Simulation"));
         frame()->activateCategory(Category::Configuration);
+        QCOMPARE(frame()->topView()->tabText(0), QStringLiteral("Network Configuration"));
         QCOMPARE(links.count(), 1);
         const auto request = links.at(0).at(0).value<DrawLinksRequestPtr>();
         QVERIFY(request->links->IsEmpty());

@@ -105,9 +105,18 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("No node exceeds the duty-cycle limit of 10 %.")),
                  qPrintable(text));
         QCOMPARE(alignment("Show load"), QString());
+        // The legend says what the rings mean: battery life against the target, the limit in red.
+        const QString legendTitle =
+            QStringLiteral("document.querySelector('#legend .legend-title').textContent");
+        QCOMPARE(js(legendTitle).toString(), QStringLiteral("Battery life"));
+        QCOMPARE(js(QStringLiteral("document.querySelectorAll('#legend tr').length")).toInt(), 4);
+        QCOMPARE(js(QStringLiteral("document.querySelectorAll('#legend .legend-label')[3].textContent"))
+                     .toString(),
+                 QStringLiteral("Over the duty-cycle limit of 10 %"));
         // Another result on display takes the colours away.
         frame().simulationBar()->OnNext();
         QTRY_COMPARE(js(QStringLiteral("loadLayer.getLayers().length")).toInt(), 0);
+        QCOMPARE(js(legendTitle).toString(), QStringLiteral("Connection quality"));
         // So do the routes of a DI-file that the analysis pane draws on the planning map.
         showLoad->click();
         QTRY_COMPARE(js(QStringLiteral("loadLayer.getLayers().length")).toInt(), 24);
