@@ -147,7 +147,8 @@ void CIEView::PageLoaded(int flag)
             if (opened)
                 m_pShell->ClearStartupDocument();
             else
-                m_pShell->ShowMessage("Document: " + *path + " konnte nicht geladen werden");
+                m_pShell->ShowMessage(QString::fromStdString(LoadLocalizedString(IDS_DOCUMENT_NOTLOADED))
+                                          .replace(QStringLiteral("%s"), *path));
         }
     }
     if (!opened)

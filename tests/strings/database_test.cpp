@@ -65,7 +65,7 @@ const char* const kIdentifiers[] = {
 
 // Looked up by name only: they have no numeric identifier.
 const std::set<std::string> kNameOnly = {
-    "APP_ABOUT", "DEUTSCH", "EDIT", "ENGLISH", "FILE", "FILE_NEW", "FILE_PRINT_PREVIEW", "HELP", "IDS_LANGUAGE",
+    "APP_ABOUT", "DEUTSCH", "EDIT", "ENGLISH", "FILE", "FILE_NEW", "FILE_PRINT_PREVIEW", "FRANCAIS", "HELP", "IDS_LANGUAGE",
     "IDS_TTIP_PREV_RES", "IDS_TTIP_PREV1_SIM", "LANGUAGE", "VIEW", "VIEW_STATUS_BAR"};
 // clang-format on
 

@@ -59,7 +59,7 @@ private slots:
         const int best = request->aggregationNodes.front();
         QVERIFY(network->node(best)->m_bAggregation);
 
-        QTRY_VERIFY(frame->outputPane()->renderedText().startsWith(QStringLiteral("Result 1 from 3 .")));
+        QTRY_VERIFY(frame->outputPane()->renderedText().startsWith(QStringLiteral("Result 1 of 3.")));
         const QString text = frame->outputPane()->renderedText();
         QVERIFY2(text.contains(QStringLiteral("cut has 7 edges")), qPrintable(text));
         QVERIFY2(text.contains(QString::fromStdString(network->node(best)->m_strName)), qPrintable(text));

@@ -119,7 +119,7 @@ private slots:
         QVERIFY(rows >= 1);
         QCOMPARE(simulation.list()->topLevelItemCount(), int(rows));
         simulation.OnListActivated(0);
-        QVERIFY(output.renderedText().startsWith(QStringLiteral("Result 1 from %1 .").arg(rows)));
+        QVERIFY(output.renderedText().startsWith(QStringLiteral("Result 1 of %1.").arg(rows)));
         QVERIFY(output.renderedText().contains(": Node_#"));
 
         const QString resultsPath = dir.filePath("day.rfr");

@@ -59,9 +59,10 @@ CVeloraApp* CVeloraApp::instance()
 void CVeloraApp::InitInstance(const QString& startupDocument, bool showGuide)
 {
     CAppSettings settings;
-    // Only German and English can be chosen; any other stored code starts in English.
+    // The languages the string database has texts for; any other stored code starts in English.
     m_strLang = settings.lang().toLower();
-    if (m_strLang != QLatin1String("deu") && m_strLang != QLatin1String("eng"))
+    if (m_strLang != QLatin1String("deu") && m_strLang != QLatin1String("eng")
+        && m_strLang != QLatin1String("fra"))
         m_strLang = QStringLiteral("eng");
     SetLanguage(m_strLang);
 
@@ -130,14 +131,20 @@ void CVeloraApp::exportNodeCoordinates()
         prompts::message(m_pFrame.get(), uiText(IDS_NONODES));
         return;
     }
-    const QString path = QDir(m_strAppData).filePath(QString::fromLatin1(kNodeCoordinatesFileName));
+    // The usual name in the data folder is proposed; the planner sees where it goes.
+    const QString path =
+        prompts::saveFileName(m_pFrame.get(), uiText(MY_IDS_SAVEFILECOPY),
+                              QDir(m_strAppData).filePath(QString::fromLatin1(kNodeCoordinatesFileName)),
+                              QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
     try {
         ::exportNodeCoordinates(*network, QFile::encodeName(path).toStdString());
     } catch (const std::exception& error) {
         prompts::message(m_pFrame.get(), QString::fromLocal8Bit(error.what()));
         return;
     }
-    prompts::message(m_pFrame.get(), QStringLiteral("Datei: %1 wurde gespeichert.").arg(path),
+    prompts::message(m_pFrame.get(), uiText(IDS_FILESAVED).replace(QStringLiteral("%s"), path),
                      QMessageBox::Information);
 }
 

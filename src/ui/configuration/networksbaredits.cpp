@@ -61,7 +61,7 @@ void CNetworksBar::onNodeNameFinished()
     if (text.isEmpty() || !node || !node->m_pNetwork)
         return;
     if (!node->m_pNetwork->IsNodeNameUnique(node, toModel(text))) {
-        rejectEdit(m_pNodeName, QStringLiteral("Data Error"), QStringLiteral("Node name must be unique"));
+        rejectEdit(m_pNodeName, uiText(IDS_DATAERROR), uiText(IDS_NODENAMEUNIQUE));
         m_pNodeName->setText(m_strNodeName);
         return;
     }

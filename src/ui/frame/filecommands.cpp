@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStandardPaths>
 
 #include "model/projectfile.h"
 #include "model/veloradoc.h"
@@ -182,4 +183,14 @@ void CFileCommands::updateRecentFiles()
         m_RecentActions << a;
     }
     m_Frame.refreshCommandStates();
+}
+
+QString CFileCommands::proposedPath(const QString& extension) const
+{
+    const QFileInfo project(m_strPath);
+    const QString folder = m_strPath.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                               : project.absolutePath();
+    const QString name = m_strPath.isEmpty() ? title() : project.completeBaseName();
+    return QDir(folder).filePath(name + QLatin1Char('.') + extension);
 }

@@ -17,6 +17,9 @@ public:
     QString path() const { return m_strPath; }
     // The file title of the path, or the untitled text.
     QString title() const;
+    // What a save dialog for a file of the project proposes: the project's folder and name with
+    // `extension` ("rfr", "pdf"); for a project never saved, the planner's documents folder.
+    QString proposedPath(const QString& extension) const;
 
     // Asks whether to save a modified project. False when the caller must stop (Cancel, or Yes
     // and the save failed).

@@ -236,7 +236,7 @@ void CMainFrame::createStatusBar()
     m_pProgress->setValue(0);
     m_pProgress->setTextVisible(true);
     m_pProgress->setMaximumWidth(160);
-    m_pMapPane = new QLabel(QStringLiteral(" Loading "), bar);
+    m_pMapPane = new QLabel(uiText(IDS_MAPPANE_LOADING), bar);
     m_pMapPane->setMinimumWidth(90);
     bar->addPermanentWidget(m_pProgress);
     bar->addPermanentWidget(m_pMapPane);
@@ -273,7 +273,7 @@ void CMainFrame::AnimateMapPane(bool on)
     }
     m_MapPaneAnimation.stop();
     const QString text = mapPaneText();
-    m_pMapPane->setText(text.isEmpty() ? QStringLiteral(" Loading ") : text);
+    m_pMapPane->setText(text.isEmpty() ? uiText(IDS_MAPPANE_LOADING) : text);
 }
 
 QString CMainFrame::mapPaneText() const
@@ -298,9 +298,9 @@ void CMainFrame::SetMapLoadIndicator(int state, int value, bool ok)
     }
     QString text;
     if (state == 100)
-        text = ok ? QStringLiteral("Loaded") : QStringLiteral("Error");
+        text = uiText(ok ? IDS_MAPPANE_LOADED : IDS_MAPPANE_ERROR);
     else if (state == 0)
-        text = QStringLiteral("Loading");
+        text = uiText(IDS_MAPPANE_LOADING);
     if (!text.isEmpty()) {
         m_pMapPane->setProperty("stateText", text);
         if (!m_MapPaneAnimation.isActive())

@@ -36,6 +36,10 @@ struct MenuEntry {
     const char* keys; // further shortcuts, ";"-separated
 };
 
+// The Language menu: every language the string database has texts for.
+const std::pair<const char*, const char*> kLanguageEntries[] = {
+    {"ENGLISH", "eng"}, {"DEUTSCH", "deu"}, {"FRANCAIS", "fra"}};
+
 // A focus widget that takes Cut, Copy and Paste.
 bool isEditControl(const QWidget* widget)
 {
@@ -145,12 +149,12 @@ void CMainFrame::createMenus()
     connect(refresh, &QAction::triggered, this, [this] { activeMapView()->OnRefreshCommand(); });
 
     QMenu* language = menu("LANGUAGE");
-    QAction* english = add(language, "ENGLISH", nullptr);
-    QAction* german = add(language, "DEUTSCH", nullptr);
-    english->setCheckable(true);
-    german->setCheckable(true);
-    connect(english, &QAction::triggered, this, [] { CVeloraApp::instance()->SetLanguage("eng"); });
-    connect(german, &QAction::triggered, this, [] { CVeloraApp::instance()->SetLanguage("deu"); });
+    for (const auto& [name, code] : kLanguageEntries) {
+        QAction* entry = add(language, name, nullptr);
+        entry->setCheckable(true);
+        connect(entry, &QAction::triggered, this,
+                [c = code] { CVeloraApp::instance()->SetLanguage(QLatin1String(c)); });
+    }
 
     QMenu* help = menu("HELP");
     connect(add(help, "HELP_DOC", "MYID_HELP_DOC"), &QAction::triggered, this, [this] {
@@ -239,11 +243,12 @@ void CMainFrame::refreshCommandStates()
     const bool editing = isEditControl(QApplication::focusWidget());
     for (const char* name : {"EDIT_CUT", "EDIT_COPY", "EDIT_PASTE"})
         action(name)->setEnabled(editing);
-    const bool german = CVeloraApp::instance()->lang() == QLatin1String("deu");
-    action("ENGLISH")->setChecked(!german);
-    action("DEUTSCH")->setChecked(german);
-    action("ENGLISH")->setEnabled(german && !running);
-    action("DEUTSCH")->setEnabled(!german && !running);
+    const QString current = CVeloraApp::instance()->lang();
+    for (const auto& [name, code] : kLanguageEntries) {
+        const bool chosen = current == QLatin1String(code);
+        action(name)->setChecked(chosen);
+        action(name)->setEnabled(!chosen && !running);
+    }
     setWindowModified(m_Doc.IsModified());
     refreshKeyStates();
 }

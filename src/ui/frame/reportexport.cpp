@@ -16,6 +16,7 @@
 #include "ui/analysis/resultsbar.h"
 #include "ui/app/modeltext.h"
 #include "ui/app/uitext.h"
+#include "ui/app/veloraapp.h"
 #include "ui/frame/filecommands.h"
 #include "ui/frame/mainframe.h"
 #include "ui/simulation/simulationbar.h"
@@ -31,6 +32,14 @@ public:
     CBusyCursor(const CBusyCursor&) = delete;
     CBusyCursor& operator=(const CBusyCursor&) = delete;
 };
+
+// The report goes next to its project, under the project's name.
+QString reportProposal(const CVeloraDoc&, const CNetwork& network)
+{
+    if (CVeloraApp* app = CVeloraApp::instance(); app && app->mainFrame())
+        return app->mainFrame()->fileCommands().proposedPath(QStringLiteral("pdf"));
+    return fromModel(network.m_strName);
+}
 
 ShownReportInputs withResults(ShownReportInputs inputs, const ResultsTable& table,
                               const arma::mat& rankVector, int row, const QString& file)
@@ -70,7 +79,7 @@ void exportPlanningReport(QWidget* parent, CVeloraDoc& doc, const ShownReportInp
         return;
     const QString path =
         prompts::saveFileName(parent, uiTextByName("FILE_EXPORT_REPORT").remove(QLatin1Char('&')),
-                              fromModel(network->m_strName), QStringLiteral("PDF (*.pdf)"));
+                              reportProposal(doc, *network), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     QString error;

@@ -56,7 +56,7 @@ private:
 } // namespace
 
 CGridView::CGridView(CVeloraDoc& doc, QWidget* parent)
-    : QWidget(parent), m_Doc(doc), m_pTitle(new QLabel(QStringLiteral("Network Metadata"), this)),
+    : QWidget(parent), m_Doc(doc), m_pTitle(new QLabel(uiText(IDS_STATIC_TITLE), this)),
       m_pTable(new QTableWidget(this))
 {
     m_pTitle->setObjectName(QStringLiteral("title"));
@@ -202,9 +202,9 @@ bool CGridView::writeCell(QTableWidgetItem* item, const QString& text)
 void CGridView::showEditMenu(const QPoint& at)
 {
     QMenu menu(this);
-    menu.addAction(QStringLiteral("Cu&t"), this, [this] { copySelection(true); });
-    menu.addAction(QStringLiteral("&Copy"), this, [this] { copySelection(false); });
-    menu.addAction(QStringLiteral("&Paste"), this, &CGridView::pasteIntoSelection);
+    menu.addAction(menuText("EDIT_CUT"), this, [this] { copySelection(true); });
+    menu.addAction(menuText("EDIT_COPY"), this, [this] { copySelection(false); });
+    menu.addAction(menuText("EDIT_PASTE"), this, &CGridView::pasteIntoSelection);
     menu.exec(m_pTable->viewport()->mapToGlobal(at));
 }
 

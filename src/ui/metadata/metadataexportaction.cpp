@@ -25,6 +25,6 @@ void exportNetworkMetadata(QWidget* parent, CVeloraDoc& doc)
     try {
         exportMetadata(*network, path.toStdString());
     } catch (const FileError&) {
-        prompts::message(parent, QStringLiteral("Fehler beim Erstellen einer Text-Datei"));
+        prompts::message(parent, uiText(IDS_ERR_CREATETEXT));
     }
 }

@@ -12,7 +12,7 @@ std::optional<AggNodeChoice> CChooseAggNode::s_NextAnswer;
 
 CChooseAggNode::CChooseAggNode(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Aggregationsknoten wählen"));
+    setWindowTitle(uiText(IDS_CHOOSEAGG_TITLE));
     auto* text = new QLabel(uiText(IDS_CHOOSEAGG), this);
     text->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(this);

@@ -15,6 +15,8 @@
 #include "strings/stringids.h"
 #include "ui/app/uitext.h"
 #include "ui/app/veloraapp.h"
+#include "ui/frame/filecommands.h"
+#include "ui/frame/mainframe.h"
 #include "ui/frame/previewpane.h"
 #include "ui/widgets/namedbutton.h"
 #include "ui/widgets/panetooltip.h"
@@ -204,18 +206,18 @@ void CSimulationBar::OnSaveResults()
     CNetwork* network = m_Doc.existingCurrentNetwork();
     if (m_Table.n_rows == 0 || !network)
         return;
-    QString folder;
-    if (CVeloraApp* app = CVeloraApp::instance())
-        folder = app->appDataFolder() + QLatin1Char('/');
-    const QString path =
-        prompts::saveFileName(this, uiText(MY_IDS_SAVEFILECOPY), folder + QStringLiteral("test.rfr"),
-                              QStringLiteral("Velora-Studio (*.rfr)"));
+    // Results belong next to their project, under its name.
+    QString proposal = QStringLiteral("test.rfr");
+    if (CVeloraApp* app = CVeloraApp::instance(); app && app->mainFrame())
+        proposal = app->mainFrame()->fileCommands().proposedPath(QStringLiteral("rfr"));
+    const QString path = prompts::saveFileName(this, uiText(MY_IDS_SAVEFILECOPY), proposal,
+                                               QStringLiteral("Velora-Studio (*.rfr)"));
     if (path.isEmpty())
         return;
     try {
         saveResultsFile(path.toStdString(), m_Table, m_RankVector, *network);
     } catch (const FileError&) {
-        prompts::message(this, QStringLiteral("Fehler beim Erstellen einer rfr"));
+        prompts::message(this, uiText(IDS_ERR_CREATERESULTS));
     } catch (const std::exception& error) {
         prompts::message(this, QString::fromStdString(error.what()));
     }

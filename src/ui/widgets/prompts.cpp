@@ -10,6 +10,7 @@
 namespace {
 QQueue<QMessageBox::StandardButton> g_answers;
 QQueue<QString> g_fileNames;
+QString g_lastProposal;
 QStringList g_shown;
 bool g_quiet = false;
 
@@ -57,9 +58,15 @@ QString openFileName(QWidget* parent, const QString& title, const QString& filte
 
 QString saveFileName(QWidget* parent, const QString& title, const QString& proposal, const QString& filter)
 {
+    g_lastProposal = proposal;
     if (!g_fileNames.isEmpty() || g_quiet)
         return g_fileNames.isEmpty() ? QString() : g_fileNames.dequeue();
     return CFileDialog::promptSave(parent, title, proposal, filter);
+}
+
+QString lastProposal()
+{
+    return g_lastProposal;
 }
 
 void setQuiet(bool quiet)

@@ -25,6 +25,8 @@ void setQuiet(bool quiet);
 void setNextAnswer(QMessageBox::StandardButton answer);
 void setNextFileName(const QString& fileName);
 QStringList shownTexts();
+// The path the last save dialog proposed.
+QString lastProposal();
 void clearShownTexts();
 
 } // namespace prompts

@@ -128,21 +128,21 @@ private slots:
         QCOMPARE(bar->list()->topLevelItem(1)->text(1), QStringLiteral("B"));
         QCOMPARE(bar->currentIndex(), 0);
         QCOMPARE(bar->cutEdgeCount(), 1);
-        QVERIFY(text().startsWith("Result 1 from 3 ."));
-        QVERIFY(text().contains("Minimal  cut has 1 edges."));
+        QVERIFY(text().startsWith("Result 1 of 3."));
+        QVERIFY(text().contains("Minimal cut has 1 edges."));
         QVERIFY(text().contains(": A\n"));
         QVERIFY(text().contains("Filename: " + resultsPath));
         QVERIFY(text().endsWith("Data rate: 100 Bits/s"));
 
         bar->OnPrevious(); // on row 1 stays on row 1
-        QVERIFY(text().startsWith("Result 1 from 3 ."));
+        QVERIFY(text().startsWith("Result 1 of 3."));
         bar->OnNext();
         bar->OnNext();
         bar->OnNext(); // Next on the last row shows row 1 again
-        QVERIFY(text().startsWith("Result 1 from 3 ."));
+        QVERIFY(text().startsWith("Result 1 of 3."));
         bar->list()->setCurrentItem(bar->list()->topLevelItem(0));
         bar->OnListActivated(2);
-        QVERIFY(text().startsWith("Result 3 from 3 ."));
+        QVERIFY(text().startsWith("Result 3 of 3."));
         QCOMPARE(bar->list()->currentItem(), bar->list()->topLevelItem(0));
     }
 

@@ -58,6 +58,8 @@ private slots:
         QVERIFY(QFile::exists(file("plan.rfp")));
         QCOMPARE(CAppSettings().recentFiles().first(), file("plan.rfp"));
         QVERIFY(m_pApp->mainFrame()->windowTitle().startsWith(QStringLiteral("plan.rfp")));
+        // Results and reports are proposed next to the project, under its name.
+        QCOMPARE(commands().proposedPath(QStringLiteral("rfr")), file("plan.rfr"));
     }
 
     void recentListKeepsTenEntries()
@@ -154,10 +156,13 @@ private slots:
         QCOMPARE(prompts::shownTexts().last(), QStringLiteral("Network has no nodes"));
         addNode(100.0);
         addNode(100.001);
-        m_pApp->exportNodeCoordinates();
+        // The usual name in the data folder is proposed, and the planner may put it elsewhere.
         const QString path = QDir(m_pApp->appDataFolder()).filePath(QStringLiteral("nodeCoordinates.csv"));
+        prompts::setNextFileName(path);
+        m_pApp->exportNodeCoordinates();
+        QCOMPARE(prompts::lastProposal(), path);
         QCOMPARE(readAll(path), QByteArray("0.00,0.00\n156.54,0.00\n"));
-        QCOMPARE(prompts::shownTexts().last(), QStringLiteral("Datei: %1 wurde gespeichert.").arg(path));
+        QCOMPARE(prompts::shownTexts().last(), QStringLiteral("File: %1 was saved.").arg(path));
         doc().SetModifiedFlag(false);
     }
 };

@@ -51,7 +51,7 @@ class MainFrameTest : public QObject {
 private slots:
     void initTestCase()
     {
-        CAppSettings().setLang(QStringLiteral("fra"));
+        CAppSettings().setLang(QStringLiteral("hun"));
         m_pApp = new CVeloraApp;
         m_pApp->InitInstance(QString(), false);
         // Pages for the categories and map tabs that the window does not hold yet.
@@ -72,7 +72,7 @@ private slots:
 
     void settingsDefaultsAndLanguageRule()
     {
-        // "fra" was stored: it is neither "deu" nor "eng", so the program runs in English.
+        // "hun" was stored: the database has no texts for it, so the program runs in English.
         QCOMPARE(m_pApp->lang(), QStringLiteral("eng"));
         CAppSettings settings;
         QCOMPARE(settings.lang(), QStringLiteral("eng"));
@@ -273,7 +273,7 @@ private slots:
         out->addText(1, "analysis page");
         frame()->topView()->setCurrentIndex(0);
         out->render();
-        QVERIFY(out->renderedText().startsWith(QStringLiteral("Result 1 from 3 .")));
+        QVERIFY(out->renderedText().startsWith(QStringLiteral("Result 1 of 3.")));
         QVERIFY(out->renderedText().contains(QStringLiteral("cut has 5 edges")));
         frame()->topView()->setCurrentIndex(1);
         QCOMPARE(out->renderedText(), QStringLiteral("analysis page"));
@@ -285,7 +285,7 @@ private slots:
         QCOMPARE(frame()->action("DEUTSCH")->isChecked(), true);
         QSignalSpy loaded(frame()->planningMap(), &QWebEngineView::loadFinished);
         m_pApp->SetLanguage(QStringLiteral("eng"));
-        QVERIFY(out->renderedText().startsWith(QStringLiteral("Result 1 from 3 .")));
+        QVERIFY(out->renderedText().startsWith(QStringLiteral("Result 1 of 3.")));
         QVERIFY(loaded.wait(20000));
     }
 

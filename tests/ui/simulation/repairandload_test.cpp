@@ -95,7 +95,7 @@ private slots:
         QVERIFY(waitUntil([&] { return !frame().runController().isBusy(); }, 30000));
         QTRY_VERIFY(frame().simulationBar()->results().n_rows > 0);
         // The best result is drawn and described once the run has ended.
-        QTRY_VERIFY(frame().outputPane()->renderedText().startsWith(QStringLiteral("Result 1 from")));
+        QTRY_VERIFY(frame().outputPane()->renderedText().startsWith(QStringLiteral("Result 1 of")));
         auto* showLoad = frame().simulationBar()->findChild<QPushButton*>(QStringLiteral("showLoad"));
         QTRY_VERIFY(showLoad->isEnabled());
         showLoad->click();

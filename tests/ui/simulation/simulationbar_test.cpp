@@ -82,8 +82,8 @@ private slots:
     void nextPreviousAndActivationShowTheRightRow()
     {
         bar->OnNext(); // from index 0: the second row
-        QVERIFY(text().startsWith("Result 2 from 3 ."));
-        QVERIFY(text().contains("Minimal  cut has 2 edges."));
+        QVERIFY(text().startsWith("Result 2 of 3."));
+        QVERIFY(text().contains("Minimal cut has 2 edges."));
         QVERIFY(text().endsWith("Aggregation node(s): B"));
         QCOMPARE(bar->list()->currentItem(), bar->list()->topLevelItem(1));
         // The markers first, then the links of the row.
@@ -94,17 +94,17 @@ private slots:
 
         bar->OnNext();
         bar->OnNext(); // Next on the last row shows the first
-        QVERIFY(text().startsWith("Result 1 from 3 ."));
+        QVERIFY(text().startsWith("Result 1 of 3."));
         bar->OnPrevious(); // Previous on the first row stays there
-        QVERIFY(text().startsWith("Result 1 from 3 ."));
+        QVERIFY(text().startsWith("Result 1 of 3."));
         bar->OnNext();
         bar->OnPrevious(); // Previous on the second row shows the first
-        QVERIFY(text().startsWith("Result 1 from 3 ."));
+        QVERIFY(text().startsWith("Result 1 of 3."));
 
         // Activating row 3 shows row 3 and leaves the selection where the user put it.
         bar->list()->setCurrentItem(bar->list()->topLevelItem(1));
         bar->OnListActivated(2);
-        QVERIFY(text().startsWith("Result 3 from 3 ."));
+        QVERIFY(text().startsWith("Result 3 of 3."));
         QCOMPARE(bar->list()->currentItem(), bar->list()->topLevelItem(1));
     }
 
