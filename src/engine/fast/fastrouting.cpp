@@ -36,8 +36,12 @@ SinkRow initialSinkRow(arma::uword n, const arma::urowvec& candidate)
     return row;
 }
 
+// Predecessors inside the pass take half the memory of the routes they make (a town has fewer
+// than 2^32 nodes).
+using Pred = std::uint32_t;
+
 // One iteration k for a sink row: the extended pass's relaxation of row N through node k.
-void relaxSinkRow(SinkRow& row, arma::uword k, const double* distanceRowK, const arma::uword* predRowK,
+void relaxSinkRow(SinkRow& row, arma::uword k, const double* distanceRowK, const Pred* predRowK,
                   arma::uword n)
 {
     const double viaK = row.distance[k];
@@ -56,17 +60,18 @@ void relaxSinkRow(SinkRow& row, arma::uword k, const double* distanceRowK, const
 // one register where the processor has AVX2): the comparison's lane masks pick both the sum and the
 // predecessor, which the vectorizer does not do on its own for a double comparison choosing an
 // integer. Most entries keep their route, so eight rows are compared before any is written.
-VELORA_WITH_AVX2_CLONE void relaxColumn(double* __restrict columnJ, arma::uword* __restrict predJ,
-                                        const double* __restrict columnK, double dkj, arma::uword pkj,
-                                        arma::uword n)
+VELORA_WITH_AVX2_CLONE void relaxColumn(double* __restrict columnJ, Pred* __restrict predJ,
+                                        const double* __restrict columnK, double dkj, Pred pkj, arma::uword n)
 {
     using Doubles = double __attribute__((vector_size(32)));
     using Words = std::uint64_t __attribute__((vector_size(32)));
-    static_assert(sizeof(arma::uword) == sizeof(std::uint64_t));
+    using Preds = Pred __attribute__((vector_size(16)));
+    using WideMask = std::int64_t __attribute__((vector_size(32)));
+    using PredMask = std::int32_t __attribute__((vector_size(16)));
     constexpr arma::uword kLanes = 4;
     constexpr arma::uword kVectors = 2;
     const Doubles dkjs = {dkj, dkj, dkj, dkj};
-    const Words pkjs = {pkj, pkj, pkj, pkj};
+    const Preds pkjs = {pkj, pkj, pkj, pkj};
     arma::uword i = 0;
     for (; i + kLanes * kVectors <= n; i += kLanes * kVectors) {
         Doubles sum[kVectors];
@@ -84,11 +89,14 @@ VELORA_WITH_AVX2_CLONE void relaxColumn(double* __restrict columnJ, arma::uword*
         if (!(any[0] | any[1] | any[2] | any[3]))
             continue;
         for (arma::uword v = 0; v < kVectors; ++v) {
-            Words p;
+            Preds p;
             std::memcpy(&p, predJ + i + kLanes * v, sizeof p);
             const Words d = (reinterpret_cast<Words>(sum[v]) & shorter[v])
                             | (reinterpret_cast<Words>(old[v]) & ~shorter[v]);
-            p = (pkjs & shorter[v]) | (p & ~shorter[v]);
+            // The lanes' all-ones or zero masks, narrowed to the predecessors' width.
+            const auto pick = reinterpret_cast<Preds>(
+                __builtin_convertvector(reinterpret_cast<WideMask>(shorter[v]), PredMask));
+            p = (pkjs & pick) | (p & ~pick);
             std::memcpy(columnJ + i + kLanes * v, &d, sizeof d);
             std::memcpy(predJ + i + kLanes * v, &p, sizeof p);
         }
@@ -122,7 +130,7 @@ public:
                 const double m = linkMetrics(i, j);
                 m_Distance(i, j) = m < kInf ? m : kInf;
                 if (m < kInf)
-                    m_Pred(i, j) = i;
+                    m_Pred(i, j) = static_cast<Pred>(i);
             }
         m_Rows.reserve(candidates.size());
         for (const auto& candidate : candidates)
@@ -201,10 +209,10 @@ private:
     arma::uword m_n;
     arma::uword m_Block;
     arma::mat m_Distance;
-    arma::Mat<arma::uword> m_Pred;
+    arma::Mat<Pred> m_Pred;
     arma::mat m_PivotColumns;           // column k of the block as it stood at iteration k
     std::vector<double> m_DistanceRows; // row k of the block as it stood at iteration k
-    std::vector<arma::uword> m_PredRows;
+    std::vector<Pred> m_PredRows;
     std::vector<SinkRow> m_Rows;
 };
 
@@ -221,7 +229,7 @@ bool sharedRoutingApplies(const arma::mat& linkMetrics)
 std::optional<std::vector<SinkRoutes>>
 routeFromSink(const arma::mat& linkMetrics, const std::vector<arma::urowvec>& candidates, unsigned threads)
 {
-    if (!sharedRoutingApplies(linkMetrics))
+    if (!sharedRoutingApplies(linkMetrics) || linkMetrics.n_rows >= std::numeric_limits<Pred>::max())
         return std::nullopt;
     const arma::uword n = linkMetrics.n_rows;
     const unsigned workers = threadsFor(threads, n, kColumnsPerThread);
