@@ -1,8 +1,10 @@
 // The reference engine (the oracle) against the fast engine on generated towns: run times, their ratios,
 // where the fast engine spends its time, its growth from 300 to 600 nodes and the peak memory of the larger
-// run on one thread and on all threads. --large-only measures the larger town alone.
+// run on one thread and on all threads. --large-only measures the larger town alone; --suggest N times
+// the repair suggestions for a town of N nodes instead.
 //
 //   velora_bench_engine [--nodes N] [--large N] [--candidates C] [--threads T] [--no-oracle] [--large-only]
+//                       [--suggest N]
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/repairsuggestions.h"
 #include "engine/candidates.h"
 #include "engine/channelmodel.h"
 #include "engine/driver.h"
@@ -47,6 +50,7 @@ struct Options {
     unsigned threads = defaultEngineThreads();
     bool oracle = true;
     bool largeOnly = false;
+    int suggest = 0;
 };
 
 SimulationInputs town(int nodes, int candidates)
@@ -223,6 +227,23 @@ void printGrowth(const Options& o, double smallSeconds)
     printLargeRun(o, o.threads, runLargeInChild(o, o.threads, 1));
 }
 
+// The repair search on a generated town, which is weak at every size of interest.
+void printSuggest(const Options& o)
+{
+    TownLayout layout;
+    layout.nodeCount = o.suggest;
+    layout.flaggedCount = o.candidates;
+    layout.seed = 1;
+    const auto network = generateTownNetwork(layout);
+    RepairOptions options;
+    options.threads = o.threads;
+    const auto start = Clock::now();
+    const RepairPlan plan = suggestRepairs(*network, options);
+    std::printf("suggest, %d nodes, %u threads: %.3f s, cut %zu -> %zu with %zu changes\n", o.suggest,
+                o.threads, secondsSince(start), plan.minimalCutBefore, plan.minimalCutAfter,
+                plan.suggestions.size());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -243,13 +264,19 @@ int main(int argc, char** argv)
             o.oracle = false;
         else if (a == "--large-only")
             o.largeOnly = true;
+        else if (a == "--suggest" && hasValue)
+            o.suggest = std::stoi(argv[++i]);
         else {
             std::fprintf(stderr,
                          "usage: %s [--nodes N] [--large N] [--candidates C] [--threads T] [--no-oracle] "
-                         "[--large-only]\n",
+                         "[--large-only] [--suggest N]\n",
                          argv[0]);
             return 1;
         }
+    }
+    if (o.suggest > 0) {
+        printSuggest(o);
+        return 0;
     }
     if (o.largeOnly) {
         printLargeRun(o, o.threads, runLargeInChild(o, o.threads, 1));

@@ -15,5 +15,6 @@ target_sources(velora_core PRIVATE
   analysis/plannedroutes.cpp
   analysis/repaircandidates.cpp
   analysis/repairsuggestions.cpp
+  analysis/repairtrial.cpp
   analysis/reportedsnr.cpp
   analysis/serialindex.cpp)

@@ -20,26 +20,33 @@ double freeSpaceLossAt1m()
     return 20 * (std::log10(kCarrierHz) - std::log10(kLightOver4Pi));
 }
 
+double channelGainOfPair(const arma::mat& nodePositions, const arma::vec& nodeAttenuations,
+                         const arma::vec& nodeTypes, arma::uword i, arma::uword j, double fspl1m,
+                         double pathLossExponent)
+{
+    constexpr double roof = BuildingRoofAntenna;
+    const double dx = nodePositions(i, 0) - nodePositions(j, 0);
+    const double dy = nodePositions(i, 1) - nodePositions(j, 1);
+    const double d = std::sqrt(dx * dx + dy * dy);
+    const bool roofPair = nodeTypes(i) == roof && nodeTypes(j) == roof;
+    const double exponent = roofPair ? 3.0 : pathLossExponent;
+    const double extraLoss = roofPair ? 0.0 : 8.0;
+    const double pathLoss = std::log10(d) * (exponent * 10) + fspl1m;
+    const double loss = ((nodeAttenuations(i) + pathLoss) + nodeAttenuations(j)) + extraLoss;
+    return std::pow(10.0, (0 - loss) / 10);
+}
+
 arma::mat ComputeChannelMatrix(const arma::mat& nodePositions, const arma::vec& nodeAttenuations,
                                const arma::vec& nodeTypes, unsigned threads, double pathLossExponent)
 {
     const double fspl1m = freeSpaceLossAt1m();
-    constexpr double roof = BuildingRoofAntenna;
     const arma::uword n = nodePositions.n_rows;
     arma::mat channel(n, n, arma::fill::zeros);
     // Row i fills the pairs (i, j > i) and their mirror images, so rows can be shared out freely.
     const auto fillRow = [&](arma::uword i) {
-        for (arma::uword j = i + 1; j < n; ++j) {
-            const double dx = nodePositions(i, 0) - nodePositions(j, 0);
-            const double dy = nodePositions(i, 1) - nodePositions(j, 1);
-            const double d = std::sqrt(dx * dx + dy * dy);
-            const bool roofPair = nodeTypes(i) == roof && nodeTypes(j) == roof;
-            const double exponent = roofPair ? 3.0 : pathLossExponent;
-            const double extraLoss = roofPair ? 0.0 : 8.0;
-            const double pathLoss = std::log10(d) * (exponent * 10) + fspl1m;
-            const double loss = ((nodeAttenuations(i) + pathLoss) + nodeAttenuations(j)) + extraLoss;
-            channel(i, j) = channel(j, i) = std::pow(10.0, (0 - loss) / 10);
-        }
+        for (arma::uword j = i + 1; j < n; ++j)
+            channel(i, j) = channel(j, i) =
+                channelGainOfPair(nodePositions, nodeAttenuations, nodeTypes, i, j, fspl1m, pathLossExponent);
     };
     const unsigned workers = threadsFor(threads, n, kRowsPerThread);
     runOnThreads(workers, [&](unsigned t) {

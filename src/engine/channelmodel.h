@@ -12,3 +12,9 @@ double freeSpaceLossAt1m();
 arma::mat ComputeChannelMatrix(const arma::mat& nodePositions, const arma::vec& nodeAttenuations,
                                const arma::vec& nodeTypes, unsigned threads = 1,
                                double pathLossExponent = kNominalPathLossExponent);
+
+// The gain between nodes i < j as ComputeChannelMatrix works it out, given its free-space loss at
+// 1 m: what a change at one node recomputes for its row and column.
+double channelGainOfPair(const arma::mat& nodePositions, const arma::vec& nodeAttenuations,
+                         const arma::vec& nodeTypes, arma::uword i, arma::uword j, double fspl1m,
+                         double pathLossExponent = kNominalPathLossExponent);

@@ -63,6 +63,13 @@ double linkMetricFromSnr(double snrDb)
     return 1 / (1 - per);
 }
 
+double linkMetricOfGain(double gain, double noiseDbm, const SimulationParameters& params)
+{
+    const double received = gain * params.maxTxPowerMw;
+    const double snrDb = std::log10(received) * 10 - noiseDbm + params.snrOffsetDb;
+    return linkMetricFromSnr(snrDb);
+}
+
 namespace {
 
 bool isSymmetric(const arma::mat& m)
@@ -87,11 +94,8 @@ arma::mat symmetricLinkMetrics(const arma::mat& channelMatrix, const SimulationP
     const unsigned workers = threadsFor(threads, n, kColumnsPerThread);
     runOnThreads(workers, [&](unsigned t) {
         for (arma::uword j = t; j < n; j += workers)
-            for (arma::uword i = 0; i <= j; ++i) {
-                const double received = channelMatrix.at(i, j) * params.maxTxPowerMw;
-                const double snrDb = std::log10(received) * 10 - noiseDbm + params.snrOffsetDb;
-                metrics.at(i, j) = linkMetricFromSnr(snrDb);
-            }
+            for (arma::uword i = 0; i <= j; ++i)
+                metrics.at(i, j) = linkMetricOfGain(channelMatrix.at(i, j), noiseDbm, params);
     });
     for (arma::uword j = 0; j < n; ++j)
         for (arma::uword i = j + 1; i < n; ++i)

@@ -27,3 +27,7 @@ arma::mat ComputeLinkMetrics(const arma::mat& channelMatrix, const SimulationPar
                              unsigned threads = 1);
 // The link metric belonging to one signal-to-noise ratio.
 double linkMetricFromSnr(double snrDb);
+
+// The link metric of one channel gain, as ComputeLinkMetrics works out each pair of a symmetric
+// channel, given the noise level of the bandwidth.
+double linkMetricOfGain(double gain, double noiseDbm, const SimulationParameters& params);

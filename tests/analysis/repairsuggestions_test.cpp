@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../sanitizer.h"
+#include "analysis/repairtrial.h"
 #include "engine/fast/fastengine.h"
 #include "engine/parallel.h"
 #include "engine/robustness.h"
@@ -183,6 +184,30 @@ TEST(RepairSuggestions, AnswerDoesNotDependOnTheThreadCount)
         EXPECT_EQ(a.suggestions[k].change.node, b.suggestions[k].change.node);
         EXPECT_EQ(a.suggestions[k].change.buildingType, b.suggestions[k].change.buildingType);
         EXPECT_EQ(a.suggestions[k].change.latitude, b.suggestions[k].change.latitude);
+    }
+}
+
+// A trial on one node's row and column scores a change as working the changed layout out afresh
+// does, and leaves the layout as it found it for the next trial.
+TEST(RepairSuggestions, TrialsScoreAsTheChangedLayoutWorkedOutAfresh)
+{
+    TownLayout town;
+    town.nodeCount = 60;
+    town.seed = 4;
+    for (const auto& network : {layoutOf(twoClusters()), generateTownNetwork(town)}) {
+        const LayoutCut layout = layoutCutOf(*network);
+        const std::vector<arma::uword> weak = weakNodes(layout.linkMetrics, layout.cut.size());
+        const std::vector<RepairChange> changes = repairCandidates(*network, layout, weak, {});
+        ASSERT_FALSE(changes.empty());
+        CRepairTrial trial(*network, layout);
+        for (const RepairChange& change : changes) {
+            const auto changed = layoutCopy(*network);
+            applyRepairChange(*changed, change);
+            const LayoutCut afresh = layoutCutOf(*changed);
+            const RepairScore score = trial.tryChange(change, weak);
+            EXPECT_EQ(score.cut, afresh.cut.size()) << "node " << change.node;
+            EXPECT_EQ(score, repairScoreOf(afresh.linkMetrics, weak)) << "node " << change.node;
+        }
     }
 }
 

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <climits>
 #include <functional>
-#include <queue>
 #include <vector>
 
 #include <boost/graph/detail/d_ary_heap.hpp>
@@ -24,15 +23,30 @@ struct GoodLinks {
 
 GoodLinks goodLinksOf(const arma::mat& linkMetrics, double limit)
 {
+    // The lower triangle column by column, in memory order: column j gives node j its neighbours
+    // above j and each of those the neighbour j, which arrive in ascending order either way.
     const arma::uword n = linkMetrics.n_rows;
     GoodLinks links;
-    links.first.reserve(n + 1);
-    links.first.push_back(0);
-    for (arma::uword u = 0; u < n; ++u) {
-        for (arma::uword v = 0; v < n; ++v)
-            if (v != u && linkMetrics(std::max(u, v), std::min(u, v)) < limit)
-                links.neighbours.push_back(v);
-        links.first.push_back(links.neighbours.size());
+    links.first.assign(n + 1, 0);
+    for (arma::uword j = 0; j < n; ++j) {
+        const double* column = linkMetrics.colptr(j);
+        for (arma::uword i = j + 1; i < n; ++i)
+            if (column[i] < limit) {
+                ++links.first[i + 1];
+                ++links.first[j + 1];
+            }
+    }
+    for (arma::uword u = 0; u < n; ++u)
+        links.first[u + 1] += links.first[u];
+    links.neighbours.resize(links.first[n]);
+    std::vector<std::size_t> next(links.first.begin(), links.first.end() - 1);
+    for (arma::uword j = 0; j < n; ++j) {
+        const double* column = linkMetrics.colptr(j);
+        for (arma::uword i = j + 1; i < n; ++i)
+            if (column[i] < limit) {
+                links.neighbours[next[j]++] = i;
+                links.neighbours[next[i]++] = j;
+            }
     }
     return links;
 }
@@ -164,6 +178,9 @@ int edgeConnectivity(const GoodLinks& links)
     std::vector<int> attached;
     std::vector<char> visited;
     std::vector<std::size_t> parent;
+    // The search's queue: nodes by their attachment to the visited part, entries left behind
+    // when a node's attachment grows and skipped when met.
+    std::vector<std::vector<std::size_t>> buckets;
     while (g.size() > 1 && best > 0) {
         const std::size_t n = g.size();
         attached.assign(n, 0);
@@ -175,20 +192,32 @@ int edgeConnectivity(const GoodLinks& links)
             parent[findGroup(parent, a)] = findGroup(parent, b);
         };
 
-        std::priority_queue<std::pair<int, std::size_t>> queue;
-        queue.emplace(0, 0);
+        int largestDegree = 0;
+        for (std::size_t u = 0; u < n; ++u) {
+            int degree = 0;
+            for (std::size_t e = g.first[u]; e < g.first[u + 1]; ++e)
+                degree += g.weight[e];
+            largestDegree = std::max(largestDegree, degree);
+        }
+        buckets.resize(static_cast<std::size_t>(largestDegree) + 1);
+        for (auto& bucket : buckets)
+            bucket.clear();
+        buckets[0].push_back(0);
+        std::size_t top = 0;
         long long crossing = 0;
         std::size_t seen = 0;
         std::size_t previous = 0;
         std::size_t last = 0;
         while (seen < n) {
-            if (queue.empty()) {
+            while (top > 0 && buckets[top].empty())
+                --top;
+            if (buckets[top].empty()) {
                 best = 0; // a part that no good link reaches
                 break;
             }
-            const auto [key, u] = queue.top();
-            queue.pop();
-            if (visited[u] || key != attached[u])
+            const std::size_t u = buckets[top].back();
+            buckets[top].pop_back();
+            if (visited[u] || static_cast<std::size_t>(attached[u]) != top)
                 continue;
             visited[u] = 1;
             ++seen;
@@ -203,7 +232,9 @@ int edgeConnectivity(const GoodLinks& links)
                 attached[v] += g.weight[e];
                 if (attached[v] >= best)
                     join(u, v);
-                queue.emplace(attached[v], v);
+                const auto key = static_cast<std::size_t>(attached[v]);
+                buckets[key].push_back(v);
+                top = std::max(top, key);
             }
             crossing += degree - 2 * attached[u];
             if (seen < n)
