@@ -57,7 +57,7 @@ function fetchTexts() {
     var wanted = {
         placeNode: IDS.PLACENODE, placeMarkerTip: IDS.PLACEMARKERTIP, addressTip: IDS.ADDRESSTIP,
         addressLabel: IDS.ADDRESSLABEL, placeNotFound: IDS.PLACENOTFOUND,
-        geocoderUnavailable: IDS.GEOCODERUNAVAILABLE, deleteEntry: IDS.BUTTON_DELETE, noInternet: IDS.NOINTERNET,
+        geocoderUnavailable: IDS.GEOCODERUNAVAILABLE, deleteEntry: IDS.BUTTON_DELETE,
         closeNotice: IDS.CLOSENOTICE,
         legendTitle: IDS.LEGEND_TITLE, legendGood: IDS.LEGEND_GOOD, legendBad: IDS.LEGEND_BAD,
         legendUnused: IDS.LEGEND_UNUSED
@@ -134,30 +134,22 @@ function createMap() {
         map.panTo(L.latLng(Number(centre.lat), Number(centre.lng)), { animate: false });
     };
     L.control.scale().addTo(map);
-    // Base tiles are deeper than the service offers are drawn enlarged from its deepest level.
-    var base = L.tileLayer(String(settings.tileUrl || ''), {
-        maxZoom: maxZoom, maxNativeZoom: Number(settings.maxNativeZoom) || 19,
-        attribution: escapeText(String(settings.attribution || ''))
-    });
-    base.on('tileerror', showOfflineNotice);
-    base.on('tileload', function () {
-        noticeDismissed = false;
-        hideOfflineNotice();
-    });
-    base.addTo(map);
+    setBaseLayer(settings);
 }
 
-// Without the tile server the map works on a plain background; a notice says why. The planner
-// may close it; it comes back when the page is reloaded (F5) or when tiles that loaded fail again.
+// Without the tile server the map works on the cache or a plain background; a notice says which.
+// The planner may close it; it comes back when the page is reloaded (F5) or when the service that
+// answered again fails.
 var noticeDismissed = false;
 
-function showOfflineNotice() {
+function showOfflineNotice(text) {
     var notice = document.getElementById('noticeArea');
-    if (noticeDismissed || notice.style.display === 'block')
+    var shown = notice.style.display === 'block';
+    if (noticeDismissed || (shown && notice.textContent === text))
         return;
     if (notice.parentNode !== map.getContainer())
         map.getContainer().appendChild(notice);
-    notice.textContent = pageTexts.noInternet || '';
+    notice.textContent = text;
     notice.setAttribute('role', 'status');
     var close = document.createElement('button');
     close.type = 'button';
@@ -171,7 +163,8 @@ function showOfflineNotice() {
     });
     notice.appendChild(close);
     notice.style.display = 'block';
-    refitMarkers();
+    if (!shown)
+        refitMarkers();
 }
 
 function hideOfflineNotice() {

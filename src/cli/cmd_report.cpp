@@ -25,6 +25,7 @@ struct ReportOptions {
     std::optional<std::string> results;
     std::optional<int> row;
     std::optional<std::string> di;
+    std::optional<std::string> offlineMap;
     std::string language;
     std::string output;
 };
@@ -74,7 +75,8 @@ int runReport(const ReportOptions& o, std::ostream& out, std::ostream&)
         throw CliFailure(ExitBadInput, *o.results + ": " + e.what());
     }
 
-    if (const std::string error = writePlanningReportFile(o.output, report); !error.empty())
+    if (const std::string error = writePlanningReportFile(o.output, report, o.offlineMap.value_or(""));
+        !error.empty())
         throw CliFailure(ExitBadInput, error);
     out << "wrote " << o.output << '\n';
     return ExitDone;
@@ -102,6 +104,13 @@ CliDefinition defineReport()
          .description = "A DI-file of the running network, to compare the plan with",
          .target = &o->di,
          .valueName = "DIFILE.csv"},
+        {.names = "--offline-map",
+         .kind = CliKind::File,
+         .description =
+             "An offline map (MBTiles, PNG or JPEG tiles) to draw the map on instead of the tile cache",
+         .target = &o->offlineMap,
+         .valueName = "FILE.mbtiles",
+         .binary = true},
         {.names = "--language",
          .kind = CliKind::Choice,
          .description = "The language of the report (English by default)",

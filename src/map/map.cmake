@@ -1,18 +1,20 @@
 # velora_map: the map view host, its bridge to the page and the tile renderer.
 set(VELORA_MAP_DIR ${CMAKE_CURRENT_SOURCE_DIR}/map)
 add_library(velora_map STATIC
-  ${VELORA_MAP_DIR}/connstatus.cpp ${VELORA_MAP_DIR}/mapedits.cpp ${VELORA_MAP_DIR}/mapexternal.cpp
+  ${VELORA_MAP_DIR}/baselayer.cpp ${VELORA_MAP_DIR}/connstatus.cpp ${VELORA_MAP_DIR}/mapedits.cpp ${VELORA_MAP_DIR}/mapexternal.cpp
   ${VELORA_MAP_DIR}/mapmarkercalls.h ${VELORA_MAP_DIR}/mapnodetree.h ${VELORA_MAP_DIR}/mappage.cpp
   ${VELORA_MAP_DIR}/mapsettings.cpp ${VELORA_MAP_DIR}/mapshell.h ${VELORA_MAP_DIR}/mapview.cpp
-  ${VELORA_MAP_DIR}/mapviewmessages.cpp ${VELORA_MAP_DIR}/markerfollower.cpp ${VELORA_MAP_DIR}/tilerenderer.cpp)
-target_link_libraries(velora_map PUBLIC velora_core Qt6::Core Qt6::Gui Qt6::Widgets Qt6::WebEngineWidgets
+  ${VELORA_MAP_DIR}/mapviewmessages.cpp ${VELORA_MAP_DIR}/markerfollower.cpp ${VELORA_MAP_DIR}/tilerenderer.cpp
+  ${VELORA_MAP_DIR}/tileschemehandler.cpp)
+target_link_libraries(velora_map PUBLIC velora_core velora_tiles Qt6::Core Qt6::Gui Qt6::Network Qt6::Widgets Qt6::WebEngineWidgets
                                         Qt6::WebChannel)
 velora_warnings(velora_map)
 velora_check_listed(TARGETS velora_map FOLDERS map)
 
 # The map page and the browser libraries it uses, compiled into velora_map's resources under
 # qrc:/map/. The libraries come from the system's JavaScript packages, so nothing of them is
-# kept in the repository and the page loads nothing but base tiles and geocoding from the net.
+# kept in the repository and the page loads nothing from the net but geocoding (its base tiles come
+# through the host).
 set(VELORA_MAP_PAGE_SRC ${PROJECT_SOURCE_DIR}/resources/map)
 set(VELORA_MAP_PAGE_OUT ${CMAKE_CURRENT_BINARY_DIR}/generated/map)
 set(VELORA_JAVASCRIPT_DIR /usr/share/javascript CACHE PATH "Folder of the system's JavaScript libraries")
@@ -48,7 +50,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VELORA_STRING_T
 file(STRINGS ${VELORA_STRING_TABLE} string_table REGEX "^[0-9]+\tIDS_")
 set(MAP_STRING_IDS)
 foreach(name PLACENODE PLACEMARKERTIP ADDRESSTIP ADDRESSLABEL PLACENOTFOUND GEOCODERUNAVAILABLE BUTTON_DELETE
-             NOINTERNET CLOSENOTICE LEGEND_TITLE LEGEND_GOOD LEGEND_BAD LEGEND_UNUSED)
+             CLOSENOTICE LEGEND_TITLE LEGEND_GOOD LEGEND_BAD LEGEND_UNUSED)
   set(number)
   foreach(line IN LISTS string_table)
     if(line MATCHES "^([0-9]+)\tIDS_${name}(\t|$)")

@@ -2,6 +2,7 @@
 
 #include <QVariantList>
 
+#include "map/baselayer.h"
 #include "map/mapnodetree.h"
 #include "map/mapsettings.h"
 #include "map/mapshell.h"
@@ -180,4 +181,9 @@ bool CMapExternal::allowuserinteraction()
 void CMapExternal::setdownloadprogress(int percent)
 {
     m_View.shell().SetMapLoadIndicator(CMapShell::LoadState::Loaded, percent, {});
+}
+
+QString CMapExternal::basemapnotice(int zoom, int x0, int y0, int x1, int y1)
+{
+    return CBaseLayer::instance().notice(zoom, x0, y0, x1, y1);
 }

@@ -36,6 +36,8 @@ public:
     Q_INVOKABLE bool allowuserinteraction();
     Q_INVOKABLE bool togglenodetype(int index);
     Q_INVOKABLE void setdownloadprogress(int percent);
+    // The base map's notice for the tiles zoom/x0..x1/y0..y1 in view; empty when none is due.
+    Q_INVOKABLE QString basemapnotice(int zoom, int x0, int y0, int x1, int y1);
 
 private:
     // The planning map's current network when index names a node of it; shows the

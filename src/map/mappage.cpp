@@ -4,14 +4,17 @@
 #include <QWebEngineSettings>
 
 #include "map/mapsettings.h"
+#include "map/tileschemehandler.h"
 
 CMapPage::CMapPage(QObject* parent) : QWebEnginePage(parent)
 {
-    // The page comes from the resources and fetches tiles and addresses from the services.
+    // The page comes from the resources and fetches addresses from the geocoding service; its base
+    // tiles come through the host.
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     // The services' usage rules ask for an agent that names the program.
     profile()->setHttpUserAgent(mapUserAgent());
+    CTileSchemeHandler::installOn(*profile());
 }
 
 void CMapPage::javaScriptAlert(const QUrl&, const QString& msg)

@@ -2,16 +2,14 @@
 #include <QString>
 #include <QVariantMap>
 
-// The map services: where base tiles and addresses come from. They are settings of the
-// installation ("Map" section), so no service key or address is built into the page.
+// The map services: where addresses come from, beside the base tiles of CTileSourceSettings. They
+// are settings of the installation ("Map" section), so no service key or address is built into
+// the page.
 struct CMapSettings {
-    QString tileUrl;        // "Map/TileUrl": a tile address template with {z}, {x} and {y}
-    QString attribution;    // "Map/TileAttribution": the tile service's credit, shown as text
-    QString geocoderUrl;    // "Map/GeocoderUrl": a search and reverse service, Nominatim style
-    int maxNativeZoom = 19; // "Map/MaxZoom": the deepest level the tile service offers
+    QString geocoderUrl; // "Map/GeocoderUrl": a search and reverse service, Nominatim style
 
     static CMapSettings load();
-    // As the page reads them from the host object.
+    // As the page reads them from the host object, with the base layer's.
     QVariantMap toPage() const;
 };
 

@@ -8,6 +8,7 @@
 #include <QWebEngineHistory>
 
 #include "engine/run/runstate.h"
+#include "map/baselayer.h"
 #include "map/connstatus.h"
 #include "map/mapexternal.h"
 #include "map/mappage.h"
@@ -37,6 +38,11 @@ CIEView::CIEView(int mapRole, QWidget* parent)
     connect(m_pPage, &QWebEnginePage::loadStarted, this, &CIEView::onLoadStarted);
     connect(m_pPage, &QWebEnginePage::loadProgress, this, &CIEView::onLoadProgress);
     connect(m_pPage, &QWebEnginePage::loadFinished, this, &CIEView::onLoadFinished);
+    connect(&CBaseLayer::instance(), &CBaseLayer::changed, this, [this] {
+        callPage("setBaseLayer", {QJsonObject::fromVariantMap(CBaseLayer::instance().pageSettings())});
+    });
+    connect(&CBaseLayer::instance(), &CBaseLayer::serviceStateChanged, this,
+            [this] { callPage("scheduleBaseNotice", {}); });
 }
 
 CIEView::~CIEView()
@@ -74,6 +80,8 @@ bool CIEView::allowsEdits() const
 void CIEView::ReloadMapPage()
 {
     m_bPageLoaded = false;
+    // A reload takes changed map settings.
+    CBaseLayer::instance().reload();
     // The page's scripts are part of the program, so it loads without a connection too; it
     // says so itself when the tile service cannot be reached.
     const bool german = equalsNoCase(currentLanguage(), "deu");

@@ -3,8 +3,10 @@
 #include "report/pdfbook.h"
 #include "report/reporthtml.h"
 #include "report/reportmap.h"
-#include "report/tilecache.h"
 #include "strings/localizedstring.h"
+#include "tiles/mbtiles.h"
+#include "tiles/tilecache.h"
+#include "tiles/tilesourcesettings.h"
 
 namespace {
 
@@ -14,10 +16,24 @@ constexpr int kMapWidth = 2008;
 
 } // namespace
 
+ReportMapSource ReportMapSource::fromSettings(const QString& offlineMap)
+{
+    const CTileSourceSettings settings = CTileSourceSettings::load();
+    return {settings.cacheFolder(), settings.attribution, offlineMap};
+}
+
 QString writePlanningReport(const QString& path, const CPlanningReport& report, const ReportMapSource& map)
 {
-    const CReportMapPicture picture =
-        drawReportMap(report, CTileCache(map.tileFolder), kMapWidth, kMapDpi, map.tileCredit);
+    CReportMapPicture picture;
+    if (!map.offlineMap.isEmpty()) {
+        QString error;
+        const std::unique_ptr<CMBTiles> offline = CMBTiles::open(map.offlineMap, error);
+        if (!offline)
+            return error;
+        picture = drawReportMap(report, *offline, kMapWidth, kMapDpi, offline->attribution());
+    } else {
+        picture = drawReportMap(report, CTileCache(map.tileFolder), kMapWidth, kMapDpi, map.tileCredit);
+    }
     Book book;
     book.chapters << planningReportHtml(report, picture.onTiles);
     book.pictures = [&picture](const QString& name) {

@@ -4,7 +4,6 @@ set(VELORA_REPORT_DIR ${CMAKE_CURRENT_LIST_DIR})
 add_library(velora_report STATIC ${VELORA_REPORT_DIR}/filesave.cpp ${VELORA_REPORT_DIR}/headlessgui.cpp
                                  ${VELORA_REPORT_DIR}/pdfbook.cpp
                                  ${VELORA_REPORT_DIR}/planningreportwriter.cpp ${VELORA_REPORT_DIR}/reportfile.cpp
-                                 ${VELORA_REPORT_DIR}/reporthtml.cpp ${VELORA_REPORT_DIR}/reportmap.cpp
-                                 ${VELORA_REPORT_DIR}/tilecache.cpp)
-target_link_libraries(velora_report PUBLIC velora_core Qt6::Gui)
+                                 ${VELORA_REPORT_DIR}/reporthtml.cpp ${VELORA_REPORT_DIR}/reportmap.cpp)
+target_link_libraries(velora_report PUBLIC velora_core velora_tiles Qt6::Gui)
 velora_warnings(velora_report)

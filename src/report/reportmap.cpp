@@ -9,7 +9,7 @@
 #include <numbers>
 
 #include "model/worldposition.h"
-#include "report/tilecache.h"
+#include "tiles/basetiles.h"
 
 namespace {
 
@@ -60,9 +60,9 @@ View fitView(const CPlanningReport& report, int width, int& height)
     return view;
 }
 
-// Draws the cached tiles under the view at the zoom whose pixels come closest to the picture's;
-// returns whether any was found.
-bool drawTiles(QPainter& painter, const View& view, QSize size, const CTileCache& tiles)
+// Draws the base tiles under the view at the zoom whose pixels come closest to the picture's, a
+// missing one from the nearest coarser level that is there; returns whether any was found.
+bool drawTiles(QPainter& painter, const View& view, QSize size, const CBaseTiles& tiles)
 {
     const int zoom = std::clamp(static_cast<int>(std::lround(std::log2(view.scale))), 0, kDeepestTileZoom);
     const double tileWorld = kTileSize / std::ldexp(1.0, zoom); // world units per tile
@@ -77,7 +77,7 @@ bool drawTiles(QPainter& painter, const View& view, QSize size, const CTileCache
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (int y = firstY; y <= lastY; ++y)
         for (int x = firstX; x <= lastX; ++x) {
-            const QImage tile = tiles.tile(zoom, x, y);
+            const QImage tile = tiles.tileOrCoarser(zoom, x, y);
             if (tile.isNull())
                 continue;
             const QRectF target((x * tileWorld - view.left) * view.scale,
@@ -201,9 +201,21 @@ void drawNorthArrow(QPainter& painter, QSize size, double unit)
                      QStringLiteral("N"));
 }
 
+// The tile service's credit at the bottom right, on a light box so that it reads on any tile.
+void drawCredit(QPainter& painter, QSize size, double unit, const QString& credit)
+{
+    const QRectF line(0, size.height() - unit * 12, size.width() - unit * 3, unit * 12);
+    const QRectF text = painter.boundingRect(line, Qt::AlignRight | Qt::AlignVCenter, credit);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawRect(text.adjusted(-unit * 2, 0, unit * 2, 0));
+    painter.setPen(QColor(0x30, 0x30, 0x30));
+    painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, credit);
+}
+
 } // namespace
 
-CReportMapPicture drawReportMap(const CPlanningReport& report, const CTileCache& tiles, int width,
+CReportMapPicture drawReportMap(const CPlanningReport& report, const CBaseTiles& tiles, int width,
                                 int dotsPerInch, const QString& credit)
 {
     int height = width;
@@ -229,11 +241,8 @@ CReportMapPicture drawReportMap(const CPlanningReport& report, const CTileCache&
     painter.setFont(font);
     drawScaleBar(painter, view, picture.image.size(), unit);
     drawNorthArrow(painter, picture.image.size(), unit);
-    if (picture.onTiles && !credit.isEmpty()) {
-        painter.setPen(QColor(0x30, 0x30, 0x30));
-        painter.drawText(QRectF(0, height - unit * 12, width - unit * 3, unit * 12),
-                         Qt::AlignRight | Qt::AlignVCenter, credit);
-    }
+    if (picture.onTiles && !credit.isEmpty())
+        drawCredit(painter, picture.image.size(), unit, credit);
     painter.setPen(QPen(QColor(0x80, 0x80, 0x80), unit * 0.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(

@@ -4,12 +4,12 @@
 
 #include "display/planningreport.h"
 
-class CTileCache;
+class CBaseTiles;
 
 // The report's map: the nodes (aggregation nodes in blue, nodes without a route ringed in red)
-// and the chosen result's links in the planning map's colours and widths, on the cached base
-// tiles where there are any and on a plain background elsewhere, with a scale bar and a north
-// arrow.
+// and the chosen result's links in the planning map's colours and widths, on the base tiles (of
+// the cache or an offline map) where there are any and on a plain background elsewhere, with a
+// scale bar and a north arrow.
 struct CReportMapPicture {
     QImage image;
     bool onTiles = false; // at least one base tile was drawn
@@ -18,5 +18,5 @@ struct CReportMapPicture {
 // Draws the map `width` pixels wide at `dotsPerInch`; the height follows the nodes' extent
 // within 0.6 and 1.25 times the width. `credit` is the tile service's credit, printed when
 // tiles were drawn.
-CReportMapPicture drawReportMap(const CPlanningReport& report, const CTileCache& tiles, int width,
+CReportMapPicture drawReportMap(const CPlanningReport& report, const CBaseTiles& tiles, int width,
                                 int dotsPerInch, const QString& credit);

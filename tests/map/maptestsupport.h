@@ -24,6 +24,7 @@ inline void useOfflineMapSettings(QTemporaryDir& dir)
     QSettings settings("Norvane AG", "Velora-Studio");
     settings.setValue("Map/TileUrl", "");
     settings.setValue("Map/GeocoderUrl", "");
+    settings.setValue("Map/TileCacheFolder", dir.filePath("tiles"));
     QVERIFY2(SetLanguage("eng").loaded, stringDatabase().lastError().c_str());
 }
 

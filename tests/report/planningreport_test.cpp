@@ -28,9 +28,9 @@
 #include "model/worldposition.h"
 #include "report/planningreportwriter.h"
 #include "report/reportmap.h"
-#include "report/tilecache.h"
 #include "results/resultsfile.h"
 #include "strings/localizedstring.h"
+#include "tiles/tilecache.h"
 
 #include "../sanitizer.h"
 

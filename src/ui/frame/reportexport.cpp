@@ -12,7 +12,7 @@
 #include "model/veloradoc.h"
 #include "report/planningreportwriter.h"
 #include "report/reportfile.h"
-#include "report/tilecache.h"
+#include "tiles/tilesourcesettings.h"
 #include "ui/analysis/resultsbar.h"
 #include "ui/app/modeltext.h"
 #include "ui/app/uitext.h"
@@ -100,8 +100,9 @@ void exportPlanningReport(QWidget* parent, CVeloraDoc& doc, const ShownReportInp
                 diText = ReadDIFile(shown.diFile.toStdString());
                 di.emplace(ReportDI{diText, fileNameOf(shown.diFile.toStdString())});
             }
-            error = writePlanningReport(path, BuildPlanningReport(*network, facts, results, di),
-                                        {CTileCache::defaultFolder(), QString()});
+            error =
+                writePlanningReport(path, BuildPlanningReport(*network, facts, results, di),
+                                    ReportMapSource::fromSettings(CTileSourceSettings::load().offlineMap));
         } catch (const std::exception& e) {
             error = QString::fromStdString(e.what());
         }

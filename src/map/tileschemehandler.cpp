@@ -1,0 +1,38 @@
+#include "map/tileschemehandler.h"
+
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+
+#include "map/baselayer.h"
+
+namespace {
+
+// Runs before main(): the browser takes schemes only before the application object exists.
+void registerTileScheme()
+{
+    QWebEngineUrlScheme scheme(kTileScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    // A secure scheme, which the program's pages (from its resources) may load pictures from.
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+} // namespace
+
+Q_CONSTRUCTOR_FUNCTION(registerTileScheme)
+
+void CTileSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
+{
+    if (job->requestMethod() != "GET") {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    CBaseLayer::instance().serve(job);
+}
+
+void CTileSchemeHandler::installOn(QWebEngineProfile& profile)
+{
+    if (!profile.urlSchemeHandler(kTileScheme))
+        profile.installUrlSchemeHandler(kTileScheme, new CTileSchemeHandler(&profile));
+}

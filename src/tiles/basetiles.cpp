@@ -1,0 +1,70 @@
+#include "tiles/basetiles.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace {
+
+// Below this many pixels an enlarged part of a coarser tile shows nothing of the map.
+constexpr int kCoarsestLevels = 8;
+constexpr int kDeepestTileZoom = 24;
+constexpr int kLargestTilePixels = 1024;
+
+} // namespace
+
+bool isTileOfTheWorld(int zoom, int x, int y)
+{
+    if (zoom < 0 || zoom > kDeepestTileZoom)
+        return false;
+    const qint64 count = qint64(1) << zoom;
+    return x >= 0 && y >= 0 && x < count && y < count;
+}
+
+QImage decodeTile(const QByteArray& bytes)
+{
+    if (bytes.isEmpty() || bytes.size() > kMaxTileBytes)
+        return {};
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    if (format != "png" && format != "jpeg")
+        return {};
+    // The size is read from the header, before anything is decoded.
+    const QSize size = reader.size();
+    if (size.width() != size.height() || size.width() < 1 || size.width() > kLargestTilePixels)
+        return {};
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    if (image.width() != kBaseTileSize)
+        image = image.scaled(kBaseTileSize, kBaseTileSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+QImage CBaseTiles::tile(int zoom, int x, int y) const
+{
+    if (!isTileOfTheWorld(zoom, x, y))
+        return {};
+    return decodeTile(tileBytes(zoom, x, y));
+}
+
+QImage CBaseTiles::tileOrCoarser(int zoom, int x, int y, int* fromZoom) const
+{
+    if (!isTileOfTheWorld(zoom, x, y))
+        return {};
+    for (int up = 0; up <= kCoarsestLevels && up <= zoom; ++up) {
+        const QImage coarse = tile(zoom - up, x >> up, y >> up);
+        if (coarse.isNull())
+            continue;
+        if (fromZoom)
+            *fromZoom = zoom - up;
+        if (up == 0)
+            return coarse;
+        const int part = kBaseTileSize >> up;
+        const int mask = (1 << up) - 1;
+        const QImage piece = coarse.copy((x & mask) * part, (y & mask) * part, part, part);
+        return piece.scaled(kBaseTileSize, kBaseTileSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return {};
+}

@@ -1,0 +1,149 @@
+#include <QtTest>
+#include <memory>
+
+#include "../tiles/offlinemapfixture.h"
+#include "map/baselayer.h"
+#include "map/mapview.h"
+#include "maptestsupport.h"
+#include "tiles/mbtiles.h"
+#include "tileserver.h"
+#include "version.h"
+
+// The base map of the planning page: tiles from a loopback tile service through the host's cache,
+// offline from that cache, and from an offline map.
+class BaseMapTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_Settings;
+    CLoopbackTileServer m_Server;
+    CVeloraDoc m_Doc;
+    std::unique_ptr<CIEView> m_pView;
+    const QPointF m_Town{48.4025, 11.7479};
+
+    QVariant js(const QString& script) { return runJs(*m_pView, script); }
+
+    // Waits until every base tile on the page is a picture of the level in view, and gives how many
+    // there are.
+    int waitForBaseTiles()
+    {
+        const QString script = QStringLiteral(
+            "(function () { var level = '/' + baseTilesInView().zoom + '/';"
+            " var tiles = baseLayer.getContainer().querySelectorAll('img.leaflet-tile');"
+            " var whole = Array.prototype.filter.call(tiles, function (t) {"
+            " return t.complete && t.naturalWidth === 256 && t.src.indexOf(level) > 0; });"
+            " return tiles.length > 0 && whole.length === tiles.length ? tiles.length : 0; })()");
+        int count = 0;
+        waitUntil([&] { return (count = js(script).toInt()) > 0; }, 10000);
+        return count;
+    }
+
+    void showTown(int zoom)
+    {
+        js(QStringLiteral("map.setView([%1, %2], %3, {animate: false}); 0")
+               .arg(m_Town.x())
+               .arg(m_Town.y())
+               .arg(zoom));
+    }
+
+    // The colour on screen at a place of the map.
+    QRgb colourAt(double latitude, double longitude)
+    {
+        const QVariantList at =
+            js(QStringLiteral("(function () { var p = map.latLngToContainerPoint([%1, %2]);"
+                              " var r = map.getContainer().getBoundingClientRect();"
+                              " return [Math.round(r.left + p.x), Math.round(r.top + p.y)]; })()")
+                   .arg(latitude, 0, 'g', 12)
+                   .arg(longitude, 0, 'g', 12))
+                .toList();
+        letPageRun(300);
+        return m_pView->grab().toImage().pixel(at.value(0).toInt(), at.value(1).toInt());
+    }
+
+    QString notice()
+    {
+        return js("var n = document.getElementById('noticeArea'); n.style.display === 'none' ? '' : "
+                  "n.textContent")
+            .toString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_Server.start());
+        useOfflineMapSettings(m_Settings);
+        QSettings settings("Norvane AG", "Velora-Studio");
+        settings.setValue("Map/TileUrl", m_Server.urlTemplate());
+        m_pView = loadedMapView(CIEView::PlanningMap, m_Doc, {640, 560});
+        QVERIFY(m_pView->pageLoaded());
+    }
+
+    void viewedTilesComeFromTheCacheWhenTheServiceIsGone()
+    {
+        showTown(14);
+        const int tiles = waitForBaseTiles();
+        QVERIFY(tiles >= 4);
+        QVERIFY(m_Server.requests >= tiles);
+        // Every request names the program and its version.
+        const QString agent =
+            QStringLiteral("Velora-Studio/%1.%2.").arg(VELORA_VERSION_MAJOR).arg(VELORA_VERSION_MINOR);
+        for (const QString& sent : m_Server.userAgents)
+            QVERIFY2(sent.startsWith(agent), qPrintable(sent));
+        QCOMPARE(colourAt(m_Town.x(), m_Town.y()), CLoopbackTileServer::colourOf(14).rgb());
+        QTRY_COMPARE(notice(), QString());
+        // The page never reaches the service itself.
+        QVERIFY(!js("baseLayer._url").toString().contains(QStringLiteral("127.0.0.1")));
+
+        m_Server.stop();
+        letPageRun(200); // a request already on its way is answered
+        const int requests = m_Server.requests;
+        m_pView->ReloadMapPage();
+        QVERIFY(waitForPage(*m_pView));
+        showTown(14);
+        QCOMPARE(waitForBaseTiles(), tiles);
+        QCOMPARE(colourAt(m_Town.x(), m_Town.y()), CLoopbackTileServer::colourOf(14).rgb());
+        QCOMPARE(m_Server.requests, requests);
+        // The tiles are stale (the service said max-age=0), so asking again found it gone.
+        QTRY_VERIFY2(
+            notice().startsWith(QStringLiteral("No connection to the map service: the base map comes "
+                                               "from the tile cache (100%")),
+            qPrintable(notice()));
+    }
+
+    // Zooming in offline enlarges the cached level instead of leaving holes.
+    void missingZoomIsFilledFromACoarserOne()
+    {
+        showTown(15);
+        QVERIFY(waitForBaseTiles() >= 4);
+        QCOMPARE(colourAt(m_Town.x(), m_Town.y()), CLoopbackTileServer::colourOf(14).rgb());
+        QTRY_VERIFY2(notice().contains(QStringLiteral("(0% of this view")), qPrintable(notice()));
+    }
+
+    void offlineMapShowsAtItsPlaceWithItsCredit()
+    {
+        QTemporaryDir dir;
+        QString error;
+        const OfflineMapArea area{11.73, 48.39, 11.77, 48.415};
+        const QString path = makeOfflineMap(QDir(dir.path()), area, error);
+        QVERIFY2(!path.isEmpty(), qPrintable(error));
+        QVERIFY2(CBaseLayer::instance().openOfflineMap(path, error), qPrintable(error));
+        // With no nodes the map shows the whole offline map.
+        QTRY_VERIFY(js("map.getBounds().contains([48.41, 11.74]) && map.getZoom() >= 12").toBool());
+        QVERIFY(waitForBaseTiles() >= 1);
+        const double middle = (area.west + area.east) / 2;
+        QCOMPARE(colourAt(area.north - 0.004, middle), kOfflineNorth.rgb());
+        QCOMPARE(colourAt(area.south + 0.004, middle), kOfflineSouth.rgb());
+        QTRY_COMPARE(notice(),
+                     QStringLiteral("Offline map \"Test area\": the base map comes from this file; no "
+                                    "connection to the map service is needed."));
+        // It is a setting: the next start opens it again.
+        QCOMPARE(QSettings("Norvane AG", "Velora-Studio").value("Map/OfflineMap").toString(), path);
+
+        CBaseLayer::instance().closeOfflineMap();
+        QTRY_VERIFY(!js("!!baseLayer.options.bounds").toBool());
+        QVERIFY(QSettings("Norvane AG", "Velora-Studio").value("Map/OfflineMap").isNull());
+    }
+};
+
+QTEST_MAIN(BaseMapTest)
+#include "basemap_test.moc"
