@@ -27,9 +27,14 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-sanitized fuzz
 
-# The Debian package of the build (velora-studio_VERSION-1_ARCH.deb in the build folder).
-package: build
-	@cmake --build $(BUILD) --target package
+# The Debian packages velora_VERSION-1_ARCH.deb (the command-line tool) and
+# velora-studio_VERSION-1_ARCH.deb (the window) in their own build folder, which builds what goes
+# into them (no tests, no benchmarks) with Debian's hardening flags.
+PACKAGE_BUILD ?= $(BUILD)-package
+package: deps
+	@cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DVELORA_BUILD_TESTS=OFF -DVELORA_BUILD_BENCH=OFF \
+		-DVELORA_HARDEN=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package
 
 check-build: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(CHECK_BUILD) -G Ninja -DVELORA_BUILD_GUI=OFF -DVELORA_BUILD_BENCH=OFF \
@@ -43,4 +48,4 @@ fuzz: check-build
 	@sh tools/run-fuzzers.sh $(CHECK_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(CHECK_BUILD)
+	rm -rf $(BUILD) $(CHECK_BUILD) $(PACKAGE_BUILD)

@@ -37,5 +37,10 @@ function(velora_man_page target summary)
                      DEPENDS ${page}
                      VERBATIM)
   add_custom_target(${target}-man ALL DEPENDS ${page} ${compressed})
-  install(FILES ${compressed} DESTINATION share/man/man1)
+  # The command-line tool's page goes into its package.
+  if(target STREQUAL "velora")
+    install(FILES ${compressed} DESTINATION share/man/man1 COMPONENT cli)
+  else()
+    install(FILES ${compressed} DESTINATION share/man/man1)
+  endif()
 endfunction()

@@ -8,7 +8,7 @@ velora_man_page(velora-studio "plan multi-hop radio networks on a map")
 # Installation: the program and the command-line tool, the help documents (installed with the
 # documents' rule), the sample project, and the desktop integration (launcher, metainfo, file types,
 # icons, copyright file).
-install(TARGETS velora-studio velora RUNTIME DESTINATION bin)
+install(TARGETS velora-studio RUNTIME DESTINATION bin)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/town.rfp ${PROJECT_SOURCE_DIR}/examples/town_DAG.csv
         DESTINATION share/velora-studio/examples)
 include(${PROJECT_SOURCE_DIR}/resources/desktop/desktop.cmake)

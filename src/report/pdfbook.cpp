@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QPageSize>
@@ -13,6 +14,7 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <algorithm>
@@ -306,6 +308,23 @@ private:
     int m_nContentsEnd = 0;
 };
 
+// With SOURCE_DATE_EPOCH set (as reproducible builds set it) the document carries that creation
+// date instead of the current time, so the same input gives the same bytes. The date keeps its
+// length, so the file's offsets stay right.
+void useSourceDate(QByteArray& pdf)
+{
+    bool ok = false;
+    const qint64 seconds = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+    const QByteArray marker("/CreationDate (D:");
+    const qsizetype at = pdf.indexOf(marker);
+    if (!ok || at < 0)
+        return;
+    const QByteArray date = QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc())
+                                .toString(QStringLiteral("yyyyMMddHHmmss"))
+                                .toLatin1();
+    pdf.replace(at + marker.size(), date.size(), date);
+}
+
 } // namespace
 
 QString writeBook(const QString& output, const Book& book)
@@ -385,5 +404,6 @@ QString writeBook(const QString& output, const Book& book)
     }
     painter.end();
     buffer.close();
+    useSourceDate(pdf);
     return saveBytes(output, pdf);
 }
