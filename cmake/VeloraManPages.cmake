@@ -21,6 +21,9 @@ function(velora_man_page target summary)
                      -P ${PROJECT_SOURCE_DIR}/cmake/VeloraCommandSections.cmake)
     set(include_option --include=${include})
   endif()
+  # The sections --help cannot give (exit status, files, examples, see also) come from resources/man.
+  set(sections ${PROJECT_SOURCE_DIR}/resources/man/${target}.h2m)
+  list(APPEND include_option --include=${sections})
   # No display: the programs answer --help and --version without one.
   add_custom_command(OUTPUT ${page}
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
@@ -28,7 +31,7 @@ function(velora_man_page target summary)
                      COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
                              ${HELP2MAN_PROGRAM} --no-info --no-discard-stderr --name=${summary}
                              ${include_option} --output=${page} $<TARGET_FILE:${target}>
-                     DEPENDS ${target} ${PROJECT_SOURCE_DIR}/cmake/VeloraCommandSections.cmake
+                     DEPENDS ${target} ${PROJECT_SOURCE_DIR}/cmake/VeloraCommandSections.cmake ${sections}
                      COMMENT "Manual page ${target}(1)"
                      VERBATIM)
   # -n keeps the name and time out of the header, so the same page compresses to the same bytes.

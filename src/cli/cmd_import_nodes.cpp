@@ -67,8 +67,8 @@ CliDefinition defineImportNodes()
     std::vector<CliOption> options{
         {.names = "TABLE",
          .kind = CliKind::File,
-         .description = "The table of nodes: CSV (comma, semicolon or tab separated), GeoJSON, or any "
-                        "vector file GDAL reads (.gpkg, .shp, .fgb, .kml, .xlsx, .ods…)",
+         .description = "The table of nodes: CSV (.csv; comma, semicolon or tab separated), GeoJSON "
+                        "(.geojson), or any vector file GDAL reads (.gpkg, .shp, .fgb, .kml, .xlsx, .ods…)",
          .target = &o->table,
          .required = true},
         {.names = "-o,--output",

@@ -21,4 +21,15 @@ expect "velora simulate" "--on" "--on-weak"
 expect "velora simulate p.rfp --on-weak" "" "continue stop"
 expect "velora di p.rfp d.csv --mode" "c" "connections"
 expect "velora import-nodes" "-" "-h --help -o --output -n --network --into"
+# Values: the choices after "=", nothing where a number or a name goes, files of the types taken.
+expect "velora report p.rfp --language =" "" "deu eng fra"
+expect "velora report p.rfp" "--language=f" "--language=fra"
+cd "$(mktemp -d)" || exit 1
+mkdir towns && touch plan.rfp run.rfr nodes.csv notes.txt
+expect "velora simulate p.rfp --threads" "" ""
+expect "velora simulate -n" "" ""
+expect "velora simulate" "" "towns plan.rfp"
+expect "velora export-kml" "" "towns plan.rfp run.rfr"
+expect "velora compare -n Nord plan.rfp" "" "towns nodes.csv"
+expect "velora compare plan.rfp nodes.csv --results" "" "towns run.rfr"
 exit $status
