@@ -1,7 +1,7 @@
 # velora_map: the map view host, its bridge to the page and the tile renderer.
 set(VELORA_MAP_DIR ${CMAKE_CURRENT_SOURCE_DIR}/map)
 add_library(velora_map STATIC
-  ${VELORA_MAP_DIR}/baselayer.cpp ${VELORA_MAP_DIR}/connstatus.cpp ${VELORA_MAP_DIR}/mapedits.cpp ${VELORA_MAP_DIR}/mapexternal.cpp
+  ${VELORA_MAP_DIR}/areaprefetch.cpp ${VELORA_MAP_DIR}/baselayer.cpp ${VELORA_MAP_DIR}/connstatus.cpp ${VELORA_MAP_DIR}/mapedits.cpp ${VELORA_MAP_DIR}/mapexternal.cpp
   ${VELORA_MAP_DIR}/mapmarkercalls.h ${VELORA_MAP_DIR}/mapnodetree.h ${VELORA_MAP_DIR}/mappage.cpp
   ${VELORA_MAP_DIR}/mapsettings.cpp ${VELORA_MAP_DIR}/mapshell.h ${VELORA_MAP_DIR}/mapview.cpp
   ${VELORA_MAP_DIR}/mapviewmessages.cpp ${VELORA_MAP_DIR}/markerfollower.cpp ${VELORA_MAP_DIR}/tilerenderer.cpp

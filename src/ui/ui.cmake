@@ -9,7 +9,7 @@ velora_ui_folder(app aboutbox.cpp applog.cpp appsettings.cpp lookdialog.cpp mode
 # The main window: menus, file commands, navigation pane, tab views, status bar, output pane.
 velora_ui_folder(frame filecommands.cpp framemapshell.cpp gisexchange.cpp keystate.cpp mainframe.cpp
                  mainframemenus.cpp mainframepanes.cpp mainframerules.cpp mappaneanimation.cpp navigationpane.cpp
-                 previewpane.cpp reportexport.cpp shownmaplinks.cpp tabview.cpp viewsplitter.cpp windowplacement.cpp)
+                 offlinemapcommands.cpp previewpane.cpp reportexport.cpp shownmaplinks.cpp tabview.cpp viewsplitter.cpp windowplacement.cpp)
 # The network configuration pane.
 velora_ui_folder(configuration networksbar.cpp networksbaredits.cpp networkstree.cpp)
 # The edit steps and their history.

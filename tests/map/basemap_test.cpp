@@ -2,11 +2,15 @@
 #include <memory>
 
 #include "../tiles/offlinemapfixture.h"
+#include "map/areaprefetch.h"
 #include "map/baselayer.h"
 #include "map/mapview.h"
 #include "maptestsupport.h"
 #include "tiles/mbtiles.h"
+#include "tiles/tilecache.h"
 #include "tileserver.h"
+#include "ui/frame/offlinemapcommands.h"
+#include "ui/widgets/prompts.h"
 #include "version.h"
 
 // The base map of the planning page: tiles from a loopback tile service through the host's cache,
@@ -78,6 +82,44 @@ private slots:
         QVERIFY(m_pView->pageLoaded());
     }
 
+    // An area is fetched in advance only from a service the settings say allows it, and no more
+    // than the bound of tiles.
+    void areaIsPreparedOnlyWhereTheServiceAllowsIt()
+    {
+        qint64 count = 0;
+        const QVector<CAreaPrefetch::Tile> tiles =
+            CAreaPrefetch::tilesOfArea(14, 100, 200, 101, 201, 15, count);
+        QCOMPARE(count, 4 + 16);
+        QCOMPARE(tiles.size(), 20);
+        QVERIFY(CAreaPrefetch::tilesOfArea(10, 0, 0, 1023, 1023, 12, count).isEmpty());
+        QVERIFY(count > CAreaPrefetch::kMaxTiles);
+
+        // The page asks for its own tiles meanwhile; these are told apart by their place.
+        const auto askedFor = [&](const CAreaPrefetch::Tile& t) {
+            return m_Server.paths.contains(
+                QStringLiteral("GET /%1/%2/%3.png HTTP/1.1").arg(t.zoom).arg(t.x).arg(t.y));
+        };
+        QVERIFY(!CAreaPrefetch::allowed());
+        CAreaPrefetch refused(tiles);
+        QVERIFY(!refused.start());
+        letPageRun(100);
+        QVERIFY(std::none_of(tiles.begin(), tiles.end(), askedFor));
+
+        QSettings("Norvane AG", "Velora-Studio").setValue("Map/TileBulkAllowed", true);
+        CBaseLayer::instance().reload();
+        CAreaPrefetch prefetch(tiles);
+        QSignalSpy finished(&prefetch, &CAreaPrefetch::finished);
+        QVERIFY(prefetch.start());
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first(), (QVariantList{20, 20}));
+        QVERIFY(std::all_of(tiles.begin(), tiles.end(), askedFor));
+        const CTileCache cache(CBaseLayer::instance().settings().cacheFolder());
+        for (const CAreaPrefetch::Tile& t : tiles)
+            QVERIFY(cache.contains(t.zoom, t.x, t.y));
+        QSettings("Norvane AG", "Velora-Studio").remove("Map/TileBulkAllowed");
+        CBaseLayer::instance().reload();
+    }
+
     void viewedTilesComeFromTheCacheWhenTheServiceIsGone()
     {
         showTown(14);
@@ -94,8 +136,10 @@ private slots:
         // The page never reaches the service itself.
         QVERIFY(!js("baseLayer._url").toString().contains(QStringLiteral("127.0.0.1")));
 
+        // Every request the host sent has arrived before the service goes.
+        QVERIFY(
+            waitUntil([&] { return m_Server.requests == CBaseLayer::instance().serviceRequests(); }, 10000));
         m_Server.stop();
-        letPageRun(200); // a request already on its way is answered
         const int requests = m_Server.requests;
         m_pView->ReloadMapPage();
         QVERIFY(waitForPage(*m_pView));
@@ -142,6 +186,23 @@ private slots:
         CBaseLayer::instance().closeOfflineMap();
         QTRY_VERIFY(!js("!!baseLayer.options.bounds").toBool());
         QVERIFY(QSettings("Norvane AG", "Velora-Studio").value("Map/OfflineMap").isNull());
+
+        // File > Open offline map... with a damaged file says why and keeps the map as it is.
+        QFile whole(path);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        QFile cut(dir.filePath(QStringLiteral("cut.mbtiles")));
+        QVERIFY(cut.open(QIODevice::WriteOnly) && cut.write(bytes.left(bytes.size() - 1024)) > 0);
+        cut.close();
+        prompts::setQuiet(true);
+        prompts::clearShownTexts();
+        prompts::setNextFileName(cut.fileName());
+        offlinemap::open(nullptr);
+        QCOMPARE(prompts::shownTexts().size(), 1);
+        QVERIFY2(prompts::shownTexts().first().startsWith(
+                     QStringLiteral("The offline map was not opened.\n\ncut.mbtiles is truncated")),
+                 qPrintable(prompts::shownTexts().first()));
+        QVERIFY(!offlinemap::isOpen());
     }
 };
 

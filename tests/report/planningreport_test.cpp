@@ -4,11 +4,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -33,6 +35,7 @@
 #include "tiles/tilecache.h"
 
 #include "../sanitizer.h"
+#include "../tiles/offlinemapfixture.h"
 
 namespace {
 
@@ -349,6 +352,67 @@ private slots:
         const CReportMapPicture onTiles = drawReportMap(report, CTileCache(tiles.path()), 1000, 150, {});
         QVERIFY(onTiles.onTiles);
         QVERIFY2(magentaShare(onTiles.image) > 0.5, qPrintable(QString::number(magentaShare(onTiles.image))));
+    }
+
+    // The sample's report on an offline map of its town has that map under the nodes; without one
+    // (and with an empty tile cache) the report says its map is drawn on a plain background, and a
+    // damaged offline map is an error that writes nothing.
+    void offlineMapLiesUnderTheNodes()
+    {
+        QTemporaryDir dir;
+        QString error;
+        const QString mbtiles = makeOfflineMap(QDir(dir.path()), {11.73, 48.39, 11.77, 48.415}, error);
+        QVERIFY2(!mbtiles.isEmpty(), qPrintable(error));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
+        const auto report = [&](const QString& pdf, const QStringList& more) {
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.start(kVelora,
+                          QStringList{QStringLiteral("report"), kTown, QStringLiteral("-o"), pdf} + more);
+            process.waitForFinished(120000);
+            return process.exitCode();
+        };
+        // The share of the map picture in the offline map's two colours.
+        const auto offlineShare = [&](const QString& pdf) {
+            const QString prefix = dir.filePath(QFileInfo(pdf).completeBaseName());
+            run(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, prefix});
+            QImage map;
+            for (const QFileInfo& file :
+                 QDir(dir.path()).entryInfoList({QFileInfo(prefix).fileName() + "-*.png"})) {
+                const QImage image(file.filePath());
+                if (image.width() > map.width())
+                    map = image;
+            }
+            int hits = 0, seen = 0;
+            for (int y = 0; y < map.height(); y += 8)
+                for (int x = 0; x < map.width(); x += 8, ++seen) {
+                    const QColor c = map.pixelColor(x, y);
+                    hits += c == kOfflineNorth || c == kOfflineSouth;
+                }
+            return seen ? hits / double(seen) : -1.0;
+        };
+        const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+        const QString onMap = dir.filePath(QStringLiteral("onmap.pdf"));
+        QCOMPARE(report(plain, {}), 0);
+        QCOMPARE(report(onMap, {QStringLiteral("--offline-map"), mbtiles}), 0);
+        const QString plainNote = QStringLiteral("the map is drawn on a plain background");
+        QVERIFY(pagesOf(plain).join(QLatin1Char(' ')).simplified().contains(plainNote));
+        QVERIFY(!pagesOf(onMap).join(QLatin1Char(' ')).simplified().contains(plainNote));
+        QCOMPARE(offlineShare(plain), 0.0);
+        const double share = offlineShare(onMap);
+        QVERIFY2(share > 0.5, qPrintable(QString::number(share)));
+
+        QFile whole(mbtiles);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        QFile cut(dir.filePath(QStringLiteral("cut.mbtiles")));
+        QVERIFY(cut.open(QIODevice::WriteOnly) && cut.write(bytes.left(bytes.size() / 2)) > 0);
+        cut.close();
+        const QString refused = dir.filePath(QStringLiteral("refused.pdf"));
+        QCOMPARE(report(refused, {QStringLiteral("--offline-map"), cut.fileName()}), 2);
+        QVERIFY(!QFile::exists(refused));
     }
 
     void unwritableTargetIsAnErrorAndLeavesNothing()

@@ -22,6 +22,7 @@
 #include "ui/frame/filecommands.h"
 #include "ui/frame/gisexchange.h"
 #include "ui/frame/mainframe.h"
+#include "ui/frame/offlinemapcommands.h"
 #include "ui/frame/reportexport.h"
 #include "ui/frame/shownmaplinks.h"
 #include "ui/metadata/metadataexportaction.h"
@@ -113,6 +114,15 @@ void CMainFrame::createMenus()
                 [this, shown, f = format] { exportShownNetwork(this, m_Doc, *shown, f, m_pSimulationBar); });
     connect(add(exports, "FILE_EXPORT_REPORT", "MYID_FILE_EXPORT_REPORT"), &QAction::triggered, this,
             [this] { exportPlanningReport(this, m_Doc, shownReportInputs(*this)); });
+    file->addSeparator();
+    connect(add(file, "FILE_OPEN_OFFLINEMAP", "MYID_FILE_OPEN_OFFLINEMAP"), &QAction::triggered, this,
+            [this] { offlinemap::open(this); });
+    QAction* closeOffline = add(file, "FILE_CLOSE_OFFLINEMAP", "MYID_FILE_CLOSE_OFFLINEMAP");
+    connect(closeOffline, &QAction::triggered, this, [] { offlinemap::close(); });
+    connect(file, &QMenu::aboutToShow, closeOffline,
+            [closeOffline] { closeOffline->setEnabled(offlinemap::isOpen()); });
+    connect(add(file, "FILE_PREPARE_OFFLINE", "MYID_FILE_PREPARE_OFFLINE"), &QAction::triggered, this,
+            [this] { offlinemap::prepareArea(this, *m_pPlanningMap); });
     file->addSeparator();
     file->addSeparator()->setObjectName(QStringLiteral("recentEnd"));
     connect(add(file, "FILE_EXIT", "MYID_FILE_EXIT"), &QAction::triggered, this, &QWidget::close);
