@@ -7,7 +7,7 @@ endfunction()
 # The application object, its settings, log and texts, and the dialogs it shows itself.
 velora_ui_folder(app aboutbox.cpp applog.cpp appsettings.cpp lookdialog.cpp modeltext.h uitext.cpp veloraapp.cpp)
 # The main window: menus, file commands, navigation pane, tab views, status bar, output pane.
-velora_ui_folder(frame filecommands.cpp framemapshell.cpp gisexchange.cpp keystate.cpp mainframe.cpp
+velora_ui_folder(frame filecommands.cpp framemapshell.cpp gisexchange.cpp helpdocument.cpp keystate.cpp mainframe.cpp
                  mainframemenus.cpp mainframepanes.cpp mainframerules.cpp mappaneanimation.cpp navigationpane.cpp
                  offlinemapcommands.cpp previewpane.cpp reportexport.cpp shownmaplinks.cpp tabview.cpp viewsplitter.cpp windowplacement.cpp)
 # The network configuration pane.

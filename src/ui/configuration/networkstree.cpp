@@ -8,6 +8,7 @@
 #include "strings/stringids.h"
 #include "ui/app/modeltext.h"
 #include "ui/app/uitext.h"
+#include "ui/widgets/prompts.h"
 #include "ui/widgets/rowdelegate.h"
 
 namespace {
@@ -71,12 +72,23 @@ void CNetworksTree::mousePressEvent(QMouseEvent* event)
     m_bUserSelecting = false;
 }
 
+bool CNetworksTree::confirmDelete()
+{
+    // As on the map: the planner confirms before anything goes (it can still be undone).
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    const QString question =
+        selected.size() == 1
+            ? uiText(IDS_DELETE_ONE).replace(QStringLiteral("%s"), selected.front()->text(0))
+            : uiText(IDS_DELETE_MANY).replace(QStringLiteral("%d"), QString::number(selected.size()));
+    return prompts::askYesNoCancel(this, question) == QMessageBox::Yes;
+}
+
 void CNetworksTree::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Delete) {
         const QList<QTreeWidgetItem*> selected = selectedItems();
         const bool rootAlone = selected.size() == 1 && kind(selected.front()) == RootItem;
-        if (totalItemCount() > 2 && !selected.isEmpty() && !rootAlone)
+        if (totalItemCount() > 2 && !selected.isEmpty() && !rootAlone && confirmDelete())
             emit deleteRequested();
         return;
     }
@@ -98,6 +110,6 @@ void CNetworksTree::contextMenuEvent(QContextMenuEvent* event)
         return;
     QMenu menu(this);
     QAction* remove = menu.addAction(uiText(IDS_NODE_DELETE));
-    if (menu.exec(event->globalPos()) == remove)
+    if (menu.exec(event->globalPos()) == remove && confirmDelete())
         emit deleteRequested();
 }

@@ -34,5 +34,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The planner's Yes to deleting the selection.
+    bool confirmDelete();
     bool m_bUserSelecting = false;
 };

@@ -120,9 +120,10 @@ void CEditHistory::updateActions()
 
 void CEditHistory::modifiedChanged(bool modified)
 {
-    // Saved or loaded: the history starts afresh from this state.
+    // Saved: the steps stay and this state is the saved one. A load has already started the
+    // history afresh, when the old contents went.
     if (!modified && !m_bFollowingStack)
-        m_Stack.clear();
+        m_Stack.setClean();
 }
 
 void CEditHistory::contentsDeleting()

@@ -11,7 +11,8 @@ class QAction;
 
 // The project's edit history: every change to the model is one step on its undo stack, whichever
 // pane or map makes it. The modified flag follows the stack (undoing back to the saved state
-// clears it); opening, saving, New and loading results start the history afresh. It also carries
+// clears it); a save keeps the steps and marks its state as the saved one, while opening, New and
+// loading results start the history afresh. It also carries
 // the planning map's changes into steps, and owns the Edit menu's Undo and Redo entries.
 class CEditHistory : public QObject, public CDocumentObserver, public CMapEdits {
     Q_OBJECT

@@ -4,14 +4,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
-#include <QUrl>
 
 #include "engine/run/runstate.h"
 #include "map/mapview.h"
@@ -26,6 +24,7 @@
 #include "ui/editing/edithistory.h"
 #include "ui/frame/filecommands.h"
 #include "ui/frame/framemapshell.h"
+#include "ui/frame/helpdocument.h"
 #include "ui/frame/keystate.h"
 #include "ui/frame/mappaneanimation.h"
 #include "ui/frame/navigationpane.h"
@@ -402,8 +401,7 @@ void CMainFrame::onBackToPlanning(int category)
 
 void CMainFrame::openHelpFile(const QString& name)
 {
-    const QString path = QDir(CAppSettings().installPath()).filePath(name);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    openHelpDocument(this, QDir(CAppSettings().installPath()).filePath(name));
 }
 
 void CMainFrame::closeWhenDone(std::function<bool()> stillWaiting)

@@ -27,6 +27,7 @@
 #include "ui/frame/shownmaplinks.h"
 #include "ui/metadata/metadataexportaction.h"
 #include "ui/simulation/runcontroller.h"
+#include "ui/simulation/simulationbar.h"
 
 namespace {
 
@@ -87,8 +88,8 @@ void CMainFrame::createMenus()
             &QAction::triggered, m_pFileCommands, [this] { m_pFileCommands->OnFileOpen(); });
     connect(add(file, "FILE_SAVE", "MYID_FILE_SAVE", {QKeySequence(QStringLiteral("Ctrl+S"))}),
             &QAction::triggered, m_pFileCommands, &CFileCommands::OnFileSave);
-    connect(add(file, "FILE_SAVE_AS", "MYID_FILE_SAVE_AS"), &QAction::triggered, m_pFileCommands,
-            &CFileCommands::OnFileSaveAs);
+    connect(add(file, "FILE_SAVE_AS", "MYID_FILE_SAVE_AS", {QKeySequence(QStringLiteral("Ctrl+Shift+S"))}),
+            &QAction::triggered, m_pFileCommands, &CFileCommands::OnFileSaveAs);
     connect(add(file, "FILE_META_EXPORT", "MYID_FILE_META_EXPORT"), &QAction::triggered, this,
             [this] { exportNetworkMetadata(this, m_Doc); });
     // Command 32897 carries no entry of its own in earlier releases; here it gets one so that
@@ -125,7 +126,8 @@ void CMainFrame::createMenus()
             [this] { offlinemap::prepareArea(this, *m_pPlanningMap); });
     file->addSeparator();
     file->addSeparator()->setObjectName(QStringLiteral("recentEnd"));
-    connect(add(file, "FILE_EXIT", "MYID_FILE_EXIT"), &QAction::triggered, this, &QWidget::close);
+    connect(add(file, "FILE_EXIT", "MYID_FILE_EXIT", {QKeySequence(QStringLiteral("Ctrl+Q"))}),
+            &QAction::triggered, this, &QWidget::close);
     connect(file, &QMenu::aboutToShow, m_pFileCommands, &CFileCommands::updateRecentFiles);
 
     QMenu* edit = menu("EDIT");
@@ -154,6 +156,21 @@ void CMainFrame::createMenus()
     connect(status, &QAction::toggled, statusBar(), &QWidget::setVisible);
     connect(add(view, "VIEW_APP_LOOK", "MYID_VIEW_APP_LOOK"), &QAction::triggered, this,
             [] { CVeloraApp::instance()->showLookDialog(); });
+    view->addSeparator();
+    // The work categories from the keyboard, and a run started from anywhere.
+    const std::pair<const char*, Category> panes[] = {{"IDS_NETWORKBARTITLE", Category::Configuration},
+                                                      {"IDS_SIMULATIONBARTITLE", Category::Simulation},
+                                                      {"IDS_RESULTSBARTITLE", Category::Analysis}};
+    int key = Qt::Key_1;
+    for (const auto& [name, category] : panes)
+        connect(add(view, name, nullptr, {QKeySequence(Qt::CTRL | Qt::Key(key++))}), &QAction::triggered,
+                this, [this, c = category] { activateCategory(c); });
+    connect(add(view, "IDS_START_SIMULATION", nullptr,
+                {QKeySequence(Qt::Key_F9), QKeySequence(QStringLiteral("Ctrl+R"))}),
+            &QAction::triggered, this, [this] {
+                activateCategory(Category::Simulation);
+                m_pSimulationBar->startFromKeyboard();
+            });
     QAction* refresh = add(view, "MYID_WEB_REFRESH", "MYID_WEB_REFRESH", {QKeySequence(Qt::Key_F5)});
     // The window holds F5 alone, whichever widget has the focus; it reloads the map in front.
     connect(refresh, &QAction::triggered, this, [this] { activeMapView()->OnRefreshCommand(); });
@@ -167,11 +184,12 @@ void CMainFrame::createMenus()
     }
 
     QMenu* help = menu("HELP");
-    connect(add(help, "HELP_DOC", "MYID_HELP_DOC"), &QAction::triggered, this, [this] {
-        openHelpFile(CVeloraApp::instance()->lang() == QLatin1String("deu")
-                         ? QStringLiteral("SB_Velora-Studio_DE002.pdf")
-                         : QStringLiteral("SB_Velora-Studio_EN002.pdf"));
-    });
+    connect(add(help, "HELP_DOC", "MYID_HELP_DOC", {QKeySequence(Qt::Key_F1)}), &QAction::triggered, this,
+            [this] {
+                openHelpFile(CVeloraApp::instance()->lang() == QLatin1String("deu")
+                                 ? QStringLiteral("SB_Velora-Studio_DE002.pdf")
+                                 : QStringLiteral("SB_Velora-Studio_EN002.pdf"));
+            });
     connect(add(help, "HELP_LICENSE", "MYIDHELP_LICENSE"), &QAction::triggered, this,
             [this] { openHelpFile(QStringLiteral("Licence-de-en-fr.pdf")); });
     connect(add(help, "HELP_SHOW_SPLASH", "MYIDHELP_SHOW_SPLASH"), &QAction::triggered, this,

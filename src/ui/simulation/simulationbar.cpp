@@ -113,6 +113,12 @@ void CSimulationBar::showChannelModel(const std::optional<QString>& calibrationF
     Relabel();
 }
 
+void CSimulationBar::startFromKeyboard()
+{
+    if (m_pStart->isEnabled())
+        m_pStart->click();
+}
+
 void CSimulationBar::OnStart()
 {
     CNetwork* network = m_Doc.existingCurrentNetwork();

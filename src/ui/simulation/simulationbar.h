@@ -40,6 +40,8 @@ public:
     void Reset();
 
     void OnStart();
+    // F9 and Ctrl+R: starts as the button does, when the button takes it.
+    void startFromKeyboard();
     void OnCancel();
     void OnNext();
     void OnPrevious();

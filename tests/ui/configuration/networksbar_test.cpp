@@ -13,6 +13,7 @@
 #include "ui/configuration/networksbar.h"
 #include "ui/configuration/networkstree.h"
 #include "ui/widgets/balloontip.h"
+#include "ui/widgets/prompts.h"
 
 namespace {
 
@@ -265,6 +266,13 @@ private slots:
         clickItem(item(middle->m_hTreeItem));
         map.recorded();
         map.calls.clear();
+        // The planner is asked first, as on the map; No keeps the node.
+        prompts::clearShownTexts();
+        prompts::setNextAnswer(QMessageBox::No);
+        QTest::keyClick(bar->tree(), Qt::Key_Delete);
+        QCOMPARE(net->nodeCount(), 3);
+        QCOMPARE(prompts::shownTexts(), QStringList{QStringLiteral("Do you really want to delete Node_#1?")});
+        prompts::setNextAnswer(QMessageBox::Yes);
         QTest::keyClick(bar->tree(), Qt::Key_Delete);
         QCOMPARE(net->nodeCount(), 2);
         QCOMPARE(map.recorded(), (QStringList{"showMarkers 2 0"}));
@@ -274,6 +282,7 @@ private slots:
         map.recorded();
         map.calls.clear();
         clickItem(item(net->m_hTreeItem));
+        prompts::setNextAnswer(QMessageBox::Yes);
         QTest::keyClick(bar->tree(), Qt::Key_Delete);
         QCOMPARE(doc->networks()->size(), 1);
         QCOMPARE(net->nodeCount(), 0);
@@ -290,6 +299,7 @@ private slots:
         CNetwork* last = doc->ensureNetworks().insert("Z", std::move(second));
         bar->AddNetworkItem(*last);
         clickItem(item(first->m_hTreeItem));
+        prompts::setNextAnswer(QMessageBox::Yes);
         QTest::keyClick(bar->tree(), Qt::Key_Delete);
         QCOMPARE(doc->networks()->size(), 1);
         QCOMPARE(bar->selectedNetwork(), last);

@@ -164,6 +164,10 @@ class EditHistoryTest : public QObject {
 
     QString undoEntry() const { return history->undoAction()->text(); }
 
+    // The steps made since the fixture was set up.
+    int newSteps() const { return history->stack().count() - m_nFixtureSteps; }
+    int m_nFixtureSteps = 0;
+
 private slots:
     void initTestCase()
     {
@@ -193,8 +197,8 @@ private slots:
         placeOnPage(47.0, 8.0);
         placeOnPage(47.1, 8.1);
         placeOnPage(47.2, 8.2);
-        doc->SetModifiedFlag(false); // saved: no steps yet
-        doc->SetModifiedFlag(false);
+        doc->SetModifiedFlag(false); // saved: the fixture's steps stay behind the saved state
+        m_nFixtureSteps = history->stack().count();
     }
 
     void cleanup()
@@ -221,6 +225,7 @@ private slots:
         row("delete on map", "&Undo Delete Node_#1", [this] { deleteOnPage(1); });
         row("delete in tree", "&Undo Delete Node_#0", [this] {
             selectNodes({0});
+            prompts::setNextAnswer(QMessageBox::Yes);
             QTest::keyClick(bar->tree(), Qt::Key_Delete);
         });
         row("rename node", "&Undo Rename Node_#1", [this] {
@@ -268,9 +273,15 @@ private slots:
         // With a second network after the first, the first may go.
         row(
             "delete network", "&Undo Delete Netzwerk_#1",
-            [this] { QTest::keyClick(bar->tree(), Qt::Key_Delete); }, true);
-        row("empty last network", "&Undo Delete 3 nodes",
-            [this] { QTest::keyClick(bar->tree(), Qt::Key_Delete); });
+            [this] {
+                prompts::setNextAnswer(QMessageBox::Yes);
+                QTest::keyClick(bar->tree(), Qt::Key_Delete);
+            },
+            true);
+        row("empty last network", "&Undo Delete 3 nodes", [this] {
+            prompts::setNextAnswer(QMessageBox::Yes);
+            QTest::keyClick(bar->tree(), Qt::Key_Delete);
+        });
         row("import", "&Undo Import of 2 nodes", [this] {
             std::vector<std::unique_ptr<CNetworkNode>> nodes;
             for (double lat : {48.0, 48.1}) {
@@ -291,7 +302,8 @@ private slots:
             auto other = std::make_unique<CNetwork>();
             other->m_strName = "B";
             placeOnPage(0, 0);           // stays with the first network
-            doc->SetModifiedFlag(false); // saved: no steps yet
+            doc->SetModifiedFlag(false); // saved
+            m_nFixtureSteps = history->stack().count();
             bar->AddNetworkItem(*doc->ensureNetworks().insert("B", std::move(other)));
         }
         clickItem(itemOf(first->m_hTreeItem));
@@ -303,7 +315,7 @@ private slots:
         gesture();
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(history->stack().count(), 1);
+        QCOMPARE(newSteps(), 1);
         QCOMPARE(undoEntry(), undoText);
         QVERIFY(doc->IsModified());
         const QString after = snapshot();
@@ -333,9 +345,9 @@ private slots:
         serial->selectAll();
         QTest::keyClicks(serial, "x");
         QCOMPARE(net().node(1)->m_strName, std::string("Node_#1"));
-        QCOMPARE(history->stack().count(), 0);
+        QCOMPARE(newSteps(), 0);
         QVERIFY(!doc->IsModified());
-        QVERIFY(!history->undoAction()->isEnabled());
+        QVERIFY(history->stack().isClean()); // still the saved state
     }
 
     void mixedDeletionsAndPlacementsStayAligned()
@@ -345,6 +357,7 @@ private slots:
             [&] { placeOnPage(47.5, 8.5); },
             [&] {
                 clickItem(itemOf(net().node(0)->m_hTreeItem));
+                prompts::setNextAnswer(QMessageBox::Yes);
                 QTest::keyClick(bar->tree(), Qt::Key_Delete);
             },
             [&] { placeOnPage(47.6, 8.6); },
@@ -358,7 +371,7 @@ private slots:
             QCOMPARE(misalignment(), QString());
             states << snapshot();
         }
-        QCOMPARE(history->stack().count(), static_cast<int>(steps.size()));
+        QCOMPARE(newSteps(), static_cast<int>(steps.size()));
         for (qsizetype i = states.size() - 2; i >= 0; --i) {
             history->undo();
             QCOMPARE(misalignment(), QString());
@@ -375,8 +388,13 @@ private slots:
     {
         dragOnPage(0, 46.0, 7.0);
         QVERIFY(doc->IsModified());
-        doc->SetModifiedFlag(false); // saved: the history starts here
-        QCOMPARE(history->stack().count(), 0);
+        doc->SetModifiedFlag(false); // saved: the history is kept, and this is the saved state
+        QCOMPARE(newSteps(), 1);
+        QVERIFY(history->stack().isClean());
+        history->undo();
+        QVERIFY(doc->IsModified()); // before the save
+        history->redo();
+        QVERIFY(!doc->IsModified());
         dragOnPage(1, 46.1, 7.1);
         toggleOnPage(1);
         QVERIFY(doc->IsModified());
@@ -388,7 +406,7 @@ private slots:
         QVERIFY(doc->IsModified());
         history->undo();
         QVERIFY(!doc->IsModified());
-        QCOMPARE(history->stack().count(), 2); // undoing to the saved state keeps the steps
+        QCOMPARE(newSteps(), 3); // undoing to the saved state keeps the steps
 
         // A new project, an opened one or brought-in results start afresh.
         history->redo();
@@ -406,7 +424,8 @@ private slots:
 
     void entriesNameTheStepAndWaitForTheRun()
     {
-        QCOMPARE(undoEntry(), QStringLiteral("&Undo"));
+        // The fixture's placements were saved, and stay undoable.
+        QCOMPARE(undoEntry(), QStringLiteral("&Undo Place Node_#2"));
         dragOnPage(2, 46.0, 7.0);
         QCOMPARE(undoEntry(), QStringLiteral("&Undo Move Node_#2"));
         QVERIFY(history->undoAction()->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Z"))));
@@ -425,7 +444,7 @@ private slots:
         QVERIFY(SetLanguage("deu").loaded);
         history->relabel();
         QCOMPARE(history->redoAction()->text(), QStringLiteral("&Wiederholen: Move Node_#2"));
-        QCOMPARE(undoEntry(), QStringLiteral("&Rückgängig"));
+        QCOMPARE(undoEntry(), QStringLiteral("&Rückgängig: Place Node_#2"));
         QVERIFY(SetLanguage("eng").loaded);
     }
 };

@@ -1,5 +1,6 @@
 #include <atomic>
 
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -119,6 +120,35 @@ private slots:
         const QSize least = frame()->minimumSizeHint();
         QVERIFY2(least.width() <= 1024 - 8 && least.height() <= 700 - 38,
                  qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+    }
+
+    void shortcutsOfADesktopTool()
+    {
+        const std::pair<const char*, const char*> keys[] = {{"FILE_SAVE_AS", "Ctrl+Shift+S"},
+                                                            {"FILE_EXIT", "Ctrl+Q"},
+                                                            {"HELP_DOC", "F1"},
+                                                            {"IDS_START_SIMULATION", "F9"},
+                                                            {"IDS_NETWORKBARTITLE", "Ctrl+1"},
+                                                            {"IDS_SIMULATIONBARTITLE", "Ctrl+2"},
+                                                            {"IDS_RESULTSBARTITLE", "Ctrl+3"}};
+        for (const auto& [name, key] : keys)
+            QVERIFY2(frame()->action(name)->shortcuts().contains(QKeySequence(QLatin1String(key))), name);
+        QVERIFY(frame()
+                    ->action("IDS_START_SIMULATION")
+                    ->shortcuts()
+                    .contains(QKeySequence(QStringLiteral("Ctrl+R"))));
+        frame()->action("IDS_SIMULATIONBARTITLE")->trigger();
+        QCOMPARE(frame()->activeCategory(), Category::Simulation);
+        frame()->action("IDS_NETWORKBARTITLE")->trigger();
+        QCOMPARE(frame()->activeCategory(), Category::Configuration);
+        // The Language menu has its mnemonic and offers every language of the texts.
+        QVERIFY(frame()->findChild<QMenu*>(QStringLiteral("LANGUAGE"))->title().contains(QLatin1Char('&')));
+        QCOMPARE(frame()->action("FRANCAIS")->text(), QStringLiteral("French"));
+        // A manual that is not installed is said, not silently skipped.
+        prompts::clearShownTexts();
+        frame()->action("HELP_DOC")->trigger();
+        QCOMPARE(prompts::shownTexts().size(), 1);
+        QVERIFY(prompts::shownTexts().first().contains(QStringLiteral("SB_Velora-Studio_EN002.pdf")));
     }
 
     void fileCommandsWaitForPageAndRun()
