@@ -31,6 +31,8 @@ test: build
 # velora-studio_VERSION-1_ARCH.deb (the window) in their own build folder, which builds what goes
 # into them (no tests, no benchmarks) with Debian's hardening flags.
 PACKAGE_BUILD ?= $(BUILD)-package
+# Dated by the commit, so that two builds of one commit give the same packages.
+package: export SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 package: deps
 	@cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DVELORA_BUILD_TESTS=OFF -DVELORA_BUILD_BENCH=OFF \
 		-DVELORA_HARDEN=ON $(CMAKE_FLAGS) >/dev/null

@@ -22,8 +22,11 @@ expect "velora simulate p.rfp --on-weak" "" "continue stop"
 expect "velora di p.rfp d.csv --mode" "c" "connections"
 expect "velora import-nodes" "-" "-h --help -o --output -n --network --into"
 # Values: the choices after "=", nothing where a number or a name goes, files of the types taken.
-expect "velora report p.rfp --language =" "" "deu eng fra"
-expect "velora report p.rfp" "--language=f" "--language=fra"
+expect "velora di p.rfp d.csv --mode =" "" "routes connections"
+if "$velora" report --help >/dev/null 2>&1; then # the report comes with the window's libraries
+    expect "velora report p.rfp --language =" "" "deu eng fra"
+    expect "velora report p.rfp" "--language=f" "--language=fra"
+fi
 cd "$(mktemp -d)" || exit 1
 mkdir towns && touch plan.rfp run.rfr nodes.csv notes.txt
 expect "velora simulate p.rfp --threads" "" ""

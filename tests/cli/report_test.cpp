@@ -173,3 +173,13 @@ TEST_F(ReportCommand, HeadlessRunKeepsStandardErrorQuiet)
     EXPECT_EQ(commandOutput(command), "");
     EXPECT_TRUE(std::filesystem::exists(path("plan.pdf")));
 }
+
+TEST_F(ReportCommand, SourceDateEpochGivesTheCreationDate)
+{
+    // Reproducible builds set it; the help documents are written the same way.
+    setenv("SOURCE_DATE_EPOCH", "1766016000", 1);
+    const int status = run({"report", kTown, "-o", path("dated.pdf")});
+    unsetenv("SOURCE_DATE_EPOCH");
+    ASSERT_EQ(status, ExitDone) << m_Err.str();
+    EXPECT_NE(read("dated.pdf").find("/CreationDate (D:20251218000000Z)"), std::string::npos);
+}
