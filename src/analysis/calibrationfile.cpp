@@ -93,16 +93,34 @@ private:
 
 } // namespace
 
+namespace {
+
+Json calibrationObject(const CalibrationResult& calibration, int frequencyBand)
+{
+    return {{"parameters", parametersJson(calibration.parameters)},
+            {"nominal", parametersJson(calibration.nominal)},
+            {"used", calibration.used},
+            {"links", calibration.links},
+            {"before", agreementJson(calibration.before)},
+            {"after", agreementJson(calibration.after)},
+            {"frequencyBand", frequencyBand}};
+}
+
+} // namespace
+
 std::string calibrationJson(const CalibrationResult& calibration, int frequencyBand)
 {
-    const Json json = {{"parameters", parametersJson(calibration.parameters)},
-                       {"nominal", parametersJson(calibration.nominal)},
-                       {"used", calibration.used},
-                       {"links", calibration.links},
-                       {"before", agreementJson(calibration.before)},
-                       {"after", agreementJson(calibration.after)},
-                       {"frequencyBand", frequencyBand}};
-    return json.dump(2) + "\n";
+    return calibrationObject(calibration, frequencyBand).dump(2) + "\n";
+}
+
+std::string calibrationJsonLine(const CalibrationResult& calibration, int frequencyBand,
+                                const std::string& file)
+{
+    // The file first, as in every report of the command-line tool; the members keep their order.
+    const std::string members =
+        calibrationObject(calibration, frequencyBand).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return "{\"file\":" + Json(file).dump(-1, ' ', false, Json::error_handler_t::replace) + ","
+           + members.substr(1) + "\n";
 }
 
 void writeCalibrationFile(const std::string& path, const CalibrationResult& calibration, int frequencyBand)

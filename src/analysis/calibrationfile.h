@@ -9,6 +9,9 @@
 // "used": [5], "links": n, "before": {"agreement", "medianAbsLog2Ratio"}, "after": {...},
 // "frequencyBand": b}.
 std::string calibrationJson(const CalibrationResult& calibration, int frequencyBand);
+// The same object on one line, its first member "file": `file` (UTF-8), for a report of the fit.
+std::string calibrationJsonLine(const CalibrationResult& calibration, int frequencyBand,
+                                const std::string& file);
 void writeCalibrationFile(const std::string& path, const CalibrationResult& calibration, int frequencyBand);
 
 // What a run takes from a calibration file: the parameters, and the band they were fitted for when

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "model/codepage.h"
 #include "model/safefile.h"
 #include "strings/localizedstring.h"
 
@@ -26,10 +27,15 @@ const std::vector<CliCommand>& cliCommands()
 }
 
 void writeTextOutput(const std::string& path, std::string_view bytes, std::ostream& out,
-                     const std::string& report)
+                     const std::string& report, TextEncoding encoding)
 {
     if (path == "-") {
-        out << bytes << std::flush;
+        if (encoding == TextEncoding::Cp1252)
+            out << cp1252ToUtf8(bytes);
+        else if (encoding == TextEncoding::Utf8WithMark && bytes.starts_with("\xEF\xBB\xBF"))
+            out << bytes.substr(3);
+        else
+            out << bytes;
         return;
     }
     writeFileSafely(path, bytes);

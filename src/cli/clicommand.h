@@ -60,10 +60,14 @@ struct CliRegistration {
 
 const std::vector<CliCommand>& cliCommands();
 
+// How the text a command writes is encoded in a file. Standard output always gets UTF-8 without a
+// byte order mark, which is what pipes and terminals take.
+enum class TextEncoding { Utf8, Utf8WithMark, Cp1252 };
+
 // Writes the text output of a command: to standard output when `path` is "-", otherwise safely
 // into the file and then `report` (a line such as "wrote FILE") on `out`.
 void writeTextOutput(const std::string& path, std::string_view bytes, std::ostream& out,
-                     const std::string& report);
+                     const std::string& report, TextEncoding encoding = TextEncoding::Utf8);
 
 // Loads the program's texts in English unless a language was chosen, for the messages that come
 // from the string database.

@@ -40,6 +40,9 @@ struct CliOption {
     int maximum = std::numeric_limits<int>::max();
     // File: a binary file (a project or results file), which does not belong on standard output.
     bool binary = false;
+    // File: an input that the command's output may replace, as a project updated in place. Every
+    // other input is refused as the output ("--output" in the names), which would destroy it.
+    bool updatedInPlace = false;
 };
 
 // The project file a command reads, its first argument.

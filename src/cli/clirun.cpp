@@ -6,8 +6,12 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <new>
 #include <ostream>
+#include <sstream>
 
 #include "cli/clicommand.h"
 #include "cli/clifailure.h"
@@ -137,7 +141,36 @@ struct DefinedCommand {
     const CliCommand* command;
     CLI::App* app;
     CliAction action;
+    std::vector<CliOption> options;
 };
+
+// The value of a file argument as given; empty when it was not.
+std::string givenValue(const CliOption& option)
+{
+    if (std::string* const* text = std::get_if<std::string*>(&option.target))
+        return **text;
+    if (std::optional<std::string>* const* optional =
+            std::get_if<std::optional<std::string>*>(&option.target))
+        return (*optional)->value_or(std::string());
+    return {};
+}
+
+// The file a failure is about as the command was given it: the file an archive error names by its
+// base name, or else the command's first file.
+std::string givenFile(const DefinedCommand& defined, const std::string& baseName)
+{
+    std::string first;
+    for (const CliOption& option : defined.options) {
+        const std::string value = option.kind == CliKind::File ? givenValue(option) : std::string();
+        if (value.empty())
+            continue;
+        if (!baseName.empty() && fileNameOf(value) == baseName)
+            return value;
+        if (first.empty())
+            first = value;
+    }
+    return baseName.empty() ? first : baseName;
+}
 
 // The sentence for a mistake the argument parser found.
 std::string usageProblem(const CLI::ParseError& e, const CliCommand* command)
@@ -182,6 +215,32 @@ bool wantsJson(const CLI::App& app)
     return json && json->count() > 0;
 }
 
+bool isOutput(const CliOption& option)
+{
+    return option.kind == CliKind::File && option.names.find("--output") != std::string::npos;
+}
+
+// An output that is also one of the command's inputs, by name or through a link, would be replaced
+// while or before it is read: the sentence that refuses it, or nothing.
+std::optional<std::string> outputOverInput(const DefinedCommand& defined)
+{
+    for (const CliOption& output : defined.options) {
+        const std::string target = isOutput(output) ? givenValue(output) : std::string();
+        if (target.empty() || target == "-")
+            continue;
+        for (const CliOption& input : defined.options) {
+            const std::string source =
+                input.kind == CliKind::File && !isOutput(input) && !input.updatedInPlace ? givenValue(input)
+                                                                                         : std::string();
+            std::error_code error;
+            if (!source.empty() && source != "-" && std::filesystem::equivalent(target, source, error))
+                return target + " is also the input " + source
+                       + " of the command, which writing would destroy; write to another file";
+        }
+    }
+    return std::nullopt;
+}
+
 // Runs a parsed command; every failure ends here, reported once as text and, with --json, as JSON.
 int runAction(const DefinedCommand& defined, std::ostream& out, std::ostream& err)
 {
@@ -192,7 +251,7 @@ int runAction(const DefinedCommand& defined, std::ostream& out, std::ostream& er
         failure.status = e.status();
         failure.message = e.what();
     } catch (const ArchiveError& e) {
-        failure = {ExitBadInput, e.what(), e.fileName(), e.offset(), e.field()};
+        failure = {ExitBadInput, e.what(), givenFile(defined, e.fileName()), e.offset(), e.field()};
     } catch (const FileError& e) {
         failure.message = e.what();
         failure.file = e.path();
@@ -202,13 +261,13 @@ int runAction(const DefinedCommand& defined, std::ostream& out, std::ostream& er
         // the matrix library's and the exporters' complaints about what a file holds
         failure.message = cp1252ToUtf8(e.what());
     }
+    if (failure.file.empty())
+        failure.file = givenFile(defined, std::string());
     reportFailure(defined.command->name, failure, wantsJson(*defined.app), out, err);
     return failure.status;
 }
 
-} // namespace
-
-int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     CLI::App app{
         "velora: the batch front end of Velora Studio. It simulates planned radio networks, analyses "
@@ -226,7 +285,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         CliDefinition definition = command.define();
         for (const CliOption& option : definition.options)
             addOption(*sub, option);
-        commands.push_back({&command, sub, std::move(definition.action)});
+        commands.push_back({&command, sub, std::move(definition.action), std::move(definition.options)});
     }
     if (!args.empty() && args[0][0] != '-'
         && std::none_of(commands.begin(), commands.end(),
@@ -269,42 +328,30 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         reportFailure(c->command->name, {ExitUsage, *problem, {}, {}, {}}, wantsJson(*c->app), out, err);
         return ExitUsage;
     }
+    if (const std::optional<std::string> problem = outputOverInput(*c)) {
+        reportFailure(c->command->name, {ExitUsage, *problem, givenFile(*c, std::string()), {}, {}},
+                      wantsJson(*c->app), out, err);
+        return ExitUsage;
+    }
     return runAction(*c, out, err);
 }
 
-CLI::Option* addModelTextOption(CLI::App& command, const std::string& names,
-                                std::optional<std::string>& value, const std::string& description)
-{
-    return command
-        .add_option_function<std::string>(
-            names, [&value](const std::string& utf8) { value = utf8ToCp1252(utf8); }, description)
-        ->type_name("NAME");
-}
+} // namespace
 
-CLI::Option* addChoiceOption(CLI::App& command, const std::string& names, std::string& value,
-                             std::vector<std::string> choices, const std::string& problem,
-                             const std::string& description)
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    std::string list;
-    for (const std::string& choice : choices)
-        list += (list.empty() ? "" : "|") + choice;
-    const CLI::Validator check(
-        [choices, problem](std::string& given) {
-            return std::find(choices.begin(), choices.end(), given) != choices.end()
-                       ? std::string()
-                       : problem + " \"" + given + "\"";
-        },
-        "");
-    return command.add_option(names, value, description)->check(check)->type_name(list);
-}
-
-const CLI::Validator& binaryFileName()
-{
-    static const CLI::Validator check(
-        [](std::string& name) {
-            return name == "-" ? "--output writes a binary file and needs a file name, not \"-\""
-                               : std::string();
-        },
-        "");
-    return check;
+    // The command's standard output goes out at its end in one piece, and a write that fails (a
+    // full disk, a closed pipe) fails the command, as for any other file it writes.
+    std::ostringstream buffered;
+    const int status = runCommand(args, buffered, err);
+    const std::string text = std::move(buffered).str();
+    errno = 0;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (out)
+        return status;
+    const int cause = errno;
+    err << "velora: cannot write to standard output"
+        << (cause ? std::string(": ") + std::strerror(cause) : "") << '\n';
+    return ExitBadInput;
 }

@@ -51,7 +51,7 @@ int runCalibrate(const CalibrateOptions& o, std::ostream& out, std::ostream& err
 {
     CVeloraDoc doc;
     const CNetwork& network = openProjectNetwork(o.project, o.network, doc);
-    requirePlannableNetwork(o.project, network);
+    requirePlannableNetwork(o.project, network, "a calibration");
     useProgramTexts();
     const CalibrationResult calibration =
         calibrateChannel(network, readNetworkReports(o.diFile, network, err));
@@ -59,7 +59,7 @@ int runCalibrate(const CalibrateOptions& o, std::ostream& out, std::ostream& err
         throw CliFailure(ExitBadInput, o.diFile + ": " + LoadLocalizedString(IDS_CALIBRATION_NOREPORTS));
     const std::string json = calibrationJson(calibration, network.m_nFrequencyBand);
     if (o.json)
-        out << json;
+        out << calibrationJsonLine(calibration, network.m_nFrequencyBand, o.project);
     else
         writeSummary(out, network, calibration);
     // With --json the standard output holds the JSON alone, unless the file is that output.

@@ -71,12 +71,13 @@ void indexOrNull(JsonWriter& json, int index)
         json.value(index);
 }
 
-void writeJson(std::ostream& out, const CNetwork& network, const DIMeasurements& di,
+void writeJson(std::ostream& out, const std::string& file, const CNetwork& network, const DIMeasurements& di,
                const LinkComparison& links, const RouteComparison& routes, bool calibrated)
 {
     const auto nameOf = [&](int node) { return network.node(node)->m_strName; };
     JsonWriter json(out);
     json.beginObject();
+    json.key("file").utf8Value(file);
     json.key("network").value(network.m_strName);
     json.key("calibrated").value(calibrated);
     json.key("devicesMatched").value(di.devicesMatched());
@@ -162,8 +163,8 @@ int runCompare(const CompareOptions& o, std::ostream& out, std::ostream& err)
         throw CliFailure(ExitUsage, "--row needs --results: it names a row of a results file");
     CVeloraDoc doc;
     CNetwork& network = openProjectNetwork(o.project, o.network, doc);
-    requirePlannableNetwork(o.project, network);
-    const std::optional<ChannelParameters> channel = readCalibrationOption(o.calibration, network);
+    requirePlannableNetwork(o.project, network, "a comparison with the running network");
+    const std::optional<ChannelParameters> channel = readCalibrationOption(o.calibration, o.project, network);
     const DIMeasurements di = readNetworkReports(o.diFile, network, err);
     useProgramTexts();
     const LinkComparison links = compareLinks(
@@ -172,7 +173,7 @@ int runCompare(const CompareOptions& o, std::ostream& out, std::ostream& err)
         o.results ? routesOfResultsFile(o, network) : routesOfSimulation(network, channel);
     const RouteComparison routes = compareRoutes(di, planned.routes);
     if (o.json)
-        writeJson(out, network, di, links, routes, channel.has_value());
+        writeJson(out, o.project, network, di, links, routes, channel.has_value());
     else
         writeSummary(out, network, di, links, routes, planned, channel.has_value());
     return ExitDone;
@@ -197,9 +198,9 @@ CliDefinition defineCompare()
          .problem = "--row takes a row number from 1, not"},
         {.names = "--calibration",
          .kind = CliKind::File,
-         .description = "Predict the links with a calibrated channel model",
+         .description = kCalibrationHelp,
          .target = &o->calibration,
-         .valueName = "CALIBRATION.json"},
+         .valueName = "CALIBRATION.json|nominal"},
         {.names = "--json",
          .kind = CliKind::Flag,
          .description = "Write the comparison as JSON",

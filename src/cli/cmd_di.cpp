@@ -12,10 +12,12 @@
 
 namespace {
 
-void writeDIJson(std::ostream& out, const DIDisplay& display, const std::vector<std::string>& missing)
+void writeDIJson(std::ostream& out, const std::string& file, const DIDisplay& display,
+                 const std::vector<std::string>& missing)
 {
     JsonWriter json(out);
     json.beginObject();
+    json.key("file").utf8Value(file);
     json.key("aggregationNodes").beginArray();
     for (std::int32_t index : display.aggregationNodes)
         json.value(static_cast<int>(index));
@@ -64,7 +66,7 @@ int runDI(const DIOptions& o, std::ostream& out, std::ostream& err)
         err << LoadLocalizedString(IDS_HIGHPACKETCOUNT) << '\n';
 
     if (o.json) {
-        writeDIJson(out, display, missing);
+        writeDIJson(out, o.project, display, missing);
         return ExitDone;
     }
     out << "aggregation nodes:";

@@ -21,7 +21,7 @@ int runExportCoordinates(const ExportCoordinatesOptions& o, std::ostream& out, s
     const std::string text = nodeCoordinatesText(network);
     if (text.empty()) {
         useProgramTexts();
-        throw CliFailure(ExitBadInput, LoadLocalizedString(IDS_NONODES));
+        throw CliFailure(ExitBadInput, o.project + ": " + LoadLocalizedString(IDS_NONODES));
     }
     writeTextOutput(o.output, text, out,
                     "wrote the coordinates of " + std::to_string(network.nodeCount()) + " nodes to "

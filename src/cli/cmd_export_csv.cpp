@@ -8,7 +8,8 @@ namespace {
 CliDefinition defineExportCsv()
 {
     return defineExportCommand("The node table to write (.csv)",
-                               static_cast<std::string (*)(const ExportScene&)>(&exportNodesCsv));
+                               static_cast<std::string (*)(const ExportScene&)>(&exportNodesCsv),
+                               TextEncoding::Utf8WithMark);
 }
 
 const CliRegistration reg{{"export-csv", "Write the nodes as a table that import-nodes reads back",

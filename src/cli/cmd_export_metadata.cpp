@@ -19,7 +19,8 @@ int runExportMetadata(const ExportMetadataOptions& o, std::ostream& out, std::os
     const CNetwork& network = openProjectNetwork(o.project, o.network, doc);
     writeTextOutput(o.output, metadataExportText(network), out,
                     "wrote the metadata of " + std::to_string(network.presentNodeCount()) + " nodes to "
-                        + o.output);
+                        + o.output,
+                    TextEncoding::Cp1252);
     return ExitDone;
 }
 

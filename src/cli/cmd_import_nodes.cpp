@@ -55,9 +55,14 @@ int runImportNodes(const ImportNodesOptions& o, std::ostream& out, std::ostream&
         throw CliFailure(ExitBadInput, "nothing imported");
     }
     const int added = applyNodeImport(doc, *network, import);
-    OnSaveDocument(doc, o.output);
-    out << "imported " << added << " nodes into network \"" << visibleModelText(network->m_strName)
-        << "\" of " << o.output << '\n';
+    // On standard output the project goes to the next command of a pipe, and the report aside.
+    std::ostream& report = o.output == "-" ? err : out;
+    if (o.output == "-")
+        out << storeProject(doc);
+    else
+        OnSaveDocument(doc, o.output);
+    report << "imported " << added << " nodes into network \"" << visibleModelText(network->m_strName)
+           << "\" of " << o.output << '\n';
     return ExitDone;
 }
 
@@ -73,7 +78,7 @@ CliDefinition defineImportNodes()
          .required = true},
         {.names = "-o,--output",
          .kind = CliKind::File,
-         .description = "The project to write (.rfp)",
+         .description = "The project to write (.rfp); - for standard output",
          .target = &o->output,
          .required = true},
         networkOption(&o->network, "The network the nodes go into (made when the project lacks it)"),
@@ -81,7 +86,8 @@ CliDefinition defineImportNodes()
          .kind = CliKind::File,
          .description = "An existing project to add the nodes to",
          .target = &o->into,
-         .valueName = "EXISTING.rfp"},
+         .valueName = "EXISTING.rfp",
+         .updatedInPlace = true},
     };
     return {options, [o](std::ostream& out, std::ostream& err) { return runImportNodes(*o, out, err); }};
 }

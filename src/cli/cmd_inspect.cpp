@@ -25,10 +25,11 @@ const arma::mat* cell(const ResultsTable& table, arma::uword row, arma::uword co
     return column < table.n_cols ? &table(row, column) : nullptr;
 }
 
-void writeResultsJson(std::ostream& out, const LoadedResults& results)
+void writeResultsJson(std::ostream& out, const std::string& file, const LoadedResults& results)
 {
     JsonWriter json(out);
     json.beginObject();
+    json.key("file").utf8Value(file);
     json.key("fileVersion").value(results.fileVersion);
     json.key("rows").beginArray();
     for (arma::uword r = 0; r < results.table.n_rows; ++r) {
@@ -63,10 +64,11 @@ void writeResultsJson(std::ostream& out, const LoadedResults& results)
     out << '\n';
 }
 
-void writeProjectJson(std::ostream& out, const CVeloraDoc& doc)
+void writeProjectJson(std::ostream& out, const std::string& file, const CVeloraDoc& doc)
 {
     JsonWriter json(out);
     json.beginObject();
+    json.key("file").utf8Value(file);
     json.key("fileVersion").value(doc.fileVersion());
     json.key("networks").beginArray();
     if (const CNetworksMap* networks = doc.networks())
@@ -102,7 +104,7 @@ int runInspect(const InspectOptions& o, std::ostream& out, std::ostream& err)
             CVeloraDoc doc;
             loadProject(doc, bytes, fileNameOf(path));
             if (o.json) {
-                writeProjectJson(out, doc);
+                writeProjectJson(out, path, doc);
                 return ExitDone;
             }
             out << path << ": project, file version " << doc.fileVersion() << ", " << doc.networks()->size()
@@ -116,7 +118,7 @@ int runInspect(const InspectOptions& o, std::ostream& out, std::ostream& err)
             for (const std::string& warning : results.warnings)
                 err << path << ": " << visibleText(warning) << '\n';
             if (o.json) {
-                writeResultsJson(out, results);
+                writeResultsJson(out, path, results);
                 return ExitDone;
             }
             out << path << ": results, file version " << results.fileVersion << ", " << results.table.n_rows

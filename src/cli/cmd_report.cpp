@@ -47,10 +47,7 @@ int runReport(const ReportOptions& o, std::ostream& out, std::ostream&)
     std::string diText;
     if (o.di) {
         // The model's links and routes are set against the file's: the engine has to judge the network.
-        if (network.nodeCount() < 2 || simulationObstacle(network) != SimulationObstacle::None)
-            throw CliFailure(ExitBadInput, o.project + ": network \"" + cp1252ToUtf8(network.m_strName)
-                                               + "\" needs two nodes and no empty slots to be compared with "
-                                               + *o.di);
+        requirePlannableNetwork(o.project, network, "a comparison with " + *o.di);
         diText = readNetworkDIFile(*o.di, network);
     }
     if (o.language.empty())
@@ -92,8 +89,7 @@ CliDefinition defineReport()
          .kind = CliKind::File,
          .description = "Results of the network's run (.rfr), to report its ranked results",
          .target = &o->results,
-         .valueName = "RESULTS.rfr",
-         .binary = true},
+         .valueName = "RESULTS.rfr"},
         {.names = "--row",
          .kind = CliKind::Number,
          .description = "The result to describe in detail, counted from 1 (1 by default)",

@@ -111,11 +111,12 @@ struct RunReport {
     std::vector<arma::uword> weak;
 };
 
-void writeJson(std::ostream& out, const RunReport& r, bool matrices)
+void writeJson(std::ostream& out, const std::string& file, const RunReport& r, bool matrices)
 {
     const SimulationOutcome& outcome = r.run.outcome();
     JsonWriter json(out);
     json.beginObject();
+    json.key("file").utf8Value(file);
     json.key("network").value(r.network.m_strName);
     json.key("nodes").value(r.network.nodeCount());
     json.key("aggregationCandidates");
@@ -206,16 +207,16 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err)
 {
     CVeloraDoc doc;
     CNetwork* network = &openProjectNetwork(o.project, o.network, doc);
-    if (simulationObstacle(*network) == SimulationObstacle::EmptyNodeSlots)
-        throw CliFailure(ExitBadInput,
-                         o.project + ": network \"" + visibleModelText(network->m_strName)
-                             + "\" has empty node slots; a simulation needs a node in every slot");
-    if (network->nodeCount() > 0 && aggregationNodeIndices(*network).is_empty() && !o.firstNode)
+    // The graph library's text for a single node ("the input graph must have...") is no sentence
+    // of this tool.
+    requirePlannableNetwork(o.project, *network, "a simulation");
+    if (aggregationNodeIndices(*network).is_empty() && !o.firstNode)
         throw CliFailure(ExitSimulationFailed,
                          o.project + ": network \"" + cp1252ToUtf8(network->m_strName)
                              + "\" has no aggregation node; mark one or give --first-node to "
                                "take the first node");
-    const std::optional<ChannelParameters> channel = readCalibrationOption(o.calibration, *network);
+    const std::optional<ChannelParameters> channel =
+        readCalibrationOption(o.calibration, o.project, *network);
     // The engine's messages come from the string database.
     useProgramTexts();
 
@@ -252,7 +253,7 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err)
     RunReport report{*network, run, aggregationNodeIndices(*network), outcome.minimalCut, {}};
     report.weak = weakNodes(outcome.linkMetrics, report.cut.size());
     if (o.json)
-        writeJson(out, report, o.matrices);
+        writeJson(out, o.project, report, o.matrices);
     else
         writeSummary(out, report);
 
@@ -298,9 +299,9 @@ CliDefinition defineSimulate()
          .target = &o->matrices},
         {.names = "--calibration",
          .kind = CliKind::File,
-         .description = "Simulate on a calibrated channel model (a file of velora calibrate)",
+         .description = kCalibrationHelp,
          .target = &o->calibration,
-         .valueName = "CALIBRATION.json"},
+         .valueName = "CALIBRATION.json|nominal"},
         {.names = "-q,--quiet", .kind = CliKind::Flag, .description = "No progress bar", .target = &o->quiet},
         {.names = "--threads",
          .kind = CliKind::Number,

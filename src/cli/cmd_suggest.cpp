@@ -6,6 +6,7 @@
 
 #include "analysis/repairsuggestions.h"
 #include "cli/clicommand.h"
+#include "cli/planinput.h"
 #include "cli/projectinput.h"
 #include "cli/terminaltext.h"
 #include "engine/robustness.h"
@@ -34,10 +35,11 @@ bool isNewNode(const RepairSuggestion& s)
     return s.change.kind == RepairChange::Kind::NewNode;
 }
 
-void writeJson(std::ostream& out, const CNetwork& network, const RepairPlan& plan)
+void writeJson(std::ostream& out, const std::string& file, const CNetwork& network, const RepairPlan& plan)
 {
     JsonWriter json(out);
     json.beginObject();
+    json.key("file").utf8Value(file);
     json.key("network").value(network.m_strName);
     json.key("minimalCutBefore").value(static_cast<int>(plan.minimalCutBefore));
     json.key("robustBefore").value(plan.robustBefore());
@@ -114,13 +116,7 @@ int runSuggest(const SuggestOptions& o, std::ostream& out, std::ostream&)
 {
     CVeloraDoc doc;
     const CNetwork& network = openProjectNetwork(o.project, o.network, doc);
-    const std::string name = "network \"" + cp1252ToUtf8(network.m_strName) + "\"";
-    if (simulationObstacle(network) == SimulationObstacle::EmptyNodeSlots)
-        throw CliFailure(ExitBadInput, o.project + ": " + name
-                                           + " has empty node slots; its layout needs a node in every slot");
-    if (network.nodeCount() < 2)
-        throw CliFailure(ExitBadInput,
-                         o.project + ": " + name + " has fewer than two nodes, which have no minimal cut");
+    requirePlannableNetwork(o.project, network, "a minimal cut");
     useProgramTexts();
     RepairOptions options;
     options.maxChanges = o.maxChanges.value_or(options.maxChanges);
@@ -128,7 +124,7 @@ int runSuggest(const SuggestOptions& o, std::ostream& out, std::ostream&)
         options.threads = static_cast<unsigned>(*o.threads);
     const RepairPlan plan = suggestRepairs(network, options);
     if (o.json)
-        writeJson(out, network, plan);
+        writeJson(out, o.project, network, plan);
     else
         writeSummary(out, network, plan);
     return ExitDone;

@@ -38,17 +38,18 @@ CExportSource openExportSource(const ExportOptions& o)
 }
 
 int runExport(const ExportOptions& o, std::ostream& out,
-              const std::function<std::string(const ExportScene&)>& format)
+              const std::function<std::string(const ExportScene&)>& format, TextEncoding encoding)
 {
     const CExportSource source = openExportSource(o);
-    writeTextOutput(o.output, format(source.scene()), out, "wrote " + o.output);
+    writeTextOutput(o.output, format(source.scene()), out, "wrote " + o.output, encoding);
     return ExitDone;
 }
 
 CliDefinition defineExportCommand(const std::string& outputHelp,
-                                  std::string (*format)(const ExportScene& scene))
+                                  std::string (*format)(const ExportScene& scene), TextEncoding encoding)
 {
     auto o = std::make_shared<ExportOptions>();
-    return {exportOptions(*o, outputHelp),
-            [o, format](std::ostream& out, std::ostream&) { return runExport(*o, out, format); }};
+    return {exportOptions(*o, outputHelp), [o, format, encoding](std::ostream& out, std::ostream&) {
+                return runExport(*o, out, format, encoding);
+            }};
 }

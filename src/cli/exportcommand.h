@@ -29,8 +29,10 @@ CExportSource openExportSource(const ExportOptions& o);
 // Opens the file, builds the scene of the chosen network or result, has `format` turn it into the
 // bytes of the output and writes them. Returns the exit status; failures are thrown.
 int runExport(const ExportOptions& o, std::ostream& out,
-              const std::function<std::string(const ExportScene&)>& format);
+              const std::function<std::string(const ExportScene&)>& format,
+              TextEncoding encoding = TextEncoding::Utf8);
 
 // A whole export command: the shared arguments and one format.
 CliDefinition defineExportCommand(const std::string& outputHelp,
-                                  std::string (*format)(const ExportScene& scene));
+                                  std::string (*format)(const ExportScene& scene),
+                                  TextEncoding encoding = TextEncoding::Utf8);

@@ -11,17 +11,17 @@
 #include "model/codepage.h"
 #include "model/fieldchecks.h"
 #include "model/network.h"
+#include "model/safefile.h"
 #include "results/resultsnetwork.h"
 
-void requirePlannableNetwork(const std::string& project, const CNetwork& network)
+void requirePlannableNetwork(const std::string& project, const CNetwork& network, const std::string& purpose)
 {
-    const std::string name = "network \"" + cp1252ToUtf8(network.m_strName) + "\"";
+    const std::string name = project + ": network \"" + visibleModelText(network.m_strName) + "\"";
     if (simulationObstacle(network) == SimulationObstacle::EmptyNodeSlots)
         throw CliFailure(ExitBadInput,
-                         project + ": " + name + " has empty node slots; it needs a node in every slot");
+                         name + " has empty node slots; " + purpose + " needs a node in every slot");
     if (network.nodeCount() < 2)
-        throw CliFailure(ExitBadInput,
-                         project + ": " + name + " has fewer than two nodes, so no links to compare");
+        throw CliFailure(ExitBadInput, name + " has fewer than two nodes; " + purpose + " needs two or more");
 }
 
 std::string readNetworkDIFile(const std::string& diFile, const CNetwork& network)
@@ -59,15 +59,27 @@ LoadedResults readNetworkResults(const std::string& path, const CNetwork& networ
     return results;
 }
 
-std::optional<ChannelParameters> readCalibrationOption(const std::optional<std::string>& path,
-                                                       const CNetwork& network)
+std::optional<ChannelParameters> readCalibrationOption(const std::optional<std::string>& option,
+                                                       const std::string& project, const CNetwork& network)
 {
-    if (!path)
+    if (option == "nominal")
         return std::nullopt;
-    const CalibrationFile file = readCalibrationFile(*path);
+    if (!option) {
+        // A project read from standard input has nothing beside it.
+        if (project == "-")
+            return std::nullopt;
+        try {
+            return readProjectCalibration(project, network.m_nFrequencyBand);
+        } catch (const FileError&) {
+            throw;
+        } catch (const std::runtime_error& e) {
+            throw CliFailure(ExitBadInput, calibrationPathOf(project) + ": " + e.what());
+        }
+    }
+    const CalibrationFile file = readCalibrationFile(*option);
     try {
         return calibrationForBand(file, network.m_nFrequencyBand);
     } catch (const std::runtime_error& e) {
-        throw CliFailure(ExitBadInput, *path + ": " + e.what());
+        throw CliFailure(ExitBadInput, *option + ": " + e.what());
     }
 }

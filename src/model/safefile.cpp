@@ -189,21 +189,26 @@ void writeFileSafely(const std::string& path, std::string_view bytes)
 
 std::string readFileBytes(const std::string& path, std::size_t maxBytes)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    const bool standardInput = path == "-";
+    std::FILE* file = standardInput ? stdin : std::fopen(path.c_str(), "rb");
     if (!file)
         throw FileError(describeErrno("cannot open", path), path);
+    const auto close = [&] {
+        if (!standardInput)
+            std::fclose(file);
+    };
     std::string bytes;
     char buffer[65536];
     std::size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         if (bytes.size() + got > maxBytes) {
-            std::fclose(file);
+            close();
             throw FileError("\"" + path + "\" is larger than " + std::to_string(maxBytes) + " bytes", path);
         }
         bytes.append(buffer, got);
     }
     const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
+    close();
     if (failed)
         throw FileError("cannot read \"" + path + "\"", path);
     return bytes;

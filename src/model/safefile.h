@@ -33,7 +33,8 @@ void writeFileSafely(const std::string& path, std::string_view bytes);
 // Largest outside file a reader takes into memory (far above any real project or results file).
 inline constexpr std::size_t kMaxInputFileBytes = std::size_t{1} << 30;
 
-// The whole file; throws FileError when it cannot be opened or read, or is larger than `maxBytes`.
+// The whole file, or standard input for "-"; throws FileError when it cannot be opened or read, or
+// is larger than `maxBytes`.
 std::string readFileBytes(const std::string& path, std::size_t maxBytes = kMaxInputFileBytes);
 
 // The final component of a path (after the last '/' or '\').

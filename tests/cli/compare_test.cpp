@@ -73,17 +73,21 @@ TEST_F(PlanCommands, CalibrateRecoversTheModelAndSimulateAndCompareUseIt)
     EXPECT_GT(calibration["links"].get<int>(), 100);
     EXPECT_LT(calibration["before"]["agreement"].get<double>(), 0.98);
     EXPECT_GE(calibration["after"]["agreement"].get<double>(), 0.98);
-    EXPECT_EQ(Json::parse(read("town.calibration.json")), calibration); // the file is the same object
+    EXPECT_EQ(m_Out.str().find('\n'), m_Out.str().size() - 1); // one line
+    EXPECT_EQ(calibration["file"], path("town.rfp"));
+    Json saved = calibration;
+    saved.erase("file");
+    EXPECT_EQ(Json::parse(read("town.calibration.json")), saved); // the file is the same object
     EXPECT_NE(m_Err.str().find("wrote"), std::string::npos);
 
-    const Json nominal = runJson({"simulate", path("town.rfp"), "--json", "-q"});
-    const Json calibrated = runJson(
-        {"simulate", path("town.rfp"), "--json", "-q", "--calibration", path("town.calibration.json")});
+    // The calibration beside the project is taken unless the nominal model is asked for.
+    const Json nominal = runJson({"simulate", path("town.rfp"), "--json", "-q", "--calibration", "nominal"});
+    const Json calibrated = runJson({"simulate", path("town.rfp"), "--json", "-q"});
     EXPECT_FALSE(nominal["calibrated"]);
     EXPECT_TRUE(calibrated["calibrated"]);
     EXPECT_NE(nominal["minimalCutSize"], calibrated["minimalCutSize"]);
 
-    const Json before = runJson({"compare", path("town.rfp"), di, "--json"});
+    const Json before = runJson({"compare", path("town.rfp"), di, "--json", "--calibration", "nominal"});
     const Json after =
         runJson({"compare", path("town.rfp"), di, "--json", "--calibration", path("town.calibration.json")});
     EXPECT_TRUE(after["calibrated"]);

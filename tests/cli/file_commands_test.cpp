@@ -78,7 +78,8 @@ TEST_F(FileCommands, InspectProjectJson)
     const std::string file = project("p.rfp", {107});
     ASSERT_EQ(run({"inspect", file, "--json"}), ExitDone) << m_Err.str();
     EXPECT_EQ(m_Out.str(),
-              std::string(R"({"fileVersion":1.02,"networks":[{"key":"Nord","name":"Nord","minAggNodes":1,)")
+              R"({"file":")" + file
+                  + R"(","fileVersion":1.02,"networks":[{"key":"Nord","name":"Nord","minAggNodes":1,)"
                   + R"("maxAggNodes":1,"dataRate":100,"frequencyBand":1,"current":true,"nodes":[)" + kNodeJson
                   + "]}]}\n");
     ASSERT_EQ(run({"inspect", file}), ExitDone);
@@ -97,11 +98,11 @@ TEST_F(FileCommands, InspectResultsJson)
     table(0, 3) = arma::mat{0.1};
     saveResultsFile(path("r.rfr"), table, arma::mat{1.0}, *doc.GetCurrentNetwork());
     ASSERT_EQ(run({"inspect", path("r.rfr"), "--json"}), ExitDone) << m_Err.str();
-    EXPECT_EQ(m_Out.str(),
-              std::string(R"({"fileVersion":1.02,"rows":[{"apIndices":[0],"finalLongestQueue":0.1,)")
-                  + R"("linkMetricsShape":[1,1],"linkFlowsShape":[1,1]}],"rankVector":[1],)"
-                  + R"("network":{"name":"Nord","minAggNodes":1,"maxAggNodes":1,"dataRate":100,)"
-                  + R"("frequencyBand":1,"current":true,"nodes":[)" + kNodeJson + "]}}\n");
+    EXPECT_EQ(m_Out.str(), R"({"file":")" + path("r.rfr")
+                               + R"(","fileVersion":1.02,"rows":[{"apIndices":[0],"finalLongestQueue":0.1,)"
+                               + R"("linkMetricsShape":[1,1],"linkFlowsShape":[1,1]}],"rankVector":[1],)"
+                               + R"("network":{"name":"Nord","minAggNodes":1,"maxAggNodes":1,"dataRate":100,)"
+                               + R"("frequencyBand":1,"current":true,"nodes":[)" + kNodeJson + "]}}\n");
 }
 
 TEST_F(FileCommands, InspectErrorsNameTheFileAndTheExitStatusSaysWhy)
@@ -132,10 +133,11 @@ TEST_F(FileCommands, DIRoutesJsonAndConnectionsText)
     const std::string file = project("p.rfp", {107, 234, 311});
     const std::string di = write("dag.csv", "234;107;107/160;311/402;\r\n107;0;\r\n5;107;\r\n");
     ASSERT_EQ(run({"di", file, di, "--json"}), ExitDone) << m_Err.str();
-    EXPECT_EQ(m_Out.str(), R"({"aggregationNodes":[0],"missingSerials":["ID=5"],"links":[)"
-                           R"({"from":0,"to":1,"colour":"#40ff00","width":10},)"
-                           R"({"from":1,"to":2,"colour":"#C0C0C0","width":1}]})"
-                           "\n");
+    EXPECT_EQ(m_Out.str(), R"({"file":")" + file
+                               + R"(","aggregationNodes":[0],"missingSerials":["ID=5"],"links":[)"
+                                 R"({"from":0,"to":1,"colour":"#40ff00","width":10},)"
+                                 R"({"from":1,"to":2,"colour":"#C0C0C0","width":1}]})"
+                                 "\n");
     EXPECT_NE(m_Err.str().find("ID=5"), std::string::npos);
 
     ASSERT_EQ(run({"di", file, di, "--mode", "connections"}), ExitDone);

@@ -41,9 +41,10 @@ TEST_F(SimulateCommand, JsonHoldsTheRankedResults)
     const std::string project = writeTown(12, 3);
     ASSERT_EQ(run({"simulate", project, "--json", "--output", path("out.rfr")}), ExitDone) << m_Err.str();
     const std::string json = m_Out.str();
-    EXPECT_EQ(json.rfind("{\"network\":\"Stra\xC3\x9F"
-                         "e\",\"nodes\":12,\"aggregationCandidates\":[0,4,8],"
-                         "\"minimalCutSize\":",
+    EXPECT_EQ(json.rfind("{\"file\":\"" + path("town.rfp")
+                             + "\",\"network\":\"Stra\xC3\x9F"
+                               "e\",\"nodes\":12,\"aggregationCandidates\":[0,4,8],"
+                               "\"minimalCutSize\":",
                          0),
               0u)
         << json;
@@ -116,8 +117,9 @@ TEST_F(SimulateCommand, NetworkWithoutAggregationNodeNeedsFirstNode)
 TEST_F(SimulateCommand, FailuresAndWrongUsage)
 {
     const std::string one = writeTown(1, 1, "one.rfp");
-    EXPECT_EQ(run({"simulate", one}), ExitSimulationFailed);
-    EXPECT_NE(m_Err.str().find("the input graph must have at least two vertices."), std::string::npos)
+    // In the tool's words, not the graph library's ("the input graph must have at least two vertices").
+    EXPECT_EQ(run({"simulate", one}), ExitBadInput);
+    EXPECT_NE(m_Err.str().find("has fewer than two nodes; a simulation needs two or more"), std::string::npos)
         << m_Err.str();
     EXPECT_EQ(run({"simulate", one, "--network", "Elsewhere"}), ExitBadInput);
     EXPECT_EQ(run({"simulate", path("missing.rfp")}), ExitBadInput);

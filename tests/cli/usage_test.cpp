@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "clifixture.h"
+#include "model/codepage.h"
 #include "model/projectfile.h"
 #include "model/veloradoc.h"
 #include "model/versionheader.h"
@@ -108,7 +109,9 @@ TEST_F(CliUsage, DashWritesTheTextFormatsToStandardOutput)
         SCOPED_TRACE(command);
         ASSERT_EQ(run({command, file, "-o", path("out")}), ExitDone) << m_Err.str();
         ASSERT_EQ(run({command, file, "-o", "-"}), ExitDone) << m_Err.str();
-        EXPECT_EQ(m_Out.str(), read("out"));
+        // Standard output is UTF-8 without a byte order mark, whatever the file holds.
+        const std::string file = read("out");
+        EXPECT_EQ(m_Out.str(), file.starts_with("\xEF\xBB\xBF") ? file.substr(3) : cp1252ToUtf8(file));
         EXPECT_FALSE(std::filesystem::exists("-"));
     }
 }
@@ -125,7 +128,8 @@ TEST_F(CliUsage, NamesFromTheTerminalReachTheModelInItsCodePage)
     EXPECT_EQ(run({"export-metadata", file, "--network", name, "-o", "-"}), ExitDone) << m_Err.str();
     EXPECT_EQ(run({"export-coordinates", file, "-n", name, "-o", "-"}), ExitDone) << m_Err.str();
     EXPECT_EQ(run({"simulate", file, "-n", name, "--json", "-q"}), ExitDone) << m_Err.str();
-    EXPECT_EQ(m_Out.str().rfind("{\"network\":\"" + name + "\"", 0), 0u) << m_Out.str();
+    EXPECT_EQ(m_Out.str().rfind("{\"file\":\"" + file + "\",\"network\":\"" + name + "\"", 0), 0u)
+        << m_Out.str();
     EXPECT_EQ(run({"export-kml", file, "-n", "Netz \xC3\xA4", "-o", "-"}), ExitBadInput);
     EXPECT_NE(m_Err.str().find("has no network \"Netz \xC3\xA4\""), std::string::npos) << m_Err.str();
 }
@@ -137,7 +141,7 @@ TEST_F(CliUsage, JsonRunsReportFailuresAsJson)
     ASSERT_EQ(run({"inspect", path("bad.rfr"), "--json"}), ExitBadInput);
     const auto failure = nlohmann::json::parse(m_Out.str());
     EXPECT_EQ(failure["status"], ExitBadInput);
-    EXPECT_EQ(failure["file"], "bad.rfr");
+    EXPECT_EQ(failure["file"], path("bad.rfr")); // as given
     EXPECT_EQ(failure["offset"], 40);
     EXPECT_EQ(failure["field"], "results table");
     EXPECT_EQ("velora inspect: " + failure["message"].get<std::string>() + "\n", m_Err.str());
@@ -178,10 +182,61 @@ TEST_F(CliUsage, SimulatingANetworkWithoutNodesSaysSoInWords)
 {
     CVeloraDoc doc;
     OnSaveDocument(doc, path("empty.rfp"));
-    ASSERT_EQ(run({"simulate", path("empty.rfp")}), ExitSimulationFailed);
+    ASSERT_EQ(run({"simulate", path("empty.rfp")}), ExitBadInput);
+    EXPECT_NE(m_Err.str().find("has fewer than two nodes; a simulation needs two or more"), std::string::npos)
+        << m_Err.str();
+    EXPECT_EQ(run({"export-coordinates", path("empty.rfp"), "-o", "-"}), ExitBadInput);
     SetLanguage("eng");
     const std::string text = LoadLocalizedString(IDS_NONODES);
     ASSERT_NE(text, "IDS_NONODES");
     EXPECT_NE(m_Err.str().find(text), std::string::npos) << m_Err.str();
     EXPECT_EQ(m_Err.str().find("IDS_NONODES"), std::string::npos) << m_Err.str();
+}
+
+TEST_F(CliUsage, AnOutputThatIsAnInputIsRefused)
+{
+    const std::string file = project();
+    const std::string bytes = read("p.rfp");
+    const std::string di = write("d.csv", "2;1;1/128;\n");
+    std::filesystem::create_symlink(file, path("link.rfp"));
+    const std::vector<std::vector<std::string>> cases = {
+        {"simulate", file, "-o", file},
+        {"report", file, "-o", path("link.rfp")},
+        {"export-csv", path("link.rfp"), "-o", file},
+        {"calibrate", file, di, "-o", di},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0]);
+        EXPECT_EQ(run(args), ExitUsage);
+        EXPECT_NE(m_Err.str().find(args.back() + " is also the input "), std::string::npos) << m_Err.str();
+    }
+    EXPECT_EQ(read("p.rfp"), bytes);
+    EXPECT_EQ(read("d.csv"), "2;1;1/128;\n");
+    // Adding nodes to a project updates it in place.
+    const std::string more = write("more.csv", "name;lat;lon\nC;52,52;13,27\n");
+    EXPECT_EQ(run({"import-nodes", more, "--into", file, "-o", file}), ExitDone) << m_Err.str();
+}
+
+// One kind of failure, one exit status and the tool's own words, whichever command meets it.
+TEST_F(CliUsage, NetworksACommandCannotWorkOnAreRefusedAlike)
+{
+    write("one.csv", "name;lat;lon;aggregation\nA;52,5;13,25;ja\n");
+    ASSERT_EQ(run({"import-nodes", path("one.csv"), "-o", path("one.rfp")}), ExitDone) << m_Err.str();
+    write("none.rfp", "\x18Velora Version :1.02.0.0" + std::string(4, '\0'));
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"simulate", path("one.rfp")}, "has fewer than two nodes; a simulation needs two or more"},
+        {{"suggest", path("one.rfp")}, "has fewer than two nodes; a minimal cut needs two or more"},
+        {{"simulate", path("none.rfp")}, "has fewer than two nodes; a simulation needs two or more"},
+        {{"suggest", path("none.rfp")}, "has fewer than two nodes; a minimal cut needs two or more"},
+        {{"export-coordinates", path("none.rfp"), "-o", "-"}, path("none.rfp") + ": Network has no nodes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        EXPECT_EQ(run(c.args), ExitBadInput);
+        EXPECT_NE(m_Err.str().find(c.message), std::string::npos) << m_Err.str();
+        EXPECT_EQ(m_Err.str().find("graph"), std::string::npos) << m_Err.str();
+    }
 }
