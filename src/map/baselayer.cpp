@@ -169,17 +169,17 @@ QString CBaseLayer::notice(int zoom, int x0, int y0, int x1, int y1) const
     // A large view is counted on every n-th tile.
     const qint64 tiles = qint64(x1 - x0 + 1) * (y1 - y0 + 1);
     const int step = static_cast<int>(std::max<qint64>(1, tiles / kCountedTiles));
-    int seen = 0, cached = 0, coarser = 0;
+    int seen = 0, cached = 0, filled = 0;
     for (qint64 i = 0; i < tiles; i += step) {
         const int x = x0 + static_cast<int>(i % (x1 - x0 + 1));
         const int y = y0 + static_cast<int>(i / (x1 - x0 + 1));
         ++seen;
         if (m_pCache->contains(zoom, x, y))
             ++cached;
-        else if (coarser == 0 && !m_pCache->tileOrCoarser(zoom, x, y).isNull())
-            ++coarser;
+        else if (filled == 0 && !m_pCache->tileOrFill(zoom, x, y).isNull())
+            ++filled;
     }
-    if (cached == 0 && coarser == 0)
+    if (cached == 0 && filled == 0)
         return text(IDS_NOINTERNET);
     return text(IDS_NOTICE_FROMCACHE).replace(QLatin1String("%d"), QString::number(cached * 100 / seen));
 }
@@ -201,7 +201,7 @@ void CBaseLayer::serve(QWebEngineUrlRequestJob* job)
         if (!decodeTile(bytes).isNull())
             reply(job, bytes);
         else
-            replyImage(job, m_pOffline->tileOrCoarser(zoom, x, y));
+            replyImage(job, m_pOffline->tileOrFill(zoom, x, y));
         return;
     }
     if (const std::optional<CTileCache::Entry> entry = m_pCache->lookup(zoom, x, y)) {
@@ -303,5 +303,5 @@ void CBaseLayer::replyFromCache(QWebEngineUrlRequestJob* job, int zoom, int x, i
         reply(job, bytes);
         return;
     }
-    replyImage(job, m_pCache->tileOrCoarser(zoom, x, y));
+    replyImage(job, m_pCache->tileOrFill(zoom, x, y));
 }

@@ -77,7 +77,7 @@ bool drawTiles(QPainter& painter, const View& view, QSize size, const CBaseTiles
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (int y = firstY; y <= lastY; ++y)
         for (int x = firstX; x <= lastX; ++x) {
-            const QImage tile = tiles.tileOrCoarser(zoom, x, y);
+            const QImage tile = tiles.tileOrFill(zoom, x, y);
             if (tile.isNull())
                 continue;
             const QRectF target((x * tileWorld - view.left) * view.scale,

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QPainter>
 
 namespace {
 
@@ -49,7 +50,7 @@ QImage CBaseTiles::tile(int zoom, int x, int y) const
     return decodeTile(tileBytes(zoom, x, y));
 }
 
-QImage CBaseTiles::tileOrCoarser(int zoom, int x, int y, int* fromZoom) const
+QImage CBaseTiles::tileOrFill(int zoom, int x, int y, int* fromZoom) const
 {
     if (!isTileOfTheWorld(zoom, x, y))
         return {};
@@ -66,5 +67,27 @@ QImage CBaseTiles::tileOrCoarser(int zoom, int x, int y, int* fromZoom) const
         const QImage piece = coarse.copy((x & mask) * part, (y & mask) * part, part, part);
         return piece.scaled(kBaseTileSize, kBaseTileSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    return {};
+    // A level viewed only closer in (the map opened nearer than before) still shows.
+    if (!isTileOfTheWorld(zoom + 1, 2 * x, 2 * y))
+        return {};
+    QImage fine(kBaseTileSize, kBaseTileSize, QImage::Format_RGB32);
+    fine.fill(QColor(0xf2, 0xef, 0xe9));
+    bool any = false;
+    QPainter painter(&fine);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+            const QImage child = tile(zoom + 1, 2 * x + dx, 2 * y + dy);
+            if (child.isNull())
+                continue;
+            painter.drawImage(QRectF(dx * kBaseTileSize / 2.0, dy * kBaseTileSize / 2.0, kBaseTileSize / 2.0,
+                                     kBaseTileSize / 2.0),
+                              child);
+            any = true;
+        }
+    if (!any)
+        return {};
+    if (fromZoom)
+        *fromZoom = zoom + 1;
+    return fine;
 }

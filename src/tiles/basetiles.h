@@ -13,9 +13,10 @@ public:
 
     // The tile as a 256 x 256 picture, or a null image when there is none or it is no picture.
     QImage tile(int zoom, int x, int y) const;
-    // The tile, or else the part of the nearest coarser tile that covers it, enlarged; a null image
-    // when no level above holds one. `fromZoom` tells the level drawn from.
-    QImage tileOrCoarser(int zoom, int x, int y, int* fromZoom = nullptr) const;
+    // The tile, or else the part of the nearest coarser tile that covers it, enlarged, or else the
+    // four tiles of the next finer level that are there, reduced; a null image when none of them
+    // is there. `fromZoom` tells the level drawn from.
+    QImage tileOrFill(int zoom, int x, int y, int* fromZoom = nullptr) const;
 };
 
 inline constexpr int kBaseTileSize = 256;

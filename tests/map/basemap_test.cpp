@@ -176,7 +176,8 @@ private slots:
         QVERIFY(waitForBaseTiles() >= 1);
         const double middle = (area.west + area.east) / 2;
         QCOMPARE(colourAt(area.north - 0.004, middle), kOfflineNorth.rgb());
-        QCOMPARE(colourAt(area.south + 0.004, middle), kOfflineSouth.rgb());
+        // East of the notice, which lies at the bottom left.
+        QCOMPARE(colourAt(area.south + 0.004, area.east - 0.004), kOfflineSouth.rgb());
         QTRY_COMPARE(notice(),
                      QStringLiteral("Offline map \"Test area\": the base map comes from this file; no "
                                     "connection to the map service is needed."));

@@ -159,7 +159,8 @@ private slots:
         QVERIFY(again.sizeOnDisk() <= bound);
     }
 
-    // A tile that is missing is drawn from the part of the nearest coarser one that covers it.
+    // A tile that is missing is drawn from the part of the nearest coarser one that covers it, or
+    // from the finer ones below it.
     void missingTileIsFilledFromACoarserOne()
     {
         QTemporaryDir folder;
@@ -174,14 +175,19 @@ private slots:
         int from = -1;
         // Zoom 11 column 9 row 13 is the lower right quarter; zoom 12 column 18 row 27 lies in it.
         for (const auto& [zoom, x, y] : {std::tuple{11, 9, 13}, std::tuple{12, 18, 27}}) {
-            const QImage filled = cache.tileOrCoarser(zoom, x, y, &from);
+            const QImage filled = cache.tileOrFill(zoom, x, y, &from);
             QCOMPARE(filled.size(), QSize(256, 256));
             QCOMPARE(from, 10);
             QCOMPARE(filled.pixelColor(128, 128), QColor(Qt::yellow));
         }
-        QCOMPARE(cache.tileOrCoarser(11, 8, 12).pixelColor(10, 10), QColor(Qt::red));
-        QVERIFY(cache.tileOrCoarser(11, 0, 0).isNull());
-        QVERIFY(cache.tileOrCoarser(9, 2, 3).isNull());
+        QCOMPARE(cache.tileOrFill(11, 8, 12).pixelColor(10, 10), QColor(Qt::red));
+        QVERIFY(cache.tileOrFill(11, 0, 0).isNull());
+        // The level above, where only one of its four finer tiles is there, is drawn from that one.
+        const QImage reduced = cache.tileOrFill(9, 2, 3, &from);
+        QCOMPARE(from, 10);
+        QCOMPARE(reduced.pixelColor(96, 96), QColor(Qt::yellow));
+        QCOMPARE(reduced.pixelColor(32, 96), QColor(Qt::blue));
+        QVERIFY(cache.tileOrFill(9, 0, 0).isNull());
     }
 
     // GDAL's MBTiles: read with their bounds and zoom levels, rows counted from the south.
