@@ -26,7 +26,7 @@ velora_ui_folder(metadata gridview.cpp metadataexportaction.cpp metadataview.cpp
 # The quick start guide.
 velora_ui_folder(guide guidecontroller.cpp splashscreen.cpp)
 # Controls and dialogs shared by the panes.
-velora_ui_folder(widgets balloontip.cpp editcontextmenu.cpp filedialog.cpp panetooltip.cpp prompts.cpp resultslist.cpp
+velora_ui_folder(widgets accessiblename.cpp balloontip.cpp editcontextmenu.cpp filedialog.cpp panetooltip.cpp prompts.cpp resultslist.cpp
                  rowdelegate.cpp tristatecheckbox.h)
 
 add_library(velora_ui STATIC ${VELORA_UI_SOURCES})

@@ -17,6 +17,7 @@
 #include "ui/configuration/networkstree.h"
 #include "ui/metadata/gridview.h"
 #include "ui/metadata/metadataview.h"
+#include "ui/widgets/accessiblename.h"
 #include "ui/widgets/balloontip.h"
 #include "ui/widgets/editcontextmenu.h"
 #include "ui/widgets/panetooltip.h"
@@ -143,6 +144,12 @@ void CNetworksBar::ApplyLanguage()
     setPaneToolTip(m_pNetworkName, uiText(IDS_TTIP_NETWORKNAME_NET));
     setPaneToolTip(m_pNodeName, uiText(IDS_TTIP_NODENAME_NET));
     setPaneToolTip(m_pSerial, uiText(IDS_TTIP_SERIAL_NET));
+    m_pTree->setAccessibleName(uiText(IDS_NETWORKS));
+    m_pNetworkName->setAccessibleName(labelName(uiText(IDS_STATIC_NETWORK)) + QStringLiteral(": ")
+                                      + labelName(uiText(IDS_TEXTNETORK)));
+    nameAfterLabel(m_pNodeName, uiText(IDS_TEXTNODENAME));
+    nameAfterLabel(m_pSerial, uiText(IDS_TEXTSERIENNUMMER));
+    nameAfterLabel(m_pBuildingType, uiText(IDS_TEXTTYPE));
 }
 
 void CNetworksBar::AddNetworkItem(CNetwork& network)

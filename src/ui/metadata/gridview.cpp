@@ -156,6 +156,7 @@ void CGridView::ShowNetwork(CNetwork* network)
 void CGridView::Relabel()
 {
     m_pTitle->setText(uiText(IDS_STATIC_TITLE));
+    m_pTable->setAccessibleName(uiText(IDS_STATIC_TITLE));
     relabelHeaders();
     // The titles of another language have other widths.
     if (m_pTable->rowCount() > 0)

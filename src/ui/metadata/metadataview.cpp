@@ -19,6 +19,7 @@
 #include "ui/app/modeltext.h"
 #include "ui/app/uitext.h"
 #include "ui/editing/metadatastep.h"
+#include "ui/widgets/accessiblename.h"
 #include "ui/widgets/editcontextmenu.h"
 
 namespace {
@@ -115,6 +116,7 @@ CMetaDataView::CMetaDataView(CVeloraDoc& doc, QWidget* parent)
     bodyLayout->addStretch(1);
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setFocusPolicy(Qt::NoFocus); // the fields take the focus, the scrolling follows
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(body);
@@ -155,6 +157,14 @@ void CMetaDataView::Relabel()
     m_pAdd->setText(uiText(IDS_BUTTON_ADD));
     m_pSave->setText(uiText(IDS_SAVE));
     m_pOk->setText(uiText(IDS_BTN_OK));
+    // Zip code and city share one label.
+    const QStringList place = uiText(IDS_STATIC_PLZ).split(QLatin1Char('/'));
+    for (int f = 0; f < FieldCount; ++f)
+        nameAfterLabel(m_pEdits[f],
+                       f == ZipCode || f == City ? place.value(f == City ? 1 : 0) : uiText(kFieldLabels[f]));
+    nameAfterLabel(m_pContacts, uiText(IDS_STATIC_GB_CONTACT));
+    nameAfterLabel(m_pDescription, uiText(IDS_STATIC_DESCRIPTION));
+    nameAfterLabel(m_pAddress, uiText(IDS_STATIC_ADRORNO));
 }
 
 void CMetaDataView::clearFields()

@@ -12,6 +12,8 @@ constexpr int kToolTipWidth = 300;
 void setPaneToolTip(QWidget* widget, const QString& text)
 {
     widget->setToolTipDuration(kToolTipMilliseconds);
+    // A screen reader reads the text itself, not the markup that lays the tooltip out.
+    widget->setAccessibleDescription(text);
     const QString html = text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
     // Rich text lets the tooltip wrap; the table fixes the width once a line is wider.
     const int widest = QFontMetrics(QToolTip::font()).horizontalAdvance(text);

@@ -41,6 +41,7 @@ void CResultsList::Relabel()
     headerItem()->setText(1, uiText(IDS_LVC_SIMULATION1));
     headerItem()->setText(2, uiText(IDS_LVC_SIMULATION2));
     setPaneToolTip(this, uiText(IDS_TTIP_LIST_SIM));
+    setAccessibleName(uiText(IDS_GB_RESULTS));
 }
 
 int CResultsList::itemData(const QTreeWidgetItem* item)

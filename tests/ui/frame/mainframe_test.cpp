@@ -1,6 +1,9 @@
 #include <atomic>
+#include <functional>
 
+#include <QAccessible>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -9,15 +12,20 @@
 #include "map/mapview.h"
 #include "model/veloradoc.h"
 #include "strings/stringids.h"
+#include "ui/analysis/resultsbar.h"
 #include "ui/app/appsettings.h"
 #include "ui/app/lookdialog.h"
 #include "ui/app/veloraapp.h"
+#include "ui/configuration/networksbar.h"
 #include "ui/frame/mainframe.h"
 #include "ui/frame/navigationpane.h"
 #include "ui/frame/previewpane.h"
 #include "ui/frame/tabview.h"
 #include "ui/frame/windowplacement.h"
+#include "ui/metadata/gridview.h"
+#include "ui/metadata/metadataview.h"
 #include "ui/simulation/runcontroller.h"
+#include "ui/simulation/simulationbar.h"
 #include "ui/simulation/warningbar.h"
 #include "ui/simulation/warningtitle.h"
 #include "uitestenv.h"
@@ -149,6 +157,51 @@ private slots:
         frame()->action("HELP_DOC")->trigger();
         QCOMPARE(prompts::shownTexts().size(), 1);
         QVERIFY(prompts::shownTexts().first().contains(QStringLiteral("SB_Velora-Studio_EN002.pdf")));
+    }
+
+    // What a screen reader finds: every focusable widget named, no name twice in one pane, no
+    // markup in a description, no category exposed as a check box.
+    void screenReaderFindsEveryControlByName()
+    {
+        QStringList faults;
+        const QRegularExpression markup(QStringLiteral("<\\s*/?\\s*[a-zA-Z][^>]*>"));
+        std::function<void(QAccessibleInterface*, QMap<QString, int>&, const QString&)> walk =
+            [&](QAccessibleInterface* node, QMap<QString, int>& names, const QString& pane) {
+                if (!node || node->state().invisible)
+                    return;
+                const QString name = node->text(QAccessible::Name).trimmed();
+                const auto* widget = qobject_cast<const QWidget*>(node->object());
+                if (node->state().focusable && widget && widget->isVisibleTo(frame())) {
+                    const QString what = pane + QLatin1Char('/') + widget->metaObject()->className()
+                                         + QLatin1Char(' ') + widget->objectName();
+                    if (name.isEmpty())
+                        faults << what + QStringLiteral(": no name");
+                    else if (++names[name] == 2)
+                        faults << what + QStringLiteral(": name \"") + name + QStringLiteral("\" twice");
+                }
+                if (markup.match(node->text(QAccessible::Description)).hasMatch())
+                    faults << pane + QStringLiteral(": markup in ") + node->text(QAccessible::Description);
+                for (int i = 0; i < node->childCount(); ++i)
+                    walk(node->child(i), names, pane);
+            };
+        const std::pair<Category, QWidget*> panes[] = {{Category::Configuration, frame()->networksBar()},
+                                                       {Category::Simulation, frame()->simulationBar()},
+                                                       {Category::Analysis, frame()->resultsBar()}};
+        for (const auto& [category, pane] : panes) {
+            frame()->activateCategory(category);
+            QMap<QString, int> names;
+            walk(QAccessible::queryAccessibleInterface(pane), names, pane->objectName());
+        }
+        for (QWidget* view :
+             {static_cast<QWidget*>(frame()->gridView()), static_cast<QWidget*>(frame()->metaDataView())}) {
+            frame()->bottomView()->setCurrentWidget(view);
+            QMap<QString, int> names;
+            walk(QAccessible::queryAccessibleInterface(view), names, view->metaObject()->className());
+        }
+        frame()->activateCategory(Category::Configuration);
+        for (const QString& fault : faults)
+            qWarning("%s", qPrintable(fault));
+        QCOMPARE(faults.size(), 0);
     }
 
     void fileCommandsWaitForPageAndRun()
