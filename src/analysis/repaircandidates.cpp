@@ -1,11 +1,13 @@
 #include "analysis/repaircandidates.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numeric>
 
 #include "engine/linkmetrics.h"
 #include "engine/minimalcut.h"
+#include "engine/parallel.h"
 #include "model/buildingtype.h"
 #include "model/network.h"
 #include "model/worldposition.h"
@@ -15,6 +17,8 @@ namespace {
 // The link budget of a changed mounting is estimated from the current signal-to-noise ratios; a
 // candidate counts when it comes this close to a good link, and the search then works it out exactly.
 constexpr double kBudgetSlackDb = 0.5;
+// Fewer nodes than this are not worth a thread of their own.
+constexpr arma::uword kNodesPerThread = 16;
 
 // The loss of a pair that depends on the two mountings and the distance, beyond the attenuations.
 double mountingLossDb(int typeA, int typeB, double metres)
@@ -113,7 +117,7 @@ std::vector<RepairChange> relayCandidates(const CNetwork& network, const LayoutC
 
 std::vector<RepairChange> repairCandidates(const CNetwork& network, const LayoutCut& layout,
                                            const std::vector<arma::uword>& weak,
-                                           const RelayPlacement& placement)
+                                           const RelayPlacement& placement, unsigned threads)
 {
     const arma::uword n = layout.linkMetrics.n_rows;
     const std::vector<char> weakPart = weakPartOf(layout.linkMetrics, layout.cut);
@@ -123,12 +127,19 @@ std::vector<RepairChange> repairCandidates(const CNetwork& network, const Layout
     const arma::mat snrDb =
         snrMatrixDb(layout.channelMatrix, makeSimulationParameters(layout.inputs.bandwidthHz));
 
+    // Each node's mountings on its own, shared out over the threads, listed in node order.
+    std::vector<std::vector<RepairChange>> perNode(n);
+    std::atomic<arma::uword> next = 0;
+    runOnThreads(threadsFor(threads, n, kNodesPerThread), [&](unsigned) {
+        for (arma::uword x = next++; x < n; x = next++)
+            for (int type = 0; type < kBuildingTypeCount; ++type)
+                if (type != static_cast<int>(layout.inputs.nodeTypes(x))
+                    && helpsAcrossCut(layout, network.m_nFrequencyBand, snrDb, weakPart, isWeak, x, type))
+                    perNode[x].push_back({RepairChange::Kind::BuildingType, static_cast<int>(x), type});
+    });
     std::vector<RepairChange> changes;
-    for (arma::uword x = 0; x < n; ++x)
-        for (int type = 0; type < kBuildingTypeCount; ++type)
-            if (type != static_cast<int>(layout.inputs.nodeTypes(x))
-                && helpsAcrossCut(layout, network.m_nFrequencyBand, snrDb, weakPart, isWeak, x, type))
-                changes.push_back({RepairChange::Kind::BuildingType, static_cast<int>(x), type});
+    for (const auto& mountings : perNode)
+        changes.insert(changes.end(), mountings.begin(), mountings.end());
     const std::vector<RepairChange> relays = relayCandidates(network, layout, weakPart, isWeak, placement);
     changes.insert(changes.end(), relays.begin(), relays.end());
     return changes;

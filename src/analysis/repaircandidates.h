@@ -26,10 +26,11 @@ struct RelayPlacement {
 
 // The changes worth trying on a layout whose cut is too small: mountings that (by the link budget)
 // give a node a good link across the cut or to a weak node, and relays on the way from the weak
-// nodes nearest the well-connected part towards it. In node order, mountings before relays.
+// nodes nearest the well-connected part towards it. In node order, mountings before relays; up to
+// `threads` threads share the nodes.
 std::vector<RepairChange> repairCandidates(const CNetwork& network, const LayoutCut& layout,
                                            const std::vector<arma::uword>& weak,
-                                           const RelayPlacement& placement);
+                                           const RelayPlacement& placement, unsigned threads = 1);
 
 // The relay node a NewNode change adds to the network: no customer, no aggregation flag, the
 // network's next unique name. Not yet in the network.

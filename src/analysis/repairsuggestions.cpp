@@ -51,7 +51,8 @@ RepairPlan suggestRepairs(const CNetwork& network, const RepairOptions& options)
     while (plan.minimalCutAfter < robustDegree
            && static_cast<int>(plan.suggestions.size()) < options.maxChanges) {
         const std::vector<arma::uword> weak = weakNodes(layout.linkMetrics, layout.cut.size());
-        const std::vector<RepairChange> changes = repairCandidates(*work, layout, weak, options.placement);
+        const std::vector<RepairChange> changes =
+            repairCandidates(*work, layout, weak, options.placement, options.threads);
         const std::optional<std::size_t> best = bestChange(
             *work, layout, changes, weak, repairScoreOf(layout.linkMetrics, weak), options.threads);
         if (!best)

@@ -10,12 +10,21 @@
 #include "engine/robustness.h"
 #include "model/network.h"
 
+namespace {
+
+arma::uword weakLinksOf(const arma::mat& linkMetrics, const std::vector<arma::uword>& weak)
+{
+    arma::uword links = 0;
+    for (arma::uword w : weak)
+        links += goodLinkCount(linkMetrics, w);
+    return links;
+}
+
+} // namespace
+
 RepairScore repairScoreOf(const arma::mat& linkMetrics, const std::vector<arma::uword>& weak)
 {
-    RepairScore score{goodLinkConnectivity(linkMetrics), 0};
-    for (arma::uword w : weak)
-        score.weakLinks += goodLinkCount(linkMetrics, w);
-    return score;
+    return {goodLinkConnectivity(linkMetrics), weakLinksOf(linkMetrics, weak)};
 }
 
 std::unique_ptr<CNetwork> layoutCopy(const CNetwork& network)
@@ -77,7 +86,7 @@ constexpr double kRoundingSlack = 1e-6;
 
 CRepairTrial::CRepairTrial(const CNetwork& network, const LayoutCut& base)
     : m_Base(base), m_Network(layoutCopy(network)), m_Inputs(base.inputs), m_Metrics(base.linkMetrics),
-      m_Params(makeSimulationParameters(base.inputs.bandwidthHz)),
+      m_GoodLinks(base.linkMetrics), m_Params(makeSimulationParameters(base.inputs.bandwidthHz)),
       m_Channel(nominalChannelParameters(network.m_nFrequencyBand)),
       m_NoiseDbm(noiseLevelDbm(m_Params.bandwidthHz)), m_Fspl1m(freeSpaceLossAt1m()),
       m_GoodGain(goodLinkGain(m_NoiseDbm, m_Params))
@@ -101,7 +110,8 @@ RepairScore CRepairTrial::tryChange(const RepairChange& change, const std::vecto
                                               m_Inputs.nodeTypes, std::min(x, j), std::max(x, j), m_Fspl1m);
         m_Metrics(x, j) = m_Metrics(j, x) = linkMetricOfGain(gain, m_NoiseDbm, m_Params);
     }
-    const RepairScore score = repairScoreOf(m_Metrics, weak);
+    const RepairScore score{m_GoodLinks.connectivityWithNode(x, m_Metrics.col(x)),
+                            weakLinksOf(m_Metrics, weak)};
     m_Inputs.nodeTypes(x) = oldType;
     m_Inputs.nodeAttenuations(x) = oldAttenuation;
     m_Metrics.col(x) = oldMetrics;

@@ -7,6 +7,7 @@
 #include "analysis/layoutcut.h"
 #include "analysis/repaircandidates.h"
 #include "engine/channelparameters.h"
+#include "engine/fast/fastminimalcut.h"
 #include "engine/simulationparameters.h"
 
 class CNetwork;
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<CNetwork> m_Network;
     SimulationInputs m_Inputs;
     arma::mat m_Metrics;
+    CGoodLinkGraph m_GoodLinks;
     SimulationParameters m_Params;
     ChannelParameters m_Channel;
     double m_NoiseDbm;

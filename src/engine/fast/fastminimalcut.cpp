@@ -4,6 +4,7 @@
 #include <atomic>
 #include <climits>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include <boost/graph/detail/d_ary_heap.hpp>
@@ -321,4 +322,38 @@ std::size_t goodLinkConnectivity(const arma::mat& linkMetrics, double limit)
     if (linkMetrics.n_rows < 2)
         return ComputeMinimalCut(linkMetrics, limit).size(); // the graph library's own error
     return static_cast<std::size_t>(edgeConnectivity(goodLinksOf(linkMetrics, limit)));
+}
+
+CGoodLinkGraph::CGoodLinkGraph(const arma::mat& linkMetrics, double limit) : m_dLimit(limit)
+{
+    GoodLinks links = goodLinksOf(linkMetrics, limit);
+    m_First = std::move(links.first);
+    m_Neighbours = std::move(links.neighbours);
+}
+
+std::size_t CGoodLinkGraph::connectivityWithNode(arma::uword x, const arma::vec& metricsOfX) const
+{
+    const std::size_t n = m_First.size() - 1;
+    if (n < 2)
+        throw std::invalid_argument("the input graph must have at least two vertices.");
+    // The order of the neighbours does not matter to the connectivity.
+    GoodLinks links;
+    links.first.reserve(n + 1);
+    links.first.push_back(0);
+    links.neighbours.reserve(m_Neighbours.size() + n);
+    for (std::size_t u = 0; u < n; ++u) {
+        if (u == x) {
+            for (std::size_t v = 0; v < n; ++v)
+                if (v != x && metricsOfX(v) < m_dLimit)
+                    links.neighbours.push_back(v);
+        } else {
+            for (std::size_t e = m_First[u]; e < m_First[u + 1]; ++e)
+                if (m_Neighbours[e] != x)
+                    links.neighbours.push_back(m_Neighbours[e]);
+            if (metricsOfX(u) < m_dLimit)
+                links.neighbours.push_back(x);
+        }
+        links.first.push_back(links.neighbours.size());
+    }
+    return static_cast<std::size_t>(edgeConnectivity(links));
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include <armadillo>
 
 #include "common/resultstable.h"
@@ -15,6 +17,22 @@ CutEdgeList ComputeMinimalCutFast(const arma::mat& linkMetrics, double limit, un
 // them: the size of ComputeMinimalCut's list, found on a sparse graph of the good links. Needs at
 // least two nodes, as the cut does.
 std::size_t goodLinkConnectivity(const arma::mat& linkMetrics, double limit = goodLinkLimit);
+
+// The good links of a layout, kept to find the size of its minimal cut after a change at one node
+// in memory that grows with the links, not with the square of the nodes.
+class CGoodLinkGraph {
+public:
+    explicit CGoodLinkGraph(const arma::mat& linkMetrics, double limit = goodLinkLimit);
+
+    // goodLinkConnectivity of the metrics whose links of node x (both ways) are `metricsOfX`, the
+    // others unchanged.
+    std::size_t connectivityWithNode(arma::uword x, const arma::vec& metricsOfX) const;
+
+private:
+    std::vector<std::size_t> m_First;
+    std::vector<std::size_t> m_Neighbours;
+    double m_dLimit;
+};
 
 // Number of edges of the minimal cut of the good links on every core, as the loaded results of a
 // run report it.
