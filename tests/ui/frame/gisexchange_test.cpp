@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "exchange/nodeimport.h"
 #include "map/mapmarkercalls.h"
 #include "map/markerfollower.h"
 #include "model/veloradoc.h"
@@ -120,6 +121,15 @@ private slots:
         QCOMPARE(line["properties"].toObject()["from"].toInt(), 0);
         QCOMPARE(line["properties"].toObject()["to"].toInt(), 1);
         QCOMPARE(line["properties"].toObject()["width"].toDouble(), 2.5);
+
+        // A GIS file named without an extension becomes a GeoPackage, which imports back.
+        prompts::setNextFileName(dir.filePath("shown"));
+        exportShownNetwork(nullptr, doc, shown, GisFormat::Gis, nullptr);
+        CNetwork back;
+        const NodeImport gis = readNodeFile(dir.filePath("shown.gpkg").toStdString(), back, {});
+        QVERIFY(gis.ok());
+        QCOMPARE(gis.nodes.size(), size_t(2));
+        QVERIFY(gis.nodes[1]->m_bAggregation);
 
         doc.DeleteContents(); // a new project forgets what the map showed
         QCOMPARE(shown.links().GetSize(), 0);
