@@ -60,30 +60,32 @@ struct Heading {
     int page = 0;     // 0-based page of the document
 };
 
-// The table of contents: the chapters (bold) and their sections, with the page numbers as printed.
-QString contentsTable(const std::vector<Heading>& headings, int contentsEnd, int firstPrintedPage)
+// The table of contents: the chapters (bold) and their sections, with room for the page numbers
+// in the second column.
+QString contentsTable(const std::vector<Heading>& headings)
 {
     QString rows;
     for (const Heading& h : headings) {
-        if (h.level > 2 || h.position < contentsEnd)
-            continue;
         const QString title = h.text.toHtmlEscaped();
-        rows += QStringLiteral("<tr><td width=\"92%\">%1</td><td class=\"page\">%2</td></tr>")
+        rows += QStringLiteral("<tr><td width=\"92%\">%1</td><td class=\"page\">0</td></tr>")
                     .arg(h.level == 1 ? QStringLiteral("<b>%1</b>").arg(title)
-                                      : QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;%1").arg(title))
-                    .arg(h.page + firstPrintedPage);
+                                      : QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;%1").arg(title));
     }
     return QStringLiteral("<table width=\"100%\" cellpadding=\"2\" cellspacing=\"0\">%1</table>").arg(rows);
 }
 
-// A block that starts the next page, and for the first cell of a table row the bottom padding
-// that the cells of the row above get to push it there.
-struct PageMove {
-    int block = -1;
-    qreal rowAbovePadding = 0;
+// One printed page: the part of the laid-out document between two heights, and, on a page that
+// continues a table, the table's header rows drawn above it.
+struct PageSlice {
+    qreal top = 0;
+    qreal bottom = 0;
+    qreal headTop = 0;
+    qreal headBottom = 0;
+    qreal headHeight() const { return headBottom - headTop; }
 };
 
-// A chapter source laid out on pages of the body's size.
+// A chapter laid out once as one long column of the body's width, then cut into pages at the
+// heights where nothing parts: the cost is the layout's, whatever the number of pages.
 class CPagedDocument {
 public:
     CPagedDocument(QPdfWriter& writer, QSizeF body, const BookPictures& pictures)
@@ -91,104 +93,117 @@ public:
     {
     }
 
-    // Lays the HTML out; the paragraph "[contents]" becomes the contents with the headings and
-    // page numbers of the previous layout.
+    // Lays the HTML out and cuts it into pages; the paragraph "[contents]" becomes the contents
+    // of the chapter's headings, numbered from `firstPrintedPage`.
     QString load(const QString& html, int firstPrintedPage)
     {
-        const std::vector<Heading> previous = m_pDoc ? headings() : std::vector<Heading>{};
-        const int previousContentsEnd = m_nContentsEnd;
         m_pDoc = std::make_unique<QTextDocument>();
         m_pDoc->setDefaultStyleSheet(QString::fromLatin1(kStyleSheet));
-        m_pDoc->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+        QFont font(QStringLiteral("DejaVu Sans"), 10);
+        // Without shaping, Latin text keeps one glyph per letter, so that "fi" is found again as
+        // "fi" when the PDF's text is searched or copied.
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        m_pDoc->setDefaultFont(font);
         m_pDoc->setDocumentMargin(0);
         if (QString missing = addPictures(html); !missing.isEmpty())
             return QStringLiteral("picture %1 not found").arg(missing);
-        // The HTML and the contents go in before the layout exists, so they are laid out once.
         m_pDoc->setHtml(html);
+        QTextTable* contents = nullptr;
         if (QTextCursor at = m_pDoc->find(QStringLiteral("[contents]")); !at.isNull()) {
+            std::vector<Heading> listed;
+            for (const Heading& h : headings(at.position()))
+                if (h.level <= 2)
+                    listed.push_back(h);
+            const int start = at.selectionStart();
             at.removeSelectedText();
-            at.insertHtml(contentsTable(previous, previousContentsEnd, firstPrintedPage));
+            at.insertHtml(contentsTable(listed));
+            QTextCursor inside(m_pDoc.get());
+            inside.setPosition(start + 1);
+            contents = inside.currentTable();
             m_nContentsEnd = at.position();
         }
         m_pDoc->documentLayout()->setPaintDevice(&m_Writer);
-        m_pDoc->setPageSize(m_Body);
-        // Each block that would part at a page break is moved to the next page, one at a time
-        // from the top, since every move shifts what follows. A move changes the formats in
-        // place as one edit, so the layout redoes the changed part and what follows it once,
-        // rather than the whole document being built and laid out again for every move.
-        for (int from = 0;;) {
-            const PageMove next = blockToMove(from);
-            if (next.block < 0)
-                return {};
-            QTextCursor edit(m_pDoc.get());
-            edit.beginEditBlock();
-            apply(next);
-            edit.endEditBlock();
-            from = next.block + 1;
+        m_pDoc->setTextWidth(m_Body.width());
+        paginate();
+        // The numbers take the place of the zeros without changing a line, so the pages stay;
+        // a second round settles a number that moved a line all the same.
+        for (int round = 0; contents && round < 2; ++round) {
+            const std::vector<Heading> listed = listedHeadings();
+            if (!fillContents(*contents, listed, firstPrintedPage))
+                break;
+            paginate();
         }
+        return {};
     }
 
-    int pageCount() const { return m_pDoc->pageCount(); }
-    std::vector<Heading> headings() const
+    int pageCount() const { return static_cast<int>(m_Pages.size()); }
+
+    std::vector<Heading> headings(int from = 0) const
     {
         std::vector<Heading> result;
-        for (QTextBlock b = m_pDoc->begin(); b.isValid(); b = b.next())
-            if (const int level = b.blockFormat().headingLevel(); level > 0 && !b.text().trimmed().isEmpty())
-                result.push_back({level, b.text().trimmed(), b.position(), pageOfTop(span(b).first)});
+        for (QTextBlock b = m_pDoc->findBlock(from); b.isValid(); b = b.next())
+            if (const int level = b.blockFormat().headingLevel();
+                level > 0 && b.position() >= from && !b.text().trimmed().isEmpty())
+                result.push_back({level, b.text().trimmed(), b.position(), m_Pages.empty() ? 0 : pageOf(b)});
         return result;
     }
 
     void drawPage(QPainter& painter, int page, QPointF bodyTopLeft) const
     {
+        const PageSlice& slice = m_Pages.at(static_cast<size_t>(page));
         painter.save();
-        painter.translate(bodyTopLeft.x(), bodyTopLeft.y() - page * m_Body.height());
-        // A hair short of the next page, so that the block starting it is not also drawn here.
+        painter.translate(bodyTopLeft);
+        if (slice.headHeight() > 0) {
+            painter.save();
+            painter.translate(0, -slice.headTop);
+            m_pDoc->drawContents(&painter,
+                                 QRectF(0, slice.headTop + 0.5, m_Body.width(), slice.headHeight() - 1.0));
+            painter.restore();
+            painter.translate(0, slice.headHeight());
+        }
+        painter.translate(0, -slice.top);
+        // A hair inside the cut, so that a line ending right at it is not drawn on both pages.
         m_pDoc->drawContents(&painter,
-                             QRectF(0, page * m_Body.height(), m_Body.width(), m_Body.height() - 0.5));
+                             QRectF(0, slice.top + 0.5, m_Body.width(), slice.bottom - slice.top - 1.0));
         painter.restore();
     }
 
 private:
-    void apply(const PageMove& move)
+    std::vector<Heading> listedHeadings() const
     {
-        const QTextBlock b = m_pDoc->findBlockByNumber(move.block);
-        auto* table = qobject_cast<QTextTable*>(m_pDoc->frameAt(b.position()));
-        if (table && b.position() == table->firstPosition()) {
-            QTextTableFormat format = table->format();
-            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            table->setFormat(format);
-        } else if (table) {
-            // The layout parts a row between lines of its cells and moves it whole only when no
-            // cell's first line fits on the page: the row above grows down to the page's foot.
-            const int row = table->cellAt(b.position()).row();
-            for (int column = 0; column < table->columns(); ++column) {
-                QTextTableCell above = table->cellAt(row - 1, column);
-                QTextTableCellFormat format = above.format().toTableCellFormat();
-                format.setBottomPadding(move.rowAbovePadding);
-                above.setFormat(format);
-            }
-        } else {
-            QTextBlockFormat format = b.blockFormat();
-            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            QTextCursor(b).setBlockFormat(format);
-        }
+        std::vector<Heading> listed;
+        for (const Heading& h : headings(m_nContentsEnd))
+            if (h.level <= 2)
+                listed.push_back(h);
+        return listed;
     }
 
-    // Top of the row's first line and bottom of its last, over all its cells.
-    std::pair<qreal, qreal> rowSpan(QTextTable& table, int row) const
+    // Writes the page numbers into the contents; false when they were there already.
+    bool fillContents(QTextTable& contents, const std::vector<Heading>& listed, int firstPrintedPage)
     {
-        qreal top = std::numeric_limits<qreal>::max();
-        qreal bottom = std::numeric_limits<qreal>::lowest();
-        for (int column = 0; column < table.columns(); ++column) {
-            const QTextTableCell cell = table.cellAt(row, column);
-            for (QTextBlock b = cell.firstCursorPosition().block();
-                 b.isValid() && b.position() <= cell.lastPosition(); b = b.next()) {
-                const auto [first, last] = span(b);
-                top = std::min(top, first);
-                bottom = std::max(bottom, last);
-            }
+        bool changed = false;
+        QTextCursor edit(m_pDoc.get());
+        edit.beginEditBlock();
+        for (int row = 0; row < contents.rows() && static_cast<size_t>(row) < listed.size(); ++row) {
+            const QTextTableCell cell = contents.cellAt(row, 1);
+            const QString number = QString::number(listed[static_cast<size_t>(row)].page + firstPrintedPage);
+            QTextCursor c = cell.firstCursorPosition();
+            c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            if (c.selectedText() == number)
+                continue;
+            c.insertText(number);
+            changed = true;
         }
-        return {top, bottom};
+        edit.endEditBlock();
+        return changed;
+    }
+
+    int pageOf(const QTextBlock& b) const
+    {
+        const qreal top = span(b).first;
+        const auto after = std::upper_bound(m_Pages.begin(), m_Pages.end(), top + 1.0,
+                                            [](qreal y, const PageSlice& s) { return y < s.top; });
+        return static_cast<int>(std::max<std::ptrdiff_t>(0, after - m_Pages.begin() - 1));
     }
 
     // Hands the document the pictures its HTML names, each asked for once; returns the name of one
@@ -208,14 +223,6 @@ private:
         return {};
     }
 
-    // Layout positions are rounded: a line that starts a hair above a page's top belongs to it.
-    int pageOfTop(qreal top) const { return static_cast<int>(std::floor((top + 1.0) / m_Body.height())); }
-    int pageOfBottom(qreal bottom) const
-    {
-        return static_cast<int>(std::floor((bottom - 1.0) / m_Body.height()));
-    }
-    bool atPageTop(qreal y) const { return y - pageOfTop(y) * m_Body.height() < 1.0; }
-
     // Top of the block's first line and bottom of its last, in document coordinates.
     std::pair<qreal, qreal> span(const QTextBlock& b) const
     {
@@ -228,76 +235,110 @@ private:
         return {origin + layout->lineAt(0).y(), origin + last.y() + last.height()};
     }
 
-    // A block to move to the next page takes the heading above it along.
-    int withHeading(const QTextBlock& b) const
+    // Top of the row's first line and bottom of its last, over all its cells.
+    std::pair<qreal, qreal> rowSpan(const QTextTable& table, int row) const
     {
-        const QTextBlock above = b.previous();
-        const bool heading = above.isValid() && above.blockFormat().headingLevel() > 0
-                             && m_pDoc->frameAt(above.position()) == m_pDoc->rootFrame();
-        return heading && !atPageTop(span(above).first) ? above.blockNumber() : b.blockNumber();
+        qreal top = std::numeric_limits<qreal>::max();
+        qreal bottom = std::numeric_limits<qreal>::lowest();
+        for (int column = 0; column < table.columns(); ++column) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            for (QTextBlock b = cell.firstCursorPosition().block();
+                 b.isValid() && b.position() <= cell.lastPosition(); b = b.next()) {
+                const auto [first, last] = span(b);
+                top = std::min(top, first);
+                bottom = std::max(bottom, last);
+            }
+        }
+        return {top, bottom};
     }
 
-    // The first block from `first` on that has to start the next page: a paragraph or list item
-    // that would part at a page break, a heading that would end a page, the first cell of a table
-    // shorter than a page that would part, or the first cell of a row of a longer table that
-    // would part; none (-1) when there is none.
-    PageMove blockToMove(int first) const
+    // The pages, from the top of the column down: a paragraph, a list item, a table shorter than
+    // a page and a table row move whole to the next page when they would part, taking a heading
+    // right above them along; a longer table repeats its header rows on every page it runs over;
+    // a chapter heading that asks for a new page gets one. Only what is taller than a page is cut,
+    // between lines where it can be.
+    void paginate()
     {
-        for (QTextBlock b = m_pDoc->findBlockByNumber(first); b.isValid(); b = b.next()) {
-            QTextFrame* frame = m_pDoc->frameAt(b.position());
-            if (auto* table = qobject_cast<QTextTable*>(frame);
-                table && table->parentFrame() == m_pDoc->rootFrame()) {
-                const QRectF box = m_pDoc->documentLayout()->frameBoundingRect(table);
-                const bool parts =
-                    pageOfTop(box.top()) != pageOfBottom(box.bottom()) && !atPageTop(box.top());
-                if (b.position() == table->firstPosition()) {
-                    if (box.height() < m_Body.height() && parts)
-                        return {withHeading(b)};
-                    continue;
+        m_Pages.clear();
+        const qreal height = m_Body.height();
+        PageSlice page;
+        qreal headingTop = -1; // top of a heading right above, which goes along to a new page
+        const auto limit = [&] { return page.top + height - page.headHeight(); };
+        const auto breakAt = [&](qreal y, qreal headTop = 0, qreal headBottom = 0) {
+            if (y <= page.top + 1.0)
+                return;
+            page.bottom = y;
+            m_Pages.push_back(page);
+            page = PageSlice{y, 0, headTop, headBottom};
+        };
+        const auto breakBefore = [&](qreal top) { breakAt(headingTop > page.top + 1.0 ? headingTop : top); };
+        QTextFrame* root = m_pDoc->rootFrame();
+        for (QTextFrame::iterator it = root->begin(); !it.atEnd(); ++it) {
+            if (QTextFrame* frame = it.currentFrame()) {
+                const QRectF box = m_pDoc->documentLayout()->frameBoundingRect(frame);
+                auto* table = qobject_cast<QTextTable*>(frame);
+                if (table && box.height() > height) {
+                    paginateRows(*table, box.top(), page, limit, breakAt, breakBefore);
+                } else if (box.bottom() > limit()) {
+                    breakBefore(box.top());
+                    while (box.bottom() > limit() && limit() > page.top + 1.0)
+                        breakAt(limit());
                 }
-                if (const PageMove row = rowToMove(*table, b); row.block >= 0)
-                    return row;
+                headingTop = -1;
                 continue;
             }
-            if (frame != m_pDoc->rootFrame())
-                continue;
+            const QTextBlock b = it.currentBlock();
             const auto [top, bottom] = span(b);
-            if (atPageTop(top))
-                continue;
-            if (pageOfTop(top) != pageOfBottom(bottom))
-                return {withHeading(b)};
-            if (b.blockFormat().headingLevel() > 0 && b.next().isValid()
-                && pageOfTop(span(b.next()).first) != pageOfTop(top))
-                return {b.blockNumber()};
+            if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+                breakAt(m_pDoc->documentLayout()->blockBoundingRect(b).top());
+                headingTop = -1;
+            }
+            if (bottom > limit()) {
+                if (bottom - top <= height)
+                    breakBefore(top);
+                // Taller than a page: cut between its lines.
+                const QTextLayout* layout = b.layout();
+                const qreal origin =
+                    m_pDoc->documentLayout()->blockBoundingRect(b).top() - layout->boundingRect().top();
+                for (int i = 0; i < layout->lineCount() && bottom > limit(); ++i) {
+                    const QTextLine line = layout->lineAt(i);
+                    if (origin + line.y() + line.height() > limit())
+                        breakAt(origin + line.y());
+                }
+                while (bottom > limit() && limit() > page.top + 1.0)
+                    breakAt(limit());
+            }
+            headingTop = b.blockFormat().headingLevel() > 0 && top > page.top + 1.0 ? top : -1;
         }
-        return {};
+        page.bottom = std::max(page.top + 1.0, m_pDoc->documentLayout()->documentSize().height());
+        m_Pages.push_back(page);
     }
 
-    // The row that `b` begins when the row would part at a page break and fits on a page; the row
-    // above then gets the padding that takes the row's first line to the page's end. For the first
-    // row below the header, the whole table.
-    PageMove rowToMove(QTextTable& table, const QTextBlock& b) const
+    // Pages inside a table that runs over more than one: a row that would part starts the next
+    // page below the repeated header rows; when the first row after the header would, the whole
+    // table does.
+    template <class Limit, class BreakAt, class BreakBefore>
+    void paginateRows(const QTextTable& table, qreal tableTop, const PageSlice& page, const Limit& limit,
+                      const BreakAt& breakAt, const BreakBefore& breakBefore)
     {
-        const QTextTableCell cell = table.cellAt(b.position());
-        const QTextTableFormat format = table.format();
-        if (cell.column() != 0 || b.position() != cell.firstPosition()
-            || cell.row() < format.headerRowCount())
-            return {};
-        const auto [top, bottom] = rowSpan(table, cell.row());
-        if (bottom - top >= m_Body.height() || atPageTop(top) || pageOfTop(top) == pageOfBottom(bottom))
-            return {};
-        // The header does not stay behind alone: the table starts the next page.
-        if (cell.row() == format.headerRowCount())
-            return {withHeading(m_pDoc->findBlock(table.firstPosition()))};
-        // Paddings are in pixels of 96 per inch.
-        const qreal scale = m_Writer.logicalDpiY() / 96.0;
-        const qreal rest = (pageOfTop(top) + 1) * m_Body.height() - top;
-        const QTextTableCell above = table.cellAt(cell.row() - 1, 0);
-        const QTextTableCellFormat aboveFormat = above.format().toTableCellFormat();
-        const qreal padding = aboveFormat.hasProperty(QTextFormat::TableCellBottomPadding)
-                                  ? aboveFormat.bottomPadding()
-                                  : format.cellPadding();
-        return {b.blockNumber(), padding + rest / scale};
+        const int header = std::min(table.format().headerRowCount(), table.rows());
+        const auto between = [&](int row) { // the height between a row and the one above
+            const qreal above = rowSpan(table, row - 1).second;
+            return (above + rowSpan(table, row).first) / 2.0;
+        };
+        const qreal headBottom = header > 0 && header < table.rows() ? between(header) : tableTop;
+        for (int row = header; row < table.rows(); ++row) {
+            const auto [top, bottom] = rowSpan(table, row);
+            if (bottom <= limit())
+                continue;
+            if (row == header)
+                breakBefore(tableTop);
+            else
+                breakAt(between(row), tableTop, headBottom);
+            // A row taller than the page is cut at the page's foot.
+            while (bottom > limit() && limit() > page.top + 1.0)
+                breakAt(limit(), tableTop, headBottom);
+        }
     }
 
     QPdfWriter& m_Writer;
@@ -305,6 +346,7 @@ private:
     BookPictures m_PictureOf;
     std::unique_ptr<QTextDocument> m_pDoc;
     QHash<QString, QImage> m_Pictures;
+    std::vector<PageSlice> m_Pages;
     int m_nContentsEnd = 0;
 };
 
@@ -343,28 +385,15 @@ QString writeBook(const QString& output, const Book& book)
     const double margin = mmToPixels(kMarginMm);
     const QRectF body = paper.adjusted(margin, margin, -margin, -margin);
 
-    // Every chapter is laid out first, so that the contents know the pages of the chapters after
-    // it; the page numbers of the contents settle after a pass or two.
+    // Every chapter is laid out before anything is drawn, each once, its contents numbered from
+    // the page it starts on.
     std::vector<std::unique_ptr<CPagedDocument>> chapters;
-    const QStringList& htmls = book.chapters;
-    QString error;
-    for (qsizetype i = 0; i < htmls.size(); ++i)
+    int firstPage = 1;
+    for (const QString& html : book.chapters) {
         chapters.push_back(std::make_unique<CPagedDocument>(writer, body.size(), book.pictures));
-    std::vector<std::vector<int>> pages(chapters.size());
-    bool changed = true;
-    for (int pass = 0; changed && pass < 5; ++pass) {
-        changed = false;
-        int firstPage = 1;
-        for (size_t i = 0; i < chapters.size(); ++i) {
-            if (error = chapters[i]->load(htmls.at(static_cast<qsizetype>(i)), firstPage); !error.isEmpty())
-                return error;
-            std::vector<int> now;
-            for (const Heading& h : chapters[i]->headings())
-                now.push_back(h.page);
-            changed = changed || now != pages[i];
-            pages[i] = now;
-            firstPage += chapters[i]->pageCount();
-        }
+        if (const QString error = chapters.back()->load(html, firstPage); !error.isEmpty())
+            return error;
+        firstPage += chapters.back()->pageCount();
     }
 
     QPainter painter(&writer);

@@ -1,0 +1,104 @@
+// The planning report of generated towns: the time to gather it and the time to lay it out and
+// write the PDF, with customer records on every node and the first flagged node's routes.
+//
+//   velora_bench_report [--nodes N]... [--output FOLDER]
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <QDir>
+#include <QString>
+
+#include "display/planningreport.h"
+#include "engine/channelmodel.h"
+#include "engine/linkmetrics.h"
+#include "engine/simulationinputs.h"
+#include "engine/towngenerator.h"
+#include "model/network.h"
+#include "report/headlessgui.h"
+#include "report/planningreportwriter.h"
+#include "strings/localizedstring.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// One result row from the town's own link metrics with the first flagged node as aggregation node.
+ResultsTable oneRow(const CNetwork& network)
+{
+    const SimulationInputs inputs = buildSimulationInputs(network);
+    const arma::mat metrics = ComputeLinkMetrics(
+        ComputeChannelMatrix(inputs.nodePositions, inputs.nodeAttenuations, inputs.nodeTypes),
+        makeSimulationParameters(inputs.bandwidthHz));
+    ResultsTable table(1, kResultsColumnCount);
+    table(0, ColumnApIndices) = arma::mat{
+        inputs.aggregationIndices.is_empty() ? 0.0 : static_cast<double>(inputs.aggregationIndices(0))};
+    table(0, ColumnLinkMetrics) = metrics;
+    table(0, ColumnLinkFlows) = arma::zeros(metrics.n_rows, metrics.n_cols);
+    table(0, ColumnFinalLongestQueue) = arma::mat{1.5};
+    return table;
+}
+
+void customerRecords(CPlanningReport& report)
+{
+    for (size_t i = 0; i < report.nodes.size(); ++i) {
+        CPlanningReport::Node& node = report.nodes[i];
+        const std::string house = std::to_string(2 * i + 3);
+        node.customerId = "K-" + std::to_string(40100 + i);
+        node.customerName = "Huber, Haus " + house;
+        node.address = "Lindenstraße " + house + ", 85354 Freising";
+        node.stationAddress = std::to_string(1 + i / 8);
+        node.contacts = "Email: haus" + house + "@example.org; Mobile: 0171 55" + std::to_string(1000 + i);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<int> sizes;
+    QString folder = QDir::tempPath();
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--nodes") == 0 && i + 1 < argc)
+            sizes.push_back(std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--output") == 0 && i + 1 < argc)
+            folder = QString::fromLocal8Bit(argv[++i]);
+        else {
+            std::fprintf(stderr, "usage: velora_bench_report [--nodes N]... [--output FOLDER]\n");
+            return 1;
+        }
+    }
+    if (sizes.empty())
+        sizes = {300, 1000, 3000};
+    const CHeadlessGui gui;
+    SetLanguage("eng");
+    std::printf("%8s %12s %12s\n", "nodes", "gather (s)", "write (s)");
+    for (int nodes : sizes) {
+        const auto network = generateTownNetwork({.nodeCount = nodes, .flaggedCount = 10, .seed = 7});
+        const ResultsTable table = oneRow(*network);
+        const arma::mat rank{1.0};
+        auto start = Clock::now();
+        CPlanningReport report = BuildPlanningReport(*network, {}, ReportResults{table, rank, 0, "town.rfr"});
+        const double gather = secondsSince(start);
+        customerRecords(report);
+        const QString pdf = QDir(folder).filePath(QStringLiteral("velora_bench_report_%1.pdf").arg(nodes));
+        start = Clock::now();
+        const QString error = writePlanningReport(pdf, report, {});
+        const double write = secondsSince(start);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 2;
+        }
+        std::printf("%8d %12.2f %12.2f\n", nodes, gather, write);
+        std::fflush(stdout);
+    }
+    return 0;
+}
