@@ -103,8 +103,9 @@ RouteComparison compareRoutes(const DIMeasurements& di, const std::vector<NodeRo
         const bool hops = planned[d].hops == real[d].hops;
         result.sameParent += parent;
         result.sameHops += hops;
+        result.devices.push_back({static_cast<int>(d), planned[d], real[d]});
         if (!parent || !hops)
-            result.differing.push_back({static_cast<int>(d), planned[d], real[d]});
+            result.differing.push_back(result.devices.back());
     }
     return result;
 }

@@ -50,6 +50,7 @@ struct RouteComparison {
     int sameParent = 0;
     int sameHops = 0;
     std::vector<RouteComparisonItem> differing; // parent or hop count differ, in node order
+    std::vector<RouteComparisonItem> devices;   // every device with a line, in node order
 };
 
 // The routes of the real network: each device's parent as its line names it, and the hops along

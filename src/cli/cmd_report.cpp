@@ -27,6 +27,8 @@ struct ReportOptions {
     std::optional<std::string> di;
     std::optional<std::string> offlineMap;
     std::string language;
+    std::string planner;
+    bool alternatives = false;
     std::string output;
 };
 
@@ -58,6 +60,7 @@ int runReport(const ReportOptions& o, std::ostream& out, std::ostream&)
     CPlanningReport::Facts facts;
     facts.projectFile = fileName(o.project);
     facts.date = reportDateToday();
+    facts.planner = o.planner;
     std::optional<ReportResults> results;
     if (loaded)
         results.emplace(ReportResults{loaded->table, loaded->rankVector,
@@ -71,6 +74,7 @@ int runReport(const ReportOptions& o, std::ostream& out, std::ostream&)
     } catch (const std::invalid_argument& e) {
         throw CliFailure(ExitBadInput, *o.results + ": " + e.what());
     }
+    report.showAlternatives = o.alternatives;
 
     if (const std::string error = writePlanningReportFile(o.output, report, o.offlineMap.value_or(""));
         !error.empty())
@@ -113,6 +117,15 @@ CliDefinition defineReport()
          .target = &o->language,
          .choices = {"deu", "eng", "fra"},
          .problem = "--language takes deu, eng or fra, not"},
+        {.names = "--planner",
+         .kind = CliKind::Text,
+         .description = "Who made the plan, for the PDF's author",
+         .target = &o->planner,
+         .valueName = "NAME"},
+        {.names = "--alternatives",
+         .kind = CliKind::Flag,
+         .description = "Draw the good links the result leaves unused on the map, too",
+         .target = &o->alternatives},
         {.names = "-o,--output",
          .kind = CliKind::File,
          .description = "The PDF to write",

@@ -1,6 +1,9 @@
 #include "display/planningreport.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
 #include <stdexcept>
 
 #include "analysis/modelmetrics.h"
@@ -214,4 +217,54 @@ CPlanningReport BuildPlanningReport(const CNetwork& network, CPlanningReport::Fa
     if (di)
         report.comparison = comparisonOf(network, *di, report.chosen, chosenMetrics);
     return report;
+}
+
+std::vector<ReportArea> reportAreas(const CPlanningReport& report)
+{
+    // Beyond this many nodes their names no longer fit beside them on one page.
+    constexpr int kNodesOnOneMap = 60;
+    constexpr std::size_t kMostAreas = 24;
+    int present = 0;
+    for (const CPlanningReport::Node& node : report.nodes)
+        present += node.present ? 1 : 0;
+    if (present <= kNodesOnOneMap)
+        return {};
+    std::vector<ReportArea> areas;
+    std::vector<int> areaOf(report.nodes.size(), -1);
+    if (report.chosen) {
+        for (int a : report.chosen->aggregationNodes)
+            areas.push_back({a, {}});
+        for (const CPlanningReport::Route& r : report.chosen->routes)
+            for (std::size_t k = 0; k < areas.size(); ++k)
+                if (areas[k].aggregationNode == r.aggregation)
+                    areaOf[static_cast<std::size_t>(r.node)] = static_cast<int>(k);
+    } else {
+        for (std::size_t i = 0; i < report.nodes.size(); ++i)
+            if (report.nodes[i].present && report.nodes[i].aggregation)
+                areas.push_back({static_cast<int>(i), {}});
+        // Nearest by the planar distance of small areas, in degrees scaled to the latitude.
+        for (std::size_t i = 0; i < report.nodes.size(); ++i) {
+            const CPlanningReport::Node& n = report.nodes[i];
+            if (!n.present)
+                continue;
+            double best = std::numeric_limits<double>::max();
+            for (std::size_t k = 0; k < areas.size(); ++k) {
+                const CPlanningReport::Node& a =
+                    report.nodes[static_cast<std::size_t>(areas[k].aggregationNode)];
+                const double dx =
+                    (n.longitude - a.longitude) * std::cos(a.latitude * std::numbers::pi / 180.0);
+                const double dy = n.latitude - a.latitude;
+                if (const double d = dx * dx + dy * dy; d < best) {
+                    best = d;
+                    areaOf[i] = static_cast<int>(k);
+                }
+            }
+        }
+    }
+    if (areas.size() > kMostAreas)
+        areas.resize(kMostAreas);
+    for (std::size_t i = 0; i < areaOf.size(); ++i)
+        if (areaOf[i] >= 0 && static_cast<std::size_t>(areaOf[i]) < areas.size())
+            areas[static_cast<std::size_t>(areaOf[i])].nodes.push_back(static_cast<int>(i));
+    return areas;
 }

@@ -25,6 +25,7 @@ struct CPlanningReport {
         std::string network;
         std::string date;
         std::string version;
+        std::string planner; // who made the plan; empty when not known
         int frequencyBand = 1;
         int dataRate = 100;
         int minAggNodes = 1;
@@ -96,7 +97,18 @@ struct CPlanningReport {
     std::vector<ResultRow> results;
     std::optional<ChosenResult> chosen;
     std::optional<Comparison> comparison;
+    // The map shows the good links a result leaves unused, too.
+    bool showAlternatives = false;
 };
+
+// The nodes of each area the report draws a map of when its network is too large for one legible
+// map: per aggregation node of the chosen result the nodes routed to it, or without a result, per
+// flagged node the nodes nearest to it. Empty for a network that one map shows legibly.
+struct ReportArea {
+    int aggregationNode = 0;
+    std::vector<int> nodes;
+};
+std::vector<ReportArea> reportAreas(const CPlanningReport& report);
 
 // Where a report's results come from: a run's table and rank vector, and the row to describe
 // (0-based).

@@ -15,6 +15,9 @@ struct Book {
     QString pageWord; // "Page" in the document's language, for the page footer
     QString title;    // of the PDF file
     QString creator;  // the program that wrote it
+    QString author;   // of the PDF file's document information, with the subject and keywords
+    QString subject;
+    QString keywords;
 };
 
 // Writes the chapters as one paginated A4 PDF: a line of text never straddles a page edge, a

@@ -2,12 +2,16 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/linkcolour.h"
+#include "engine/driver.h"
 #include "engine/robustness.h"
 #include "model/buildingtype.h"
 #include "model/fieldchecks.h"
+#include "report/reportmap.h"
+#include "report/reporttext.h"
 #include "strings/localizedstring.h"
 
 namespace {
@@ -28,9 +32,11 @@ QString text(unsigned id, int number)
     return text(id).replace(QLatin1String("%d"), QString::number(number));
 }
 
-QString escaped(const std::string& utf8)
+// Text from the project as a table cell shows it: cut with a mark where it is very long, so a
+// name of any length costs the layout no more than a line or two.
+QString escaped(const std::string& utf8, int maxCharacters = kCellCharacters)
 {
-    return QString::fromStdString(utf8).toHtmlEscaped();
+    return wrappableText(reportText(utf8, maxCharacters)).toHtmlEscaped();
 }
 
 QString section(unsigned id)
@@ -64,7 +70,7 @@ QString nodeName(const CPlanningReport& report, int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= report.nodes.size())
         return QString::number(index);
-    return escaped(report.nodes[static_cast<size_t>(index)].name);
+    return escaped(report.nodes[static_cast<size_t>(index)].name, kNameCharacters);
 }
 
 QString nodeNames(const CPlanningReport& report, const std::vector<int>& indices)
@@ -108,13 +114,13 @@ QString titlePage(const CPlanningReport& report)
         fact(IDS_REPORT_RESULTSFILE, QString::fromStdString(f.resultsFile));
     if (report.comparison)
         rows << row({cell(QStringLiteral("<b>%1</b>").arg(text("IDS_REPORT_DIFILE").toHtmlEscaped())),
-                     cell(escaped(report.comparison->diFile))});
-    fact(IDS_STATIC_NETWORK, QString::fromStdString(f.network));
+                     cell(escaped(report.comparison->diFile, kNameCharacters))});
+    fact(IDS_STATIC_NETWORK, reportText(f.network, kNameCharacters));
     fact(IDS_REPORT_DATE, QString::fromStdString(f.date));
     fact(IDS_REPORT_VERSION, QString::fromStdString(f.version));
     fact(IDS_STATIC_FREQ,
-         f.frequencyBand == kBand169MHz ? QStringLiteral("169 MHz") : QStringLiteral("869MHz"));
-    fact(IDS_TEXTDATARATE, QStringLiteral("%1 Bits/s").arg(f.dataRate));
+         f.frequencyBand == kBand169MHz ? QStringLiteral("169 MHz") : QStringLiteral("869 MHz"));
+    fact(IDS_TEXTDATARATE, QStringLiteral("%1 bit/s").arg(f.dataRate));
     fact(IDS_TEXTCOUNTAGGNODEMIN, QString::number(f.minAggNodes));
     fact(IDS_TEXTCOUNTAGGNODEMAX, QString::number(f.maxAggNodes));
     int present = 0;
@@ -124,19 +130,24 @@ QString titlePage(const CPlanningReport& report)
     return QStringLiteral("<h1>%1</h1>\n<p style=\"font-size: 14pt\">%2</p>\n"
                           "<table cellpadding=\"3\" cellspacing=\"0\">%3</table>\n"
                           "<h2>%4</h2>\n<p>[contents]</p>\n")
-        .arg(text(IDS_REPORT_TITLE).toHtmlEscaped(), escaped(f.network), rows.join(QString()),
-             text(IDS_REPORT_CONTENTS).toHtmlEscaped());
+        .arg(text(IDS_REPORT_TITLE).toHtmlEscaped(), escaped(f.network, kNameCharacters),
+             rows.join(QString()), text(IDS_REPORT_CONTENTS).toHtmlEscaped());
 }
 
 // A colour swatch with its meaning, kept on one line.
-QString legendEntry(const char* colour, unsigned textId)
+QString legendEntry(const char* colour, const QString& meaning)
 {
     return QStringLiteral("<span style=\"white-space: nowrap\"><span style=\"background-color: "
                           "%1\">&nbsp;&nbsp;&nbsp;&nbsp;</span>&nbsp;%2</span>")
-        .arg(QLatin1String(colour), text(textId).toHtmlEscaped());
+        .arg(QLatin1String(colour), meaning.toHtmlEscaped());
 }
 
-QString mapSection(const CPlanningReport& report, bool onTiles)
+QString legendEntry(const char* colour, unsigned textId)
+{
+    return legendEntry(colour, text(textId));
+}
+
+QString mapSection(const CPlanningReport& report, const ReportMapFacts& map)
 {
     QString html = section(IDS_REPORT_MAP);
     html += QStringLiteral("<p><img src=\"%1\" width=\"642\"></p>\n").arg(QLatin1String(kReportMapPicture));
@@ -145,16 +156,36 @@ QString mapSection(const CPlanningReport& report, bool onTiles)
     if (report.chosen) {
         legend << legendEntry("#f05020", IDS_REPORT_LEGEND_NOROUTE)
                << legendEntry(kLinkScaleColours[0], IDS_LEGEND_GOOD)
-               << legendEntry(kLinkScaleColours[kLinkColourCount - 1], IDS_LEGEND_BAD)
-               << legendEntry(kLinkIdleColour, IDS_LEGEND_UNUSED);
+               << legendEntry(kLinkScaleColours[kLinkColourCount - 1], IDS_LEGEND_BAD);
+        if (report.showAlternatives)
+            legend << legendEntry(kLinkIdleColour, IDS_LEGEND_UNUSED);
+    }
+    if (report.robustness && !report.robustness->robust()) {
+        legend << legendEntry(kReportWeakColour, text("IDS_REPORT_LEGEND_WEAK"));
+        if (report.robustness->repairs && !report.robustness->repairs->suggestions.empty())
+            legend << legendEntry(kReportSuggestionColour, text("IDS_REPORT_LEGEND_SUGGESTED"));
     }
     html += QStringLiteral("<p>%1</p>\n").arg(legend.join(QStringLiteral(" &nbsp;&nbsp; ")));
+    const auto caption = [&](const QString& words) {
+        html += QStringLiteral("<p class=\"caption\">%1</p>\n").arg(words.toHtmlEscaped());
+    };
     if (report.chosen)
-        html += QStringLiteral("<p class=\"caption\">%1</p>\n")
-                    .arg(text(IDS_REPORT_MAPRESULT, report.chosen->number).toHtmlEscaped());
-    if (!onTiles)
+        caption(text(IDS_REPORT_MAPRESULT, report.chosen->number));
+    if (map.namesLeftOut > 0)
+        caption(
+            text("IDS_REPORT_NAMESLEFTOUT").replace(QLatin1String("%d"), QString::number(map.namesLeftOut)));
+    if (!map.onTiles)
+        caption(text(IDS_REPORT_MAPPLAIN));
+    for (std::size_t k = 0; k < map.areas.size(); ++k)
         html +=
-            QStringLiteral("<p class=\"caption\">%1</p>\n").arg(text(IDS_REPORT_MAPPLAIN).toHtmlEscaped());
+            QStringLiteral("<h2>%1</h2>\n<p><img src=\"%2\" width=\"642\"></p>\n")
+                .arg(text("IDS_REPORT_AREA")
+                         .replace(
+                             QLatin1String("%s"),
+                             reportText(report.nodes[static_cast<size_t>(map.areas[k].aggregationNode)].name,
+                                        kNameCharacters))
+                         .toHtmlEscaped(),
+                     reportAreaPicture(k));
     return html;
 }
 
@@ -165,15 +196,15 @@ QString nodeSection(const CPlanningReport& report)
     for (const CPlanningReport::Node& n : report.nodes) {
         if (!n.present)
             continue;
-        nodes << row({cell(escaped(n.name)),
+        nodes << row({cell(escaped(n.name, kNameCharacters)),
                       cell(QString::number(serialNumberFieldValue(n.serialNumber)), "right"),
                       cell(buildingTypeLabel(n.buildingType).toHtmlEscaped()),
                       cell(n.aggregation ? text(IDS_REPORT_YES).toHtmlEscaped() : QString()),
                       cell(QString::number(n.latitude, 'f', 6), "right"),
                       cell(QString::number(n.longitude, 'f', 6), "right")});
-        customers << row({cell(escaped(n.name)), cell(escaped(n.customerId)), cell(escaped(n.customerName)),
-                          cell(escaped(n.address)), cell(escaped(n.stationAddress)),
-                          cell(escaped(n.contacts))});
+        customers << row({cell(escaped(n.name, kNameCharacters)), cell(escaped(n.customerId)),
+                          cell(escaped(n.customerName)), cell(escaped(n.address)),
+                          cell(escaped(n.stationAddress)), cell(escaped(n.contacts))});
     }
     return section(IDS_REPORT_NODES)
            + table({text(IDS_REPORT_COL_NAME), text(IDS_REPORT_COL_SERIAL), text(IDS_REPORT_COL_TYPE),
@@ -211,7 +242,7 @@ QString repairsPart(const CPlanningReport& report, const RepairPlan& plan)
                 ? &report.nodes[static_cast<size_t>(c.node)]
                 : nullptr;
         rows << row(
-            {cell(escaped(s.name)), cell(change.toHtmlEscaped()),
+            {cell(escaped(s.name, kNameCharacters)), cell(change.toHtmlEscaped()),
              cell(node ? position(node->latitude, node->longitude) : position(c.latitude, c.longitude)),
              cell(QString::number(s.minimalCutAfter), "right")});
     }
@@ -255,6 +286,12 @@ QString merit(double value)
     return QString::number(value, 'f', 4);
 }
 
+// How far the longest queue stays below the limit a usable result has to keep.
+QString headroom(double finalLongestQueue)
+{
+    return QString::number(queueLimit - finalLongestQueue, 'f', 1);
+}
+
 QString percent(double share)
 {
     return QString::number(100.0 * share, 'f', 2) + QStringLiteral(" %");
@@ -276,18 +313,38 @@ QString hopsText(int hops)
     return hops >= 0 ? QString::number(hops) : QString();
 }
 
+// How a device's real route stands beside its planned one.
+QString routeVerdict(const RouteComparisonItem& item)
+{
+    if (item.planned.hops < 0)
+        return text("IDS_REPORT_NOPLANROUTE");
+    if (item.real.hops < 0)
+        return text("IDS_REPORT_NOREALROUTE");
+    if (item.planned.parent != item.real.parent)
+        return text("IDS_REPORT_OTHERPARENT");
+    if (item.planned.hops != item.real.hops)
+        return text("IDS_REPORT_OTHERHOPS");
+    return text("IDS_REPORT_SAMEROUTE");
+}
+
 QString comparisonSection(const CPlanningReport& report)
 {
     const CPlanningReport::Comparison& c = *report.comparison;
     const LinkComparison& links = c.links;
     QString html = section(IDS_REPORT_COMPARISON);
+    // The first few serial numbers and the count: a file of strangers must not fill pages.
+    constexpr std::size_t kListedSerials = 10;
     QStringList serials;
-    for (std::int32_t serial : c.unknownSerials)
-        serials << QString::number(serialNumberFieldValue(serial));
+    for (std::size_t i = 0; i < c.unknownSerials.size() && i < kListedSerials; ++i)
+        serials << QString::number(serialNumberFieldValue(c.unknownSerials[i]));
+    if (c.unknownSerials.size() > kListedSerials)
+        serials << QStringLiteral("\u2026 (%1)")
+                       .arg(text("IDS_REPORT_INALL")
+                                .replace(QLatin1String("%d"), QString::number(c.unknownSerials.size())));
     int nodes = 0;
     for (const CPlanningReport::Node& node : report.nodes)
         nodes += node.present ? 1 : 0;
-    html += factTable({{text("IDS_REPORT_DIFILE"), QString::fromStdString(c.diFile)},
+    html += factTable({{text("IDS_REPORT_DIFILE"), reportText(c.diFile, kNameCharacters)},
                        {text("IDS_REPORT_DEVICES"), outOf(c.devicesMatched, nodes)},
                        {text("IDS_REPORT_UNKNOWNSERIALS"),
                         serials.isEmpty() ? text(IDS_REPORT_NONE) : serials.join(QStringLiteral(", "))}});
@@ -313,22 +370,82 @@ QString comparisonSection(const CPlanningReport& report)
                          .toHtmlEscaped());
     html += factTable({{text("IDS_REPORT_SAMEPARENT"), outOf(routes.sameParent, routes.compared)},
                        {text("IDS_REPORT_SAMEHOPS"), outOf(routes.sameHops, routes.compared)}});
-    if (routes.differing.empty())
-        return html;
+    // Every device with a line, each with how its route stands beside the plan's.
     const QString planned = QStringLiteral(" (%1)").arg(text("IDS_REPORT_PLANNED"));
     const QString real = QStringLiteral(" (%1)").arg(text("IDS_REPORT_REAL"));
     QStringList rows;
-    for (const RouteComparisonItem& item : routes.differing)
+    for (const RouteComparisonItem& item : routes.devices)
         rows << row({cell(nodeName(report, item.node)),
                      cell(item.planned.parent >= 0 ? nodeName(report, item.planned.parent) : QString()),
                      cell(hopsText(item.planned.hops), "right"),
                      cell(item.real.parent >= 0 ? nodeName(report, item.real.parent) : QString()),
-                     cell(hopsText(item.real.hops), "right")});
+                     cell(hopsText(item.real.hops), "right"), cell(routeVerdict(item).toHtmlEscaped())});
     return html
            + table({text(IDS_REPORT_COL_NAME), text(IDS_REPORT_COL_NEXTHOP) + planned,
                     text(IDS_REPORT_COL_HOPS) + planned, text(IDS_REPORT_COL_NEXTHOP) + real,
-                    text(IDS_REPORT_COL_HOPS) + real},
+                    text(IDS_REPORT_COL_HOPS) + real, text("IDS_REPORT_COL_VERDICT")},
                    rows);
+}
+
+// The chosen result in the figures a customer reads: the headroom of its queues, its routes'
+// length, its busiest link, its busiest sender against the duty-cycle limit, its weakest battery.
+QString figuresPart(const CPlanningReport& report, const CPlanningReport::ChosenResult& chosen)
+{
+    QList<std::pair<QString, QString>> facts;
+    const auto found =
+        std::find_if(report.results.begin(), report.results.end(),
+                     [&](const CPlanningReport::ResultRow& r) { return r.number == chosen.number; });
+    if (found != report.results.end())
+        facts.append({text("IDS_REPORT_COL_HEADROOM"), headroom(found->finalLongestQueue)});
+    int longest = 0;
+    double hops = 0;
+    int routed = 0;
+    for (const CPlanningReport::Route& r : chosen.routes)
+        if (r.aggregation >= 0 && report.nodes[static_cast<size_t>(r.node)].present) {
+            longest = std::max(longest, r.hops);
+            hops += r.hops;
+            ++routed;
+        }
+    facts.append({text("IDS_REPORT_LONGESTROUTE"),
+                  QStringLiteral("%1 (%2 %3)")
+                      .arg(text("IDS_REPORT_HOPCOUNT").replace(QLatin1String("%d"), QString::number(longest)),
+                           text("IDS_REPORT_MEAN"), QString::number(routed ? hops / routed : 0.0, 'f', 1))});
+    const auto busiest =
+        std::max_element(chosen.links.begin(), chosen.links.end(),
+                         [](const CResultLink& a, const CResultLink& b) { return a.flow < b.flow; });
+    if (busiest != chosen.links.end() && busiest->flow > 0)
+        facts.append(
+            {text("IDS_REPORT_BUSIESTLINK"),
+             QStringLiteral("%1 \u2013 %2: %3 bit/s")
+                 .arg(reportText(report.nodes[static_cast<size_t>(busiest->from)].name, kNameCharacters),
+                      reportText(report.nodes[static_cast<size_t>(busiest->to)].name, kNameCharacters),
+                      QString::number(busiest->flow, 'f', 0))});
+    if (!chosen.loads.empty()) {
+        const auto air = std::max_element(
+            chosen.loads.begin(), chosen.loads.end(),
+            [](const NodeLoad& a, const NodeLoad& b) { return a.transmitShare < b.transmitShare; });
+        facts.append(
+            {text("IDS_REPORT_MOSTAIRTIME"),
+             QStringLiteral("%1: %2 (%3)")
+                 .arg(reportText(report.nodes[air->node].name, kNameCharacters), percent(air->transmitShare),
+                      text("IDS_REPORT_DUTYLIMIT")
+                          .replace(QLatin1String("%s"), percent(kDefaultDutyCycleLimit)))});
+        const auto battery = std::min_element(
+            chosen.loads.begin(), chosen.loads.end(),
+            [](const NodeLoad& a, const NodeLoad& b) { return a.batteryYears < b.batteryYears; });
+        if (std::isfinite(battery->batteryYears))
+            facts.append(
+                {text("IDS_REPORT_SHORTESTBATTERY"),
+                 QStringLiteral("%1: %2").arg(
+                     reportText(report.nodes[battery->node].name, kNameCharacters),
+                     text("IDS_REPORT_YEARS")
+                         .replace(QLatin1String("%s"), QString::number(battery->batteryYears, 'f', 1)))});
+    }
+    return QStringLiteral("<h2>%1</h2>\n")
+               .arg(text("IDS_REPORT_FIGURES")
+                        .replace(QLatin1String("%d"), QString::number(chosen.number))
+                        .toHtmlEscaped())
+           + factTable(facts);
 }
 
 QString resultsSection(const CPlanningReport& report)
@@ -341,11 +458,15 @@ QString resultsSection(const CPlanningReport& report)
     QStringList rows;
     for (const CPlanningReport::ResultRow& r : report.results)
         rows << row({cell(QString::number(r.number), "right"), cell(nodeNames(report, r.aggregationNodes)),
-                     cell(merit(r.finalLongestQueue), "right"),
+                     cell(headroom(r.finalLongestQueue), "right"), cell(merit(r.finalLongestQueue), "right"),
                      cell(r.rank > 0 ? QString::number(r.rank) : QString(), "right")});
-    html += table({text(IDS_REPORT_COL_ROW), text(IDS_LVC_SIMULATION1), text(IDS_REPORT_COL_MERIT),
-                   text(IDS_LVC_SIMULATION2)},
+    html += table({text(IDS_REPORT_COL_ROW), text(IDS_LVC_SIMULATION1), text("IDS_REPORT_COL_HEADROOM"),
+                   text(IDS_REPORT_COL_MERIT), text(IDS_LVC_SIMULATION2)},
                   rows);
+    html += QStringLiteral("<p class=\"caption\">%1</p>\n")
+                .arg(text("IDS_REPORT_HEADROOMNOTE")
+                         .replace(QLatin1String("%d"), QString::number(queueLimit))
+                         .toHtmlEscaped());
     if (!report.chosen)
         return html;
     const CPlanningReport::ChosenResult& chosen = *report.chosen;
@@ -379,6 +500,7 @@ QString resultsSection(const CPlanningReport& report)
     if (loads)
         headers << text(IDS_REPORT_COL_FORWARDS) << text(IDS_REPORT_COL_AIRTIME)
                 << text(IDS_REPORT_COL_BATTERY);
+    html += figuresPart(report, chosen);
     html += QStringLiteral("<h2>%1</h2>\n").arg(text(IDS_REPORT_ROUTES, chosen.number).toHtmlEscaped());
     html += table(headers, routes);
     if (overDutyCycle)
@@ -391,9 +513,13 @@ QString resultsSection(const CPlanningReport& report)
 
 } // namespace
 
-QString planningReportHtml(const CPlanningReport& report, bool mapOnTiles)
+QString reportAreaPicture(std::size_t area)
 {
-    return titlePage(report) + mapSection(report, mapOnTiles) + nodeSection(report)
-           + robustnessSection(report) + resultsSection(report)
-           + (report.comparison ? comparisonSection(report) : QString());
+    return QStringLiteral("area%1.png").arg(area + 1);
+}
+
+QString planningReportHtml(const CPlanningReport& report, const ReportMapFacts& map)
+{
+    return titlePage(report) + mapSection(report, map) + nodeSection(report) + robustnessSection(report)
+           + resultsSection(report) + (report.comparison ? comparisonSection(report) : QString());
 }

@@ -1,6 +1,7 @@
 #include "report/reportmap.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -8,7 +9,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/linkcolour.h"
 #include "model/worldposition.h"
+#include "report/maplabels.h"
+#include "report/reporttext.h"
 #include "tiles/basetiles.h"
 
 namespace {
@@ -33,11 +37,16 @@ struct View {
     }
 };
 
-View fitView(const CPlanningReport& report, int width, int& height)
+View fitView(const CPlanningReport& report, const std::vector<int>& focus, int width, int& height)
 {
     double minX = 256.0, minY = 256.0, maxX = 0.0, maxY = 0.0;
-    for (const CPlanningReport::Node& node : report.nodes) {
-        if (!node.present)
+    std::vector<char> shown(report.nodes.size(), focus.empty() ? 1 : 0);
+    for (int i : focus)
+        if (i >= 0 && static_cast<size_t>(i) < shown.size())
+            shown[static_cast<size_t>(i)] = 1;
+    for (size_t i = 0; i < report.nodes.size(); ++i) {
+        const CPlanningReport::Node& node = report.nodes[i];
+        if (!node.present || !shown[i])
             continue;
         const WorldPosition w = worldPositionOf(node.latitude, node.longitude);
         minX = std::min(minX, w.x);
@@ -89,13 +98,14 @@ bool drawTiles(QPainter& painter, const View& view, QSize size, const CBaseTiles
     return any;
 }
 
-void drawLinks(QPainter& painter, const View& view, const CPlanningReport::ChosenResult& chosen,
-               double penScale)
+void drawLinks(QPainter& painter, const View& view, const CPlanningReport& report, double penScale)
 {
-    // Unused (grey) links first, so that the coloured ones lie on top, as on the planning map.
+    // Unused (grey) links first, so that the coloured ones lie on top, as on the planning map;
+    // they are drawn only when asked for, since they bury the routes of a larger network.
     std::vector<const CResultLink*> order;
-    for (const CResultLink& link : chosen.links)
-        order.push_back(&link);
+    for (const CResultLink& link : report.chosen->links)
+        if (report.showAlternatives || link.drawn.strokeColor != kLinkIdleColour)
+            order.push_back(&link);
     std::stable_sort(order.begin(), order.end(), [](const CResultLink* a, const CResultLink* b) {
         return QColor(QString::fromStdString(a->drawn.strokeColor)).green()
                < QColor(QString::fromStdString(b->drawn.strokeColor)).green();
@@ -110,7 +120,49 @@ void drawLinks(QPainter& painter, const View& view, const CPlanningReport::Chose
     }
 }
 
-void drawNodes(QPainter& painter, const View& view, const CPlanningReport& report, double unit)
+// The markers that say what is to be done on a weak layout: weak nodes and the suggested changes.
+void drawWeakLayout(QPainter& painter, const View& view, const CPlanningReport& report, double unit)
+{
+    if (!report.robustness || report.robustness->robust())
+        return;
+    const double radius = unit * 4.0;
+    painter.setPen(QPen(QColor(0x40, 0x40, 0x40), unit * 0.4));
+    painter.setBrush(QColor(kReportWeakColour));
+    for (int i : report.robustness->weakNodes) {
+        const CPlanningReport::Node& node = report.nodes[static_cast<size_t>(i)];
+        const QPointF at = view.toPicture(node.latitude, node.longitude);
+        QPolygonF hazard;
+        hazard << at + QPointF(0, -radius * 2.4) << at + QPointF(radius * 2.1, radius * 1.3)
+               << at + QPointF(-radius * 2.1, radius * 1.3);
+        painter.drawPolygon(hazard);
+    }
+    if (!report.robustness->repairs)
+        return;
+    painter.setPen(QPen(QColor(kReportSuggestionColour), unit * 1.0));
+    painter.setBrush(Qt::NoBrush);
+    for (const RepairSuggestion& s : report.robustness->repairs->suggestions) {
+        const RepairChange& c = s.change;
+        const bool added = c.kind == RepairChange::Kind::NewNode;
+        const CPlanningReport::Node* node =
+            !added && c.node >= 0 && static_cast<size_t>(c.node) < report.nodes.size()
+                ? &report.nodes[static_cast<size_t>(c.node)]
+                : nullptr;
+        const QPointF at =
+            node ? view.toPicture(node->latitude, node->longitude) : view.toPicture(c.latitude, c.longitude);
+        if (added) { // a new relay: a diamond where it goes
+            QPolygonF diamond;
+            diamond << at + QPointF(0, -radius * 1.8) << at + QPointF(radius * 1.8, 0)
+                    << at + QPointF(0, radius * 1.8) << at + QPointF(-radius * 1.8, 0)
+                    << at + QPointF(0, -radius * 1.8);
+            painter.drawPolyline(diamond);
+        } else { // another mounting: a ring round the node
+            painter.drawEllipse(at, radius * 2.0, radius * 2.0);
+        }
+    }
+}
+
+// Draws the markers and their names; returns how many names were left out.
+int drawNodes(QPainter& painter, const View& view, const CPlanningReport& report, QSize size, double unit)
 {
     std::vector<char> aggregation(report.nodes.size(), 0);
     std::vector<char> hazard(report.nodes.size(), 0);
@@ -123,17 +175,20 @@ void drawNodes(QPainter& painter, const View& view, const CPlanningReport& repor
         for (size_t i = 0; i < report.nodes.size(); ++i)
             aggregation[i] = report.nodes[i].aggregation;
     }
-    // Names only where they do not bury the map.
-    const bool names = report.nodes.size() <= 60;
     QFont font(QStringLiteral("DejaVu Sans"));
     // Names about 6 pt high and nodes 2 mm across, so they read on paper as on the screen.
     font.setPixelSize(static_cast<int>(unit * 8.5));
+    font.setStyleStrategy(QFont::PreferNoShaping);
     painter.setFont(font);
+    const QFontMetricsF metrics(font);
     const double radius = unit * 4.0;
+    const QRectF picture(QPointF(0, 0), QSizeF(size));
+    std::vector<size_t> shown;
     for (size_t i = 0; i < report.nodes.size(); ++i) {
         const CPlanningReport::Node& node = report.nodes[i];
-        if (!node.present)
+        if (!node.present || !picture.contains(view.toPicture(node.latitude, node.longitude)))
             continue;
+        shown.push_back(i);
         const QPointF at = view.toPicture(node.latitude, node.longitude);
         if (hazard[i]) {
             painter.setPen(Qt::NoPen);
@@ -143,18 +198,51 @@ void drawNodes(QPainter& painter, const View& view, const CPlanningReport& repor
         painter.setPen(QPen(QColor(0x40, 0x40, 0x40), unit * 0.4));
         painter.setBrush(aggregation[i] ? QColor(0x3a, 0x8e, 0xe6) : QColor(0xd8, 0xd8, 0xd8));
         painter.drawEllipse(at, radius, radius);
-        if (names) {
-            QPainterPath label;
-            label.addText(at + QPointF(radius * 1.4, radius * 0.6), font, QString::fromStdString(node.name));
-            // A light halo keeps the name readable over links and tiles.
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(QColor(255, 255, 255, 220), unit * 0.8));
-            painter.drawPath(label);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0x20, 0x20, 0x20));
-            painter.drawPath(label);
-        }
     }
+    drawWeakLayout(painter, view, report, unit);
+
+    // Names of aggregation nodes first, so that theirs are the last to be left out; each cut to
+    // what fits 30 mm of map.
+    std::stable_partition(shown.begin(), shown.end(), [&](size_t i) { return aggregation[i] != 0; });
+    std::vector<QString> names;
+    std::vector<MapLabel> labels;
+    const double halo = unit * 0.8;
+    for (size_t i : shown) {
+        const CPlanningReport::Node& node = report.nodes[i];
+        names.push_back(
+            metrics.elidedText(reportText(node.name, kNameCharacters), Qt::ElideRight, unit * 120));
+        labels.push_back({view.toPicture(node.latitude, node.longitude), radius,
+                          QSizeF(metrics.horizontalAdvance(names.back()) + 2 * halo, metrics.height())});
+    }
+    const std::vector<PlacedLabel> placed = placeMapLabels(labels, QSizeF(size));
+    int leftOut = 0;
+    for (size_t k = 0; k < placed.size(); ++k) {
+        if (!placed[k].placed()) {
+            ++leftOut;
+            continue;
+        }
+        const QRectF box = placed[k].box;
+        if (placed[k].leader) {
+            painter.setPen(QPen(QColor(0x40, 0x40, 0x40), unit * 0.3));
+            const QPointF from = labels[k].anchor;
+            const QPointF to(std::clamp(from.x(), box.left(), box.right()),
+                             std::clamp(from.y(), box.top(), box.bottom()));
+            const QPointF d = to - from;
+            const double length = std::hypot(d.x(), d.y());
+            if (length > radius)
+                painter.drawLine(from + d * (radius / length), to);
+        }
+        QPainterPath label;
+        label.addText(QPointF(box.left() + halo, box.top() + metrics.ascent()), font, names[k]);
+        // A light halo keeps the name readable over links and tiles.
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(255, 255, 255, 220), halo));
+        painter.drawPath(label);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x20, 0x20, 0x20));
+        painter.drawPath(label);
+    }
+    return leftOut;
 }
 
 // The longest round length (1, 2 or 5 times a power of ten metres) that fits `maxMetres`.
@@ -216,10 +304,10 @@ void drawCredit(QPainter& painter, QSize size, double unit, const QString& credi
 } // namespace
 
 CReportMapPicture drawReportMap(const CPlanningReport& report, const CBaseTiles& tiles, int width,
-                                int dotsPerInch, const QString& credit)
+                                int dotsPerInch, const QString& credit, const std::vector<int>& focus)
 {
     int height = width;
-    const View view = fitView(report, width, height);
+    const View view = fitView(report, focus, width, height);
     CReportMapPicture picture;
     picture.image = QImage(width, height, QImage::Format_RGB32);
     picture.image.fill(QColor(0xf2, 0xef, 0xe9));
@@ -233,9 +321,9 @@ CReportMapPicture drawReportMap(const CPlanningReport& report, const CBaseTiles&
     // smoothing the thousands of wide links of a large network takes seconds.
     painter.setRenderHint(QPainter::Antialiasing, false);
     if (report.chosen)
-        drawLinks(painter, view, *report.chosen, penScale);
+        drawLinks(painter, view, report, penScale);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    drawNodes(painter, view, report, unit);
+    picture.namesLeftOut = drawNodes(painter, view, report, picture.image.size(), unit);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(static_cast<int>(unit * 10));
     painter.setFont(font);

@@ -65,7 +65,7 @@ TEST_F(ReportCommand, WritesTheReportOfTheChosenResultInTheChosenLanguage)
         GTEST_SKIP() << "pdftotext is not installed";
     for (const char* expected :
          {"Planungsbericht", "town.rfp", "town.rfr", "Routen von Ergebnis 2", "Robustheit",
-          "Vergleich mit dem realen Netz", "town_DAG.csv", "Routen neben Ergebnis 2"})
+          "Vergleich mit dem realen Netz", "town_DAG.csv", "Routen von Ergebnis 2 und des realen Netzes"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
 }
 
@@ -161,6 +161,30 @@ TEST_F(ReportCommand, WeakLayoutGetsTheChangesOfTheSuggestCommand)
                         + std::to_string(plan["minimalCutAfter"].get<int>()) + " edges."),
               std::string::npos)
         << text;
+    // The map marks the weak nodes and the suggested changes, and its legend says so.
+    EXPECT_NE(text.find("Weak node"), std::string::npos);
+    EXPECT_NE(text.find("Suggested change"), std::string::npos);
+}
+
+// A DI-file full of devices the project does not know names the first few and the count.
+TEST_F(ReportCommand, UnknownSerialsOfTheDIFileAreCountedNotListed)
+{
+    std::string di = read(kTownDI);
+    const std::string firstLine = di.substr(0, di.find('\n') + 1);
+    for (int serial = 900001; serial <= 900300; ++serial) {
+        std::string line = firstLine;
+        line.replace(0, line.find(';'), std::to_string(serial));
+        di += line;
+    }
+    write("strangers.csv", di);
+    ASSERT_EQ(run({"report", kTown, "--di", path("strangers.csv"), "-o", path("plan.pdf")}), ExitDone)
+        << m_Err.str();
+    const std::string text = pdfText(path("plan.pdf"));
+    if (text.empty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_NE(text.find("900001"), std::string::npos);
+    EXPECT_EQ(text.find("900011"), std::string::npos);
+    EXPECT_NE(text.find("(300 in all)"), std::string::npos);
 }
 
 // Written without a display and without a session's runtime folder, the report leaves standard

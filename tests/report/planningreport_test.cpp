@@ -28,8 +28,10 @@
 #include "model/projectfile.h"
 #include "model/veloradoc.h"
 #include "model/worldposition.h"
+#include "report/maplabels.h"
 #include "report/planningreportwriter.h"
 #include "report/reportmap.h"
+#include "report/reporttext.h"
 #include "results/resultsfile.h"
 #include "strings/localizedstring.h"
 #include "tiles/tilecache.h"
@@ -108,7 +110,7 @@ class PlanningReportTest : public QObject {
 private slots:
     void initTestCase()
     {
-        for (const char* tool : {"pdftotext", "pdfinfo", "pdfimages"})
+        for (const char* tool : {"pdftotext", "pdfinfo", "pdfimages", "pdffonts"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 QSKIP("poppler-utils are not installed");
         QVERIFY(m_Dir.isValid());
@@ -145,11 +147,12 @@ private slots:
         // The title page carries the facts and the contents, with the page of every section.
         for (const char* fact :
              {"Planning report", "Project file:", "town.rfp", "town.rfr", "DI-file:", "town_DAG.csv",
-              "2024-05-01", "Program version:", "869MHz", "100 Bits/s", "Contents"})
+              "2024-05-01", "Program version:", "869 MHz", "100 bit/s", "Contents"})
             QVERIFY2(pages.first().contains(QLatin1String(fact)), fact);
         for (const char* heading :
              {"Map of the network", "Nodes", "Customer data", "Robustness", "Results", "Routes of result 1",
-              "Unreachable nodes", "Comparison with the real network", "Links", "Routes beside result 1"}) {
+              "Unreachable nodes", "Comparison with the real network", "Links",
+              "Routes of result 1 and of the real network"}) {
             static const QRegularExpression dots(QStringLiteral("\\s+(\\d+)\\s*$"));
             const QRegularExpression entry(QStringLiteral("^\\s*%1\\s+(\\d+)\\s*$")
                                                .arg(QRegularExpression::escape(QLatin1String(heading))),
@@ -171,15 +174,18 @@ private slots:
         QVERIFY(all.contains(QStringLiteral("The minimal cut has %1 edges.").arg(cut)));
         for (const QJsonValue row : m_Simulated.value(QStringLiteral("results")).toArray()) {
             const QJsonObject r = row.toObject();
-            const QString figure = merit(r.value(QStringLiteral("finalLongestQueue")).toDouble());
+            const double queue = r.value(QStringLiteral("finalLongestQueue")).toDouble();
+            const QString figure = merit(queue);
+            const QString headroom = QString::number(10.0 - queue, 'f', 1);
             const QString names =
                 r.value(QStringLiteral("aggregationNames")).toVariant().toStringList().join(", ");
-            const QRegularExpression line(
-                QStringLiteral("^\\s*%1\\s+%2\\s+%3\\s+%4\\s*$")
-                    .arg(r.value(QStringLiteral("row")).toInt())
-                    .arg(QRegularExpression::escape(names), QRegularExpression::escape(figure))
-                    .arg(r.value(QStringLiteral("rank")).toInt()),
-                QRegularExpression::MultilineOption);
+            const QRegularExpression line(QStringLiteral("^\\s*%1\\s+%2\\s+%3\\s+%4\\s+%5\\s*$")
+                                              .arg(r.value(QStringLiteral("row")).toInt())
+                                              .arg(QRegularExpression::escape(names),
+                                                   QRegularExpression::escape(headroom),
+                                                   QRegularExpression::escape(figure))
+                                              .arg(r.value(QStringLiteral("rank")).toInt()),
+                                          QRegularExpression::MultilineOption);
             QVERIFY2(line.match(all).hasMatch(), qPrintable(names + " " + figure));
         }
         QVERIFY(report.robustness.has_value());
@@ -216,6 +222,32 @@ private slots:
             QStringLiteral("Nodes with a line in the DI-file:\\s+%1 / %1").arg(network.nodeCount()))));
         QVERIFY(all.contains(
             QRegularExpression(QStringLiteral("Links the devices report:\\s+%1\\n").arg(reported))));
+
+        // Every device of the DI-file has its row beside the plan, the aggregation nodes too.
+        const QString beside =
+            all.mid(all.lastIndexOf(QStringLiteral("Routes of result 1 and of the real network")));
+        for (const CPlanningReport::Node& node : report.nodes)
+            QVERIFY2(
+                beside.contains(QRegularExpression(
+                    QStringLiteral("^\\s*%1\\s.*(as planned|other next hop|other number of hops|no route)")
+                        .arg(QRegularExpression::escape(QString::fromStdString(node.name))),
+                    QRegularExpression::MultilineOption)),
+                node.name.c_str());
+
+        // What a reader searches for is in the text as written, and the document says what it is.
+        const QString raw = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(raw.contains(QStringLiteral("Project file:")));
+        QVERIFY(!raw.contains(QRegularExpression(QStringLiteral("[\\x{fb00}-\\x{fb06}]"))));
+        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        for (const char* field : {"Author:\\s+Velora Studio", "Subject:\\s+Radio network plan: Freising-Nord",
+                                  "Keywords:\\s+radio network", "Title:\\s+Planning report Freising-Nord"})
+            QVERIFY2(info.contains(QRegularExpression(QLatin1String(field))), field);
+        const QStringList fonts = run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n')).mid(2);
+        for (const QString& font : fonts)
+            if (!font.trimmed().isEmpty())
+                QVERIFY2(font.contains(
+                             QRegularExpression(QStringLiteral("\\syes\\s+(yes|no)\\s+(yes|no)\\s+\\d+"))),
+                         qPrintable(font));
 
         // The map is one picture across the body's width, not a stamp.
         const QList<QSize> pictures = picturesOf(pdf);
@@ -413,6 +445,103 @@ private slots:
         const QString refused = dir.filePath(QStringLiteral("refused.pdf"));
         QCOMPARE(report(refused, {QStringLiteral("--offline-map"), cut.fileName()}), 2);
         QVERIFY(!QFile::exists(refused));
+    }
+
+    // Names of any length and with control characters: cut with a mark in the tables and on the
+    // map, shown as \xNN, and laid out in time that follows the nodes, not the characters.
+    void longAndControlNamesAreCutWithAMark()
+    {
+        SetLanguage("eng");
+        auto network = generateTownNetwork({.nodeCount = 100, .flaggedCount = 3, .seed = 5});
+        for (int i = 0; i < network->nodeCount(); ++i)
+            network->node(i)->m_strName =
+                std::string(1000, static_cast<char>('a' + i % 26)) + std::to_string(i);
+        network->node(0)->m_strName = std::string(300000, 'x');
+        network->node(1)->m_strName = "Bell\x07" + std::string(200000, '\x01');
+        CPlanningReport report = BuildPlanningReport(*network, {}, std::nullopt);
+        const QString pdf = m_Dir.filePath(QStringLiteral("long.pdf"));
+        QCOMPARE(writePlanningReport(pdf, report, {}), QString());
+        // As written: the reader's normalisation would spell the mark as three dots.
+        const QString all = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(all.contains(QStringLiteral("xxxxxxxx")));
+        QVERIFY(all.contains(QStringLiteral("Bell\\x07\\x01\\x01")));
+        QVERIFY(all.contains(QChar(0x2026)));
+        QVERIFY(!all.contains(QString(kNameCharacters + 1, QLatin1Char('x'))));
+        QVERIFY(QFileInfo(pdf).size() < 20 * 1024 * 1024);
+    }
+
+    // Names never overlap each other or a marker: crowded ones move off with a leader line or are
+    // left out.
+    void mapNamesNeverOverlap()
+    {
+        std::vector<MapLabel> labels;
+        for (int i = 0; i < 400; ++i)
+            labels.push_back(
+                {QPointF(50 + (i * 37) % 400, 50 + (i * 53) % 300), 4.0, QSizeF(40 + i % 30, 10)});
+        const QSizeF picture(500, 400);
+        const std::vector<PlacedLabel> placed = placeMapLabels(labels, picture);
+        QCOMPARE(placed.size(), labels.size());
+        int shown = 0, leaders = 0;
+        for (size_t i = 0; i < placed.size(); ++i) {
+            if (!placed[i].placed())
+                continue;
+            ++shown;
+            leaders += placed[i].leader;
+            QVERIFY(QRectF(QPointF(0, 0), picture).contains(placed[i].box));
+            for (size_t j = 0; j < placed.size(); ++j) {
+                const QRectF marker(labels[j].anchor - QPointF(4, 4), QSizeF(8, 8));
+                QVERIFY2(!placed[i].box.intersects(marker),
+                         qPrintable(QStringLiteral("%1 on %2").arg(i).arg(j)));
+                if (j != i && placed[j].placed())
+                    QVERIFY2(!placed[i].box.intersects(placed[j].box),
+                             qPrintable(QStringLiteral("%1 %2").arg(i).arg(j)));
+            }
+        }
+        QVERIFY(shown > 20 && shown < 400);
+        QVERIFY(leaders > 0);
+        // A lone node keeps its name to the right.
+        const auto lone = placeMapLabels({{QPointF(100, 100), 4.0, QSizeF(40, 10)}}, picture);
+        QVERIFY(lone.front().placed() && !lone.front().leader && lone.front().box.left() > 100);
+    }
+
+    // The grey links a result leaves unused are drawn only when asked for; a network too large for
+    // one legible map gets a map of the area around each flagged node.
+    void alternativesOnRequestAndAreaMapsForALargeNetwork()
+    {
+        CVeloraDoc doc;
+        OnOpenDocument(doc, kTown.toStdString());
+        const LoadedResults results = loadResultsFile(m_strResults.toStdString());
+        CPlanningReport report = BuildPlanningReport(*doc.GetCurrentNetwork(), {},
+                                                     ReportResults{results.table, results.rankVector, 0, {}});
+        const auto greyShare = [&](const CPlanningReport& r) {
+            const QImage image =
+                drawReportMap(r, CTileCache(m_Dir.filePath(QStringLiteral("none"))), 800, 100, {}).image;
+            int grey = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    grey += image.pixelColor(x, y) == QColor(0xC0, 0xC0, 0xC0);
+            return grey;
+        };
+        // A few grey pixels are the smoothed edges of the markers.
+        const int without = greyShare(report);
+        report.showAlternatives = true;
+        QVERIFY2(greyShare(report) > 20 * (without + 10), qPrintable(QString::number(without)));
+
+        const auto town = generateTownNetwork({.nodeCount = 150, .flaggedCount = 4, .seed = 7});
+        const CPlanningReport large = BuildPlanningReport(*town, {}, std::nullopt);
+        const std::vector<ReportArea> areas = reportAreas(large);
+        QCOMPARE(areas.size(), size_t(4));
+        size_t covered = 0;
+        for (const ReportArea& area : areas)
+            covered += area.nodes.size();
+        QCOMPARE(covered, size_t(150));
+        const QString pdf = m_Dir.filePath(QStringLiteral("areas.pdf"));
+        QCOMPARE(writePlanningReport(pdf, large, {}), QString());
+        QCOMPARE(picturesOf(pdf).size(), 5);
+        const QString all = pagesOf(pdf).join(QLatin1Char('\n'));
+        QVERIFY(all.contains(
+            QStringLiteral("Area of ")
+            + QString::fromStdString(large.nodes[static_cast<size_t>(areas[0].aggregationNode)].name)));
     }
 
     void unwritableTargetIsAnErrorAndLeavesNothing()
