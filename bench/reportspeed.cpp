@@ -1,5 +1,7 @@
 // The planning report of generated towns: the time to gather it and the time to lay it out and
-// write the PDF, with customer records on every node and the first flagged node's routes.
+// write the PDF, with customer records on every node and the first flagged node's routes. Every
+// node has an external antenna, so that the town is robust and the times are the report's, not
+// those of the repair search a weak layout gets.
 //
 //   velora_bench_report [--nodes N]... [--output FOLDER]
 
@@ -17,6 +19,7 @@
 #include "engine/linkmetrics.h"
 #include "engine/simulationinputs.h"
 #include "engine/towngenerator.h"
+#include "model/buildingtype.h"
 #include "model/network.h"
 #include "report/headlessgui.h"
 #include "report/planningreportwriter.h"
@@ -80,9 +83,11 @@ int main(int argc, char** argv)
         sizes = {300, 1000, 3000};
     const CHeadlessGui gui;
     SetLanguage("eng");
-    std::printf("%8s %12s %12s\n", "nodes", "gather (s)", "write (s)");
+    std::printf("%8s %6s %12s %12s\n", "nodes", "cut", "gather (s)", "write (s)");
     for (int nodes : sizes) {
         const auto network = generateTownNetwork({.nodeCount = nodes, .flaggedCount = 10, .seed = 7});
+        for (int i = 0; i < network->nodeCount(); ++i)
+            network->node(i)->m_nBuildingType = BuildingExternalAntenna;
         const ResultsTable table = oneRow(*network);
         const arma::mat rank{1.0};
         auto start = Clock::now();
@@ -97,7 +102,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 2;
         }
-        std::printf("%8d %12.2f %12.2f\n", nodes, gather, write);
+        std::printf("%8d %6zu %12.2f %12.2f\n", nodes,
+                    report.robustness ? report.robustness->minimalCutSize : std::size_t{0}, gather, write);
         std::fflush(stdout);
     }
     return 0;

@@ -10,7 +10,9 @@
 #include "analysis/plannedroutes.h"
 #include "display/resultstepping.h"
 #include "engine/channelparameters.h"
+#include "engine/fast/fastminimalcut.h"
 #include "engine/minimalcut.h"
+#include "engine/parallel.h"
 #include "engine/robustness.h"
 #include "engine/simulationinputs.h"
 #include "exchange/nodecolumns.h"
@@ -69,7 +71,9 @@ arma::mat networkLinkMetrics(const CNetwork& network)
 CPlanningReport::Robustness robustnessOf(const arma::mat& linkMetrics)
 {
     CPlanningReport::Robustness r;
-    r.cutEdges = ComputeMinimalCut(linkMetrics, goodLinkLimit);
+    // Edge for edge the cut of the graph library, on every core: the reference search takes
+    // minutes at a few thousand nodes.
+    r.cutEdges = ComputeMinimalCutFast(linkMetrics, goodLinkLimit, defaultEngineThreads());
     r.minimalCutSize = r.cutEdges.size();
     for (arma::uword node : weakNodes(linkMetrics, r.minimalCutSize))
         r.weakNodes.push_back(static_cast<int>(node));

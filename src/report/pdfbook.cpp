@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "report/filesave.h"
+#include "report/pdfdocumentinfo.h"
 
 namespace {
 
@@ -434,5 +435,6 @@ QString writeBook(const QString& output, const Book& book)
     painter.end();
     buffer.close();
     useSourceDate(pdf);
-    return saveBytes(output, pdf);
+    return saveBytes(
+        output, withDocumentInfo(pdf, {book.title, book.author, book.subject, book.keywords, book.creator}));
 }

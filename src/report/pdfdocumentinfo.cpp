@@ -40,8 +40,12 @@ QByteArray withDocumentInfo(const QByteArray& pdf, const PdfDocumentInfo& info)
     if (!update.endsWith('\n'))
         update += '\n';
     const qsizetype objectOffset = update.size();
-    const QByteArray date =
+    // The creation date stays the writer's, so that a reproducible build keeps its bytes.
+    QByteArray date =
         "(D:" + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)";
+    if (const qsizetype at = pdf.indexOf("/CreationDate ("); at >= 0)
+        if (const qsizetype close = pdf.indexOf(')', at); close > at)
+            date = pdf.mid(at + 14, close - at - 13);
     update += QByteArray::number(object) + " 0 obj\n<<\n";
     const std::pair<const char*, const QString*> entries[] = {{"Title", &info.title},
                                                               {"Author", &info.author},

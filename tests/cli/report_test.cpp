@@ -187,6 +187,29 @@ TEST_F(ReportCommand, UnknownSerialsOfTheDIFileAreCountedNotListed)
     EXPECT_NE(text.find("(300 in all)"), std::string::npos);
 }
 
+// Two nodes with names of 300 000 characters, with the address space of a small machine: the
+// report is written with the names cut, or ends with the tool's message, never with a signal.
+TEST_F(ReportCommand, HugeNamesInLittleMemoryEndInAReportOrAMessage)
+{
+    auto network = generateTownNetwork({.nodeCount = 2, .flaggedCount = 1, .seed = 3});
+    network->node(0)->m_strName = std::string(300000, 'A');
+    network->node(1)->m_strName = std::string(300000, 'B');
+    CVeloraDoc doc;
+    const std::string key = network->m_strName;
+    doc.SetCurrentNetwork(doc.ensureNetworks().insert(key, std::move(network)));
+    OnSaveDocument(doc, path("long.rfp"));
+    const std::string command = "ulimit -v 2000000; '" VELORA_BINARY_DIR "/src/velora' report '"
+                                + path("long.rfp") + "' -o '" + path("long.pdf")
+                                + "' >/dev/null 2>&1; echo $?";
+    const std::string status = commandOutput(command);
+    EXPECT_TRUE(status == "0\n" || status == "2\n") << status;
+    if (status == "0\n") {
+        const std::string text = pdfText(path("long.pdf"));
+        EXPECT_EQ(text.find(std::string(100, 'A')), std::string::npos);
+        EXPECT_NE(text.find("AAAAAAAAAA"), std::string::npos);
+    }
+}
+
 // Written without a display and without a session's runtime folder, the report leaves standard
 // error empty.
 TEST_F(ReportCommand, HeadlessRunKeepsStandardErrorQuiet)
