@@ -60,5 +60,14 @@ QString writePlanningReport(const QString& path, const CPlanningReport& report, 
     book.title = QStringLiteral("%1 %2").arg(QString::fromStdString(LoadLocalizedString(IDS_REPORT_TITLE)),
                                              reportText(report.facts.network, kNameCharacters));
     book.creator = QStringLiteral("Velora Studio");
+    // The program made it; the planner, where known, stands for it.
+    book.author =
+        report.facts.planner.empty()
+            ? book.creator
+            : QStringLiteral("%1 (%2)").arg(reportText(report.facts.planner, kNameCharacters), book.creator);
+    book.subject =
+        QStringLiteral("%1: %2").arg(QString::fromStdString(LookupTextByName("IDS_REPORT_SUBJECT")),
+                                     reportText(report.facts.network, kNameCharacters));
+    book.keywords = QString::fromStdString(LookupTextByName("IDS_REPORT_KEYWORDS"));
     return writeBook(path, book);
 }

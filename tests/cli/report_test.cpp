@@ -54,7 +54,7 @@ TEST_F(ReportCommand, WritesTheReportOfTheChosenResultInTheChosenLanguage)
 {
     ASSERT_EQ(run({"simulate", kTown, "-q", "-o", path("town.rfr")}), ExitDone) << m_Err.str();
     ASSERT_EQ(run({"report", kTown, "--results", path("town.rfr"), "--row", "2", "--di", kTownDI,
-                   "--language", "deu", "-o", path("plan.pdf")}),
+                   "--language", "deu", "--planner", "Anna Berg", "-o", path("plan.pdf")}),
               ExitDone)
         << m_Err.str();
     EXPECT_EQ(m_Out.str(), "wrote " + path("plan.pdf") + "\n");
@@ -67,6 +67,8 @@ TEST_F(ReportCommand, WritesTheReportOfTheChosenResultInTheChosenLanguage)
          {"Planungsbericht", "town.rfp", "town.rfr", "Routen von Ergebnis 2", "Robustheit",
           "Vergleich mit dem realen Netz", "town_DAG.csv", "Routen von Ergebnis 2 und des realen Netzes"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    EXPECT_NE(commandOutput("pdfinfo '" + path("plan.pdf") + "'").find("Anna Berg (Velora Studio)"),
+              std::string::npos);
 }
 
 TEST_F(ReportCommand, RefusesWhatItCannotReportOn)
