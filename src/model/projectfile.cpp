@@ -50,11 +50,6 @@ DocumentFileKind documentFileKindOf(std::string_view fileBytes)
     }
 }
 
-DocumentFileKind documentFileKind(const std::string& path)
-{
-    return documentFileKindOf(readFileBytes(path));
-}
-
 std::string notAVeloraFileMessage(const std::string& path)
 {
     return path + " is neither a project nor a results file of Velora Studio";

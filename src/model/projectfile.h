@@ -9,8 +9,6 @@ class CVeloraDoc;
 // project the version header or, in files of version 1.0, none; anything else is neither.
 enum class DocumentFileKind { Project, Results, Other };
 DocumentFileKind documentFileKindOf(std::string_view fileBytes);
-// The same for a file on disk or "-" (standard input); throws FileError when it cannot be read.
-DocumentFileKind documentFileKind(const std::string& path);
 // The sentence for a file that is neither a project nor a results file.
 std::string notAVeloraFileMessage(const std::string& path);
 

@@ -34,6 +34,15 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    // Whether this build has the command (the report needs Qt, which builds without it lack).
+    static bool hasCommand(const std::string& name)
+    {
+        for (const CliCommand& command : cliCommands())
+            if (name == command.name)
+                return true;
+        return false;
+    }
+
     int run(const std::vector<std::string>& args)
     {
         m_Out.str({});

@@ -99,6 +99,8 @@ TEST_F(MismatchedInputs, AreRefusedWithTheFileAndWhatDiffers)
         {{"export-kml", table, "-o", "-"}, ExitBadInput, "nodes.csv is neither a project nor a results file"},
     };
     for (const auto& c : cases) {
+        if (!hasCommand(c.args[0]))
+            continue;
         SCOPED_TRACE(c.args[0] + " " + c.args.back());
         EXPECT_EQ(run(c.args), c.status);
         EXPECT_NE(m_Err.str().find(c.message), std::string::npos) << m_Err.str();

@@ -206,6 +206,8 @@ TEST_F(CliUsage, AnOutputThatIsAnInputIsRefused)
         {"calibrate", file, di, "-o", di},
     };
     for (const auto& args : cases) {
+        if (!hasCommand(args[0]))
+            continue;
         SCOPED_TRACE(args[0]);
         EXPECT_EQ(run(args), ExitUsage);
         EXPECT_NE(m_Err.str().find(args.back() + " is also the input "), std::string::npos) << m_Err.str();
