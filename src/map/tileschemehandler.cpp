@@ -33,6 +33,16 @@ void CTileSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
 
 void CTileSchemeHandler::installOn(QWebEngineProfile& profile)
 {
-    if (!profile.urlSchemeHandler(kTileScheme))
-        profile.installUrlSchemeHandler(kTileScheme, new CTileSchemeHandler(&profile));
+    if (profile.urlSchemeHandler(kTileScheme))
+        return;
+    profile.installUrlSchemeHandler(kTileScheme, new CTileSchemeHandler(&profile));
+    profile.setUrlRequestInterceptor(new CTileRequestGuard(&profile));
+}
+
+void CTileRequestGuard::interceptRequest(QWebEngineUrlRequestInfo& info)
+{
+    const QString scheme = info.requestUrl().scheme();
+    if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeImage
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+        info.block(true);
 }

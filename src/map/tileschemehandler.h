@@ -1,4 +1,5 @@
 #pragma once
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlSchemeHandler>
 
 class QWebEngineProfile;
@@ -14,6 +15,16 @@ public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
-    // Installs the handler on `profile` once, before its first page loads.
+    // Installs the handler on `profile` once, before its first page loads, with the guard below.
     static void installOn(QWebEngineProfile& profile);
+};
+
+// Keeps the pages from fetching pictures from the net themselves: every base tile takes the way
+// through the host (its cache, its agent, its key), and a page could not show the service's tiles
+// behind the host's back. Other requests (the geocoding service) pass.
+class CTileRequestGuard : public QWebEngineUrlRequestInterceptor {
+    Q_OBJECT
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override;
 };

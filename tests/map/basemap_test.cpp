@@ -133,13 +133,19 @@ private slots:
             QVERIFY2(sent.startsWith(agent), qPrintable(sent));
         QCOMPARE(colourAt(m_Town.x(), m_Town.y()), CLoopbackTileServer::colourOf(14).rgb());
         QTRY_COMPARE(notice(), QString());
-        // The page never reaches the service itself.
+        // The page neither knows the service nor can reach it for a picture itself.
         QVERIFY(!js("baseLayer._url").toString().contains(QStringLiteral("127.0.0.1")));
+        js(QStringLiteral("var probe = new Image(); probe.onerror = function () { probe.failed = true; };"
+                          " probe.src = '%1'; 0")
+               .arg(QString(m_Server.urlTemplate()).replace("{z}/{x}/{y}", "3/4/2")));
+        QTRY_VERIFY(js("probe.failed === true").toBool());
+        QVERIFY(!m_Server.paths.contains(QStringLiteral("GET /3/4/2.png HTTP/1.1")));
 
         // Every request the host sent has arrived before the service goes.
         QVERIFY(
             waitUntil([&] { return m_Server.requests == CBaseLayer::instance().serviceRequests(); }, 10000));
         m_Server.stop();
+        letPageRun(500); // one that was on its way even so is answered
         const int requests = m_Server.requests;
         m_pView->ReloadMapPage();
         QVERIFY(waitForPage(*m_pView));
