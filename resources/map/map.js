@@ -58,7 +58,8 @@ function fetchTexts() {
         placeNode: IDS.PLACENODE, placeMarkerTip: IDS.PLACEMARKERTIP, addressTip: IDS.ADDRESSTIP,
         addressLabel: IDS.ADDRESSLABEL, placeNotFound: IDS.PLACENOTFOUND,
         geocoderUnavailable: IDS.GEOCODERUNAVAILABLE, deleteEntry: IDS.BUTTON_DELETE,
-        closeNotice: IDS.CLOSENOTICE,
+        closeNotice: IDS.CLOSENOTICE, markerNode: IDS.MARKER_NODE, markerAggregation: IDS.MARKER_AGGREGATION,
+        markerWeak: IDS.MARKER_WEAK,
         legendTitle: IDS.LEGEND_TITLE, legendGood: IDS.LEGEND_GOOD, legendBad: IDS.LEGEND_BAD,
         legendUnused: IDS.LEGEND_UNUSED
     };

@@ -34,6 +34,12 @@ function showIcon(marker, name) {
     if (element) {
         element.dataset.icon = name;
         element.title = marker.options.title || '';
+        // A screen reader finds the node by its name and hears what it is.
+        var state = [marker.aggregation ? pageTexts.markerAggregation : pageTexts.markerNode];
+        if (name.indexOf('-hazard') >= 0)
+            state.push(pageTexts.markerWeak);
+        element.setAttribute('role', 'button');
+        element.setAttribute('aria-label', [marker.options.title || ''].concat(state).filter(Boolean).join(', '));
     }
 }
 

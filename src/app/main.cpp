@@ -1,4 +1,5 @@
 // Velora Studio: the planning tool's desktop program.
+#include <QAccessible>
 #include <QApplication>
 #include <QCommandLineParser>
 
@@ -53,6 +54,13 @@ int main(int argc, char* argv[])
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication qtApp(argc, argv);
+    // A screen reader sees the map page's markers only when the browser builds its accessibility
+    // tree, which it does on its own only for some readers; it is asked to whenever Qt's is on.
+    if (QAccessible::isActive() || qEnvironmentVariableIntValue("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") != 0) {
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (!flags.contains("--force-renderer-accessibility"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --force-renderer-accessibility").trimmed());
+    }
     CVeloraApp app;
     parser.process(qtApp);
     const QStringList files = parser.positionalArguments();

@@ -138,6 +138,14 @@ private slots:
         QCOMPARE(m_Tree.networkItems, 1);
         QCOMPARE(m_Tree.nodeItems, 1);
         QTRY_COMPARE(js("markers[0].options.title").toString(), QStringLiteral("Node_#0"));
+        // A screen reader finds the marker as a button named by its node and what it is, and
+        // nothing of the hidden delete question.
+        QTRY_COMPARE(js("markers[0].getElement().getAttribute('aria-label')").toString(),
+                     QStringLiteral("Node_#0, ")
+                         + QString::fromStdString(LoadLocalizedString(IDS_MARKER_NODE)));
+        QCOMPARE(js("markers[0].getElement().getAttribute('role')").toString(), QStringLiteral("button"));
+        QCOMPARE(js("getComputedStyle(document.getElementById('deleteDialog')).display").toString(),
+                 QStringLiteral("none"));
         QCOMPARE(js("map.getZoom()").toInt(), 20);
         // Later placements keep the zoom.
         js("map.setZoom(15); 0");

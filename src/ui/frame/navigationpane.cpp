@@ -1,5 +1,6 @@
 #include "ui/frame/navigationpane.h"
 
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QStackedWidget>
@@ -7,6 +8,49 @@
 #include <QVBoxLayout>
 
 #include "ui/app/uitext.h"
+
+namespace {
+
+// To a screen reader the category buttons are the pane's page tabs, the one in front selected,
+// not check boxes that happen to exclude each other.
+class CCategoryAccessible : public QAccessibleWidget {
+public:
+    explicit CCategoryAccessible(QWidget* button) : QAccessibleWidget(button, QAccessible::PageTab) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return button()->text().remove(QLatin1Char('&'));
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = false;
+        s.checked = false;
+        s.selectable = true;
+        s.selected = button()->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            button()->click();
+    }
+
+private:
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
+QAccessibleInterface* categoryButtonAccessible(const QString&, QObject* object)
+{
+    if (object && object->isWidgetType() && object->property("veloraCategoryButton").toBool())
+        return new CCategoryAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+} // namespace
 
 CNavigationPane::CNavigationPane(QWidget* parent)
     : QWidget(parent), m_pCaption(new QLabel(this)), m_pStack(new QStackedWidget(this)),
@@ -29,6 +73,11 @@ CNavigationPane::CNavigationPane(QWidget* parent)
     buttons->setSpacing(1);
     layout->addWidget(m_pButtons);
     m_pGroup->setExclusive(true);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(categoryButtonAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     connect(m_pGroup, &QButtonGroup::idClicked, this, [this](int id) { setActiveCategory(id); });
 }
 
@@ -37,6 +86,7 @@ int CNavigationPane::addCategory(QWidget* page, unsigned captionId, unsigned tip
     const int index = count();
     auto* button = new QToolButton(m_pButtons);
     button->setCheckable(true);
+    button->setProperty("veloraCategoryButton", true);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setMinimumHeight(28);

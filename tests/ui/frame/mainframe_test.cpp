@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include "engine/run/runnotifier.h"
 #include "engine/run/runstate.h"
@@ -199,6 +200,12 @@ private slots:
             walk(QAccessible::queryAccessibleInterface(view), names, view->metaObject()->className());
         }
         frame()->activateCategory(Category::Configuration);
+        for (QToolButton* category : frame()->navigationPane()->findChildren<QToolButton*>()) {
+            QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(category);
+            if (tab->role() != QAccessible::PageTab || tab->text(QAccessible::Name).isEmpty())
+                faults << QStringLiteral("category ") + category->text()
+                              + QStringLiteral(" is no named page tab");
+        }
         for (const QString& fault : faults)
             qWarning("%s", qPrintable(fault));
         QCOMPARE(faults.size(), 0);
