@@ -7,6 +7,7 @@
 #include "exchange/jsonwriter.h"
 #include "model/archive.h"
 #include "model/codepage.h"
+#include "model/networkvalues.h"
 #include "model/projectfile.h"
 #include "model/safefile.h"
 #include "model/veloradoc.h"
@@ -87,6 +88,10 @@ void describeNetwork(std::ostream& out, const CNetwork& network)
     if (emptySlots > 0)
         out << " and " << emptySlots << " empty slots";
     out << (network.m_bCurrent ? ", current" : "") << '\n';
+    const std::vector<ImplausibleValue> values = implausibleValues(network);
+    if (!values.empty())
+        out << "    values no network should carry: "
+            << describeImplausibleValues(network, values, visibleModelText, 20) << '\n';
 }
 
 struct InspectOptions {

@@ -6,6 +6,7 @@
 #include "analysis/calibrationfile.h"
 #include "analysis/difile.h"
 #include "cli/clicommand.h"
+#include "cli/projectinput.h"
 #include "cli/terminaltext.h"
 #include "engine/simulationinputs.h"
 #include "model/codepage.h"
@@ -20,6 +21,7 @@ void requirePlannableNetwork(const std::string& project, const CNetwork& network
     if (simulationObstacle(network) == SimulationObstacle::EmptyNodeSlots)
         throw CliFailure(ExitBadInput,
                          name + " has empty node slots; " + purpose + " needs a node in every slot");
+    refuseImplausibleValues(project, network);
     if (network.nodeCount() < 2)
         throw CliFailure(ExitBadInput, name + " has fewer than two nodes; " + purpose + " needs two or more");
 }

@@ -1,10 +1,12 @@
 #include "cli/projectinput.h"
 
 #include "cli/clicommand.h"
+#include "cli/terminaltext.h"
 #include "exchange/jsonwriter.h"
 #include "exchange/nodecolumns.h"
 #include "model/codepage.h"
 #include "model/fieldchecks.h"
+#include "model/networkvalues.h"
 #include "model/projectfile.h"
 #include "model/veloradoc.h"
 
@@ -35,6 +37,18 @@ void writeNetworkJson(JsonWriter& json, const CNetwork& network, const std::stri
     json.key("dataRate").value(network.m_nDataRate);
     json.key("frequencyBand").value(network.m_nFrequencyBand);
     json.key("current").value(network.m_bCurrent);
+    // Values the file holds but no network should carry, so that a script sees them too.
+    if (const std::vector<ImplausibleValue> values = implausibleValues(network); !values.empty()) {
+        json.key("implausibleValues").beginArray();
+        for (const ImplausibleValue& v : values) {
+            json.beginObject();
+            if (v.node >= 0)
+                json.key("node").value(v.node);
+            json.key("field").value(v.field).key("value").value(v.value).key("allowed").value(v.allowed);
+            json.endObject();
+        }
+        json.endArray();
+    }
     json.key("nodes").beginArray();
     for (const auto& node : network.m_Nodes) {
         if (!node) {
@@ -61,4 +75,13 @@ void writeNetworkJson(JsonWriter& json, const CNetwork& network, const std::stri
     }
     json.endArray();
     json.endObject();
+}
+
+void refuseImplausibleValues(const std::string& project, const CNetwork& network)
+{
+    const std::vector<ImplausibleValue> values = implausibleValues(network);
+    if (!values.empty())
+        throw CliFailure(ExitBadInput, project + ": network \"" + visibleModelText(network.m_strName)
+                                           + "\" holds values no network can be simulated with: "
+                                           + describeImplausibleValues(network, values, visibleModelText));
 }

@@ -15,3 +15,7 @@ CNetwork& openProjectNetwork(const std::string& path, const std::optional<std::s
 // A network as JSON, with its nodes and their metadata; text converted to UTF-8. `key` is the
 // name the project's networks map holds it under, or nullptr for a network without key.
 void writeNetworkJson(JsonWriter& json, const CNetwork& network, const std::string* key);
+
+// Refuses a network that holds values no network should carry, naming the first few by node and
+// field (CliFailure, exit status 2, naming the project).
+void refuseImplausibleValues(const std::string& project, const CNetwork& network);

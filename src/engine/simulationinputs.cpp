@@ -4,6 +4,7 @@
 
 #include "model/buildingtype.h"
 #include "model/network.h"
+#include "model/networkvalues.h"
 #include "model/worldposition.h"
 
 double bandwidthForBand(int frequencyBand)
@@ -32,6 +33,8 @@ SimulationObstacle simulationObstacle(const CNetwork& network)
         return SimulationObstacle::NoNodes;
     if (network.presentNodeCount() != network.nodeCount())
         return SimulationObstacle::EmptyNodeSlots;
+    if (!implausibleValues(network).empty())
+        return SimulationObstacle::ImplausibleValues;
     return SimulationObstacle::None;
 }
 
@@ -56,6 +59,11 @@ SimulationInputs buildSimulationInputs(const CNetwork& network, const ChannelPar
         throw std::runtime_error("Network has no nodes");
     case SimulationObstacle::EmptyNodeSlots:
         throw std::runtime_error("The network has empty node slots");
+    case SimulationObstacle::ImplausibleValues:
+        throw std::runtime_error(
+            "The network holds values no simulation can use: "
+            + describeImplausibleValues(network, implausibleValues(network),
+                                        [](std::string_view name) { return std::string(name); }));
     case SimulationObstacle::None:
         break;
     }

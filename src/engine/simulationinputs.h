@@ -27,7 +27,8 @@ double bandwidthForBand(int frequencyBand);
 double nodeAttenuation(int buildingType, int frequencyBand);
 // What keeps a network from being simulated. Node indices address the run's matrices, so an empty
 // slot cannot be passed over; every front end refuses such a network before a run starts.
-enum class SimulationObstacle { None, NoNodes, EmptyNodeSlots };
+// Values no network should carry (model/networkvalues.h) are refused by node and field.
+enum class SimulationObstacle { None, NoNodes, EmptyNodeSlots, ImplausibleValues };
 SimulationObstacle simulationObstacle(const CNetwork& network);
 // Indices of the nodes flagged as aggregation nodes, in node order.
 arma::urowvec aggregationNodeIndices(const CNetwork& network);

@@ -14,13 +14,12 @@
 #include "model/fieldchecks.h"
 #include "model/metadatafields.h"
 #include "model/network.h"
+#include "model/networkvalues.h"
 #include "model/safefile.h"
 #include "model/veloradoc.h"
 #include "model/worldposition.h"
 
 namespace {
-
-constexpr double kMaxLatitude = 85.05; // beyond it the map's projection is no longer usable
 
 // The exports' "index" column gives the order of the nodes, no field of theirs.
 bool isIndexHeader(std::string_view name)
@@ -176,7 +175,7 @@ private:
 
     void readPosition(CNetworkNode& node)
     {
-        const auto latitude = coordinate(NodeColumn::Latitude, kMaxLatitude);
+        const auto latitude = coordinate(NodeColumn::Latitude, kMaxMapLatitude);
         const auto longitude = coordinate(NodeColumn::Longitude, 180.0);
         if (!latitude || !longitude)
             return;

@@ -8,6 +8,7 @@ target_sources(velora_core PRIVATE
   model/network.cpp
   model/networkbounds.cpp
   model/networkrecord.cpp
+  model/networkvalues.cpp
   model/networksmap.cpp
   model/nodecoordinates.cpp
   model/projectfile.cpp

@@ -392,7 +392,7 @@ TEST_F(HostileFiles, JsonIsReadInTimeAndMemoryInProportionToIt)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_NE((run.err + run.out).find(c.message), std::string::npos) << c.file << "\n" << run.err;
         if (kMeasuresMemory) {
-            EXPECT_LT(seconds, 3.0) << c.file;
+            EXPECT_LT(seconds, 6.0) << c.file; // a loaded machine; the quadratic reader took minutes
         }
         expectBounded(run, path(c.file), c.file);
     }

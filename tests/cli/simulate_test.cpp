@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "clifixture.h"
@@ -139,5 +142,44 @@ TEST_F(SimulateCommand, ThreadCountChangesNothingInTheReport)
     for (const char* bad : {"0", "many", "5000", ""}) {
         EXPECT_EQ(run({"simulate", project, "--threads", bad}), ExitUsage) << bad;
         EXPECT_NE(m_Err.str().find("--threads takes a number of threads"), std::string::npos) << m_Err.str();
+    }
+}
+
+// Values a project file can hold but no network should carry: inspect names them, and every command
+// that would run on them refuses them by node and field instead of running.
+TEST_F(SimulateCommand, ValuesNoNetworkShouldCarryAreNamedAndRefused)
+{
+    struct Case {
+        std::function<void(CNetwork&)> spoil;
+        const char* named;
+    };
+    const Case cases[] = {
+        {[](CNetwork& n) { n.node(2)->m_dLatitude = std::nan(""); }, "node 2 \"Node_#2\": latitude nan"},
+        {[](CNetwork& n) { n.node(1)->m_dLatitude = 95.0; }, "latitude 95 is not within -85.05 to 85.05"},
+        {[](CNetwork& n) { n.node(1)->m_dLongitude = -180.5; }, "longitude -180.5 is not within -180 to 180"},
+        {[](CNetwork& n) { n.node(3)->m_dWorldX = INFINITY; }, "node 3 \"Node_#3\": world position inf"},
+        {[](CNetwork& n) { n.node(0)->m_nBuildingType = 7; }, "building type 7 is not within 0 to 4"},
+        {[](CNetwork& n) { n.node(0)->m_nBuildingType = -1; }, "building type -1"},
+        {[](CNetwork& n) { n.m_nMinAggNodes = 2147483647; }, "minAggNodes 2147483647 is not within 1 to 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        CVeloraDoc doc;
+        OnOpenDocument(doc, writeTown(6, 2));
+        c.spoil(*doc.GetCurrentNetwork());
+        OnSaveDocument(doc, path("spoilt.rfp"));
+        std::ofstream(path("dag.csv")) << "1;0;\n2;1;1/128;\n";
+
+        EXPECT_EQ(run({"inspect", path("spoilt.rfp")}), ExitDone) << m_Err.str();
+        EXPECT_NE(m_Out.str().find(c.named), std::string::npos) << m_Out.str();
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"simulate", path("spoilt.rfp")},
+              {"suggest", path("spoilt.rfp")},
+              {"compare", path("spoilt.rfp"), path("dag.csv")}}) {
+            EXPECT_EQ(run(command), ExitBadInput) << command[0];
+            EXPECT_NE(m_Err.str().find("holds values no network can be simulated with: "), std::string::npos)
+                << command[0] << ": " << m_Err.str();
+            EXPECT_NE(m_Err.str().find(c.named), std::string::npos) << command[0] << ": " << m_Err.str();
+        }
     }
 }

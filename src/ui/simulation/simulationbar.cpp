@@ -8,6 +8,8 @@
 #include "display/resultdisplay.h"
 #include "engine/run/runstate.h"
 #include "engine/simulationinputs.h"
+#include "model/codepage.h"
+#include "model/networkvalues.h"
 #include "model/safefile.h"
 #include "model/veloradoc.h"
 #include "results/resultsfile.h"
@@ -123,6 +125,13 @@ void CSimulationBar::OnStart()
 {
     CNetwork* network = m_Doc.existingCurrentNetwork();
     const SimulationObstacle obstacle = network ? simulationObstacle(*network) : SimulationObstacle::NoNodes;
+    if (obstacle == SimulationObstacle::ImplausibleValues) {
+        const std::string values =
+            describeImplausibleValues(*network, implausibleValues(*network), cp1252ToUtf8);
+        prompts::message(
+            this, uiText(IDS_IMPLAUSIBLEVALUES).replace(QLatin1String("%s"), QString::fromStdString(values)));
+        return;
+    }
     if (obstacle != SimulationObstacle::None || !m_StartRun) {
         prompts::message(
             this, uiText(obstacle == SimulationObstacle::EmptyNodeSlots ? IDS_EMPTYNODESLOTS : IDS_NONODES));

@@ -145,6 +145,25 @@ private slots:
         QVERIFY(!pane.findChild<QPushButton*>("start")->isEnabled());
     }
 
+    // A value no network should carry is named by node and field, and no run starts.
+    void startRefusesValuesNoNetworkShouldCarry()
+    {
+        CVeloraDoc doc;
+        CNetwork& network = *doc.GetCurrentNetwork();
+        doc.AddNode(network, 0, 47.0, 8.0, 133.0, 90.0);
+        doc.AddNode(network, 1, 47.001, 8.0, 133.0, 89.99)->m_nBuildingType = 7;
+        CSimulationBar pane(doc);
+        bool started = false;
+        pane.setRunStarter([&](CNetwork&) { return started = true; });
+        prompts::clearShownTexts();
+        pane.OnStart();
+        QCOMPARE(
+            prompts::shownTexts(),
+            QStringList{QStringLiteral("The network holds values no network can be simulated with: node 1 "
+                                       "\"Node_#1\": building type 7 is not within 0 to 4")});
+        QVERIFY(!started);
+    }
+
     // The pane says which channel model the run started last used, in the current language.
     void channelModelOfTheLastRun()
     {
