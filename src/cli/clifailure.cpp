@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "cli/terminaltext.h"
 #include "exchange/jsonwriter.h"
+#include "model/visibletext.h"
 
 void reportFailure(const char* command, const CliFailureReport& failure, bool json, std::ostream& out,
                    std::ostream& err)

@@ -7,11 +7,11 @@
 #include "cli/clicommand.h"
 #include "cli/planinput.h"
 #include "cli/projectinput.h"
-#include "cli/terminaltext.h"
 #include "common/figuretext.h"
 #include "model/buildingtype.h"
 #include "model/network.h"
 #include "model/veloradoc.h"
+#include "model/visibletext.h"
 #include "strings/localizedstring.h"
 
 namespace {

@@ -11,13 +11,13 @@
 #include "cli/clicommand.h"
 #include "cli/planinput.h"
 #include "cli/projectinput.h"
-#include "cli/terminaltext.h"
 #include "common/figuretext.h"
 #include "exchange/jsonwriter.h"
 #include "model/codepage.h"
 #include "model/fieldchecks.h"
 #include "model/network.h"
 #include "model/veloradoc.h"
+#include "model/visibletext.h"
 #include "results/resultsfile.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "cli/clicommand.h"
 #include "cli/planinput.h"
 #include "cli/projectinput.h"
-#include "cli/terminaltext.h"
 #include "exchange/jsonwriter.h"
 #include "model/veloradoc.h"
+#include "model/visibletext.h"
 #include "strings/localizedstring.h"
 
 namespace {

@@ -2,12 +2,12 @@
 #include <ostream>
 
 #include "cli/clicommand.h"
-#include "cli/terminaltext.h"
 #include "exchange/buildingtypelabels.h"
 #include "exchange/nodeimport.h"
 #include "model/projectfile.h"
 #include "model/safefile.h"
 #include "model/veloradoc.h"
+#include "model/visibletext.h"
 #include "strings/xmldbase.h"
 
 namespace {

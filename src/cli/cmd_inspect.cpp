@@ -3,7 +3,6 @@
 
 #include "cli/clicommand.h"
 #include "cli/projectinput.h"
-#include "cli/terminaltext.h"
 #include "exchange/jsonwriter.h"
 #include "model/archive.h"
 #include "model/codepage.h"
@@ -11,6 +10,7 @@
 #include "model/projectfile.h"
 #include "model/safefile.h"
 #include "model/veloradoc.h"
+#include "model/visibletext.h"
 #include "results/resultsfile.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "cli/clicommand.h"
 #include "cli/planinput.h"
 #include "cli/projectinput.h"
-#include "cli/terminaltext.h"
 #include "engine/fast/fastengine.h"
 #include "engine/parallel.h"
 #include "engine/robustness.h"
@@ -24,6 +23,7 @@
 #include "model/projectfile.h"
 #include "model/safefile.h"
 #include "model/veloradoc.h"
+#include "model/visibletext.h"
 #include "results/resultsfile.h"
 
 namespace {

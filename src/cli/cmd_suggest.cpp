@@ -8,7 +8,6 @@
 #include "cli/clicommand.h"
 #include "cli/planinput.h"
 #include "cli/projectinput.h"
-#include "cli/terminaltext.h"
 #include "engine/robustness.h"
 #include "engine/simulationinputs.h"
 #include "exchange/jsonwriter.h"
@@ -16,6 +15,7 @@
 #include "model/codepage.h"
 #include "model/network.h"
 #include "model/veloradoc.h"
+#include "model/visibletext.h"
 #include "strings/localizedstring.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include "analysis/difile.h"
 #include "cli/clicommand.h"
 #include "cli/projectinput.h"
-#include "cli/terminaltext.h"
 #include "engine/simulationinputs.h"
 #include "model/codepage.h"
 #include "model/fieldchecks.h"
 #include "model/network.h"
 #include "model/safefile.h"
+#include "model/visibletext.h"
 #include "results/resultsnetwork.h"
 
 void requirePlannableNetwork(const std::string& project, const CNetwork& network, const std::string& purpose)

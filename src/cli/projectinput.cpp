@@ -1,7 +1,6 @@
 #include "cli/projectinput.h"
 
 #include "cli/clicommand.h"
-#include "cli/terminaltext.h"
 #include "exchange/jsonwriter.h"
 #include "exchange/nodecolumns.h"
 #include "model/codepage.h"
@@ -9,6 +8,7 @@
 #include "model/networkvalues.h"
 #include "model/projectfile.h"
 #include "model/veloradoc.h"
+#include "model/visibletext.h"
 
 CNetwork& openProjectNetwork(const std::string& path, const std::optional<std::string>& networkName,
                              CVeloraDoc& doc)

@@ -20,12 +20,25 @@ std::string replaced(std::string text, char from, char to)
     return text;
 }
 
-std::string field(std::string text)
+// A value as the tab-separated file can hold it: a break or tab would start a new field or line,
+// so it becomes a blank; other control characters (ESC, BEL, NUL) are shown as "\xNN".
+std::string field(std::string_view text)
 {
-    for (char& c : text)
-        if (c == '\t' || c == '\r' || c == '\n')
-            c = ' ';
-    return text + '\t';
+    static const char* const hex = "0123456789abcdef";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\t' || c == '\r' || c == '\n') {
+            out += ' ';
+        } else if (byte < 0x20 || byte == 0x7F) {
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out + '\t';
 }
 
 std::string upper(std::string text)

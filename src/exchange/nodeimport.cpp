@@ -17,6 +17,7 @@
 #include "model/networkvalues.h"
 #include "model/safefile.h"
 #include "model/veloradoc.h"
+#include "model/visibletext.h"
 #include "model/worldposition.h"
 
 namespace {
@@ -33,9 +34,10 @@ bool isExportColumn(std::string_view name)
     return isIndexHeader(name) || equalsNoCase(std::string(trimCell(name)), "hazard");
 }
 
+// A cell in a message: control characters shown as "\xNN", so that a table cannot drive a terminal.
 std::string quoted(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    return "\"" + visibleText(text) + "\"";
 }
 
 // How a message names a control character of a cell; the character itself would be invisible.

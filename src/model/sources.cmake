@@ -15,4 +15,5 @@ target_sources(velora_core PRIVATE
   model/safefile.cpp
   model/veloradoc.cpp
   model/versionheader.cpp
+  model/visibletext.cpp
   model/worldposition.cpp)

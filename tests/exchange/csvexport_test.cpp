@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "exchange/csvexport.h"
+#include "exchange/metadataexport.h"
 #include "exchange/nodeimport.h"
 #include "model/fieldchecks.h"
 #include "model/veloradoc.h"
@@ -73,4 +76,28 @@ TEST(CsvExport, ExportsProjectNodesWithoutLosingPackedValues)
     EXPECT_NE(csv.find("\r\nNode_#0,47.5,8.25,0,0,1,,Meier,,,,,Mobile:1;Email:a@b.de,,\r\n"),
               std::string::npos)
         << csv;
+}
+
+// Control characters in names and metadata reach no file raw: the table shows them as "\xNN" and
+// imports back, the metadata file keeps one line per node.
+TEST(CsvExport, ControlCharactersAreWrittenAsTheFormatsCanHoldThem)
+{
+    CVeloraDoc doc;
+    CNetwork& network = *doc.GetCurrentNetwork();
+    CNetworkNode& node = *doc.AddNode(network, 0, 47.0, 8.0, 133.0, 90.0);
+    node.m_strName = std::string("A\x1b[31m\x07\0", 8);
+    node.m_MetaData.SetAt(kMetaKeyCustomerId, "K\t7\n");
+    const std::string csv = exportNodesCsv(network);
+    EXPECT_NE(csv.find("A\\x1b[31m\\x07\\x00"), std::string::npos) << csv;
+    CVeloraDoc second;
+    const CNetwork& imported = importFresh(second, csv);
+    ASSERT_EQ(imported.nodeCount(), 1);
+    EXPECT_EQ(imported.node(0)->m_strName, "A\\x1b[31m\\x07\\x00");
+    EXPECT_EQ(imported.node(0)->m_MetaData.value(kMetaKeyCustomerId), "K\\x097\\x0a");
+
+    const std::string metadata = metadataExportText(network);
+    EXPECT_EQ(metadata.substr(metadata.find('\n') + 1,
+                              metadata.find('\t', metadata.find('\n')) - metadata.find('\n') - 1),
+              "A\\x1b[31m\\x07\\x00");
+    EXPECT_EQ(std::count(metadata.begin(), metadata.end(), '\n'), 2);
 }

@@ -97,6 +97,8 @@ TEST(NodeImport, EveryBadRowIsReportedAndNothingIsTaken)
         {"47,180.5,A", "longitude 180.5 is outside -180 to 180"},
         {"47,8,A,garage", "unknown building type \"garage\""},
         {"47,8,A,5", "unknown building type \"5\""},
+        {"47,8,A,\x1b[2J\x07",
+         "unknown building type \"\\x1b[2J\\x07\""}, // a message cannot drive the terminal
         {"47,8,A,,maybe", "aggregation \"maybe\" is not 1/0, yes/no, ja/nein or true/false"},
         {"47,8,A,,,12a", "serial number \"12a\" is not a whole number from 0 to 4294967295"},
         {"47,8,A,,,99999999999", "serial number \"99999999999\" is not a whole number from 0 to 4294967295"},

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-// Text for the terminal with every control character shown as "\xNN" (NN its code in hexadecimal),
+// Text for messages with every control character shown as "\xNN" (NN its code in hexadecimal),
 // so that names from a file cannot move the cursor, ring the bell or retitle the window. Line feeds
 // and tabs are controls too: a one-line report stays one line.
 std::string visibleText(std::string_view utf8);

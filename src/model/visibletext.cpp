@@ -1,4 +1,4 @@
-#include "cli/terminaltext.h"
+#include "model/visibletext.h"
 
 #include "model/codepage.h"
 
