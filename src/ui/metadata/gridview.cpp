@@ -61,6 +61,7 @@ CGridView::CGridView(CVeloraDoc& doc, QWidget* parent)
 {
     m_pTitle->setObjectName(QStringLiteral("title"));
     m_pTable->setObjectName(QStringLiteral("grid"));
+    m_pTable->setTabKeyNavigation(false); // Tab leaves the grid, the arrows move within it
     m_pTable->verticalHeader()->hide();
     m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pTable->setItemDelegate(new CGridDelegate(this));

@@ -86,6 +86,7 @@ CMetaDataView::CMetaDataView(CVeloraDoc& doc, QWidget* parent)
     m_pContacts->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pContacts->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pContacts->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pContacts->setTabKeyNavigation(false); // Tab leaves the table, the arrows move within it
     m_pContacts->setShowGrid(true);
     m_pContacts->verticalHeader()->hide();
     m_pContacts->setColumnWidth(0, 150);

@@ -1,6 +1,7 @@
 #include <atomic>
 #include <functional>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QMenu>
 #include <QRegularExpression>
@@ -153,6 +154,10 @@ private slots:
         // The Language menu has its mnemonic and offers every language of the texts.
         QVERIFY(frame()->findChild<QMenu*>(QStringLiteral("LANGUAGE"))->title().contains(QLatin1Char('&')));
         QCOMPARE(frame()->action("FRANCAIS")->text(), QStringLiteral("French"));
+        // Tab leaves every table and list; the arrows move within them.
+        for (QAbstractItemView* view : frame()->findChildren<QAbstractItemView*>())
+            if (view->isVisibleTo(frame()) || view->objectName() == QLatin1String("contacts"))
+                QVERIFY2(!view->tabKeyNavigation(), qPrintable(view->objectName()));
         // A manual that is not installed is said, not silently skipped.
         prompts::clearShownTexts();
         frame()->action("HELP_DOC")->trigger();
