@@ -63,16 +63,23 @@ void CTileRenderer::ClearLinks()
 QString CTileRenderer::RenderTile(int x, int y, int zoom) const
 {
     const linkBounds& b = m_LinkBounds;
-    if (b.Width <= FLT_EPSILON || b.Height <= FLT_EPSILON)
+    const int count = m_StoredLinks.GetSize();
+    if (count == 0)
         return {};
 
-    // The nodes' box in world pixels, from its north-west and south-east corners.
+    // The nodes' box in world pixels, from its north-west and south-east corners, grown by half the
+    // widest pen: a line along its edge is drawn whole, and nodes on one latitude or one longitude
+    // (a box without height or width) still get their links.
     const PointF southEast = ProjectToPixels(b.Y, b.X + b.Width, zoom);
     const PointF northWest = ProjectToPixels(b.Y + b.Height, b.X, zoom);
-    float left = northWest.x;
-    float top = northWest.y;
-    float right = left + std::fabs(southEast.x - northWest.x);
-    float bottom = top + std::fabs(southEast.y - northWest.y);
+    float pen = 1.0F;
+    for (int i = 0; i < count; ++i)
+        pen = std::max(pen, static_cast<float>(m_StoredLinks[i].strokeWeight));
+    const float margin = pen / 2.0F + 1.0F;
+    float left = northWest.x - margin;
+    float top = northWest.y - margin;
+    float right = northWest.x + std::fabs(southEast.x - northWest.x) + margin;
+    float bottom = northWest.y + std::fabs(southEast.y - northWest.y) + margin;
 
     const float tileLeft = static_cast<float>(x) * kTileSize;
     const float tileTop = static_cast<float>(y) * kTileSize;
@@ -87,7 +94,6 @@ QString CTileRenderer::RenderTile(int x, int y, int zoom) const
     image.fill(Qt::transparent);
 
     // Unused (grey) links first, so that the coloured ones lie on top.
-    const int count = m_StoredLinks.GetSize();
     std::vector<StrokeColour> colours;
     std::vector<int> order;
     colours.reserve(static_cast<size_t>(count));

@@ -27,8 +27,8 @@ public:
     const CVXDrawLinkArray& storedLinks() const { return m_StoredLinks; }
     const linkBounds& bounds() const { return m_LinkBounds; }
 
-    // The tile (x, y) at `zoom` as base64 PNG text without line breaks, or empty when the tile
-    // lies outside the nodes' rectangle, the rectangle is degenerate or encoding fails.
+    // The tile (x, y) at `zoom` as base64 PNG text without line breaks, or empty when no links are
+    // stored, the tile lies outside the nodes' rectangle (grown by the widest pen) or encoding fails.
     QString RenderTile(int x, int y, int zoom) const;
 
 private:

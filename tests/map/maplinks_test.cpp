@@ -62,6 +62,42 @@ private slots:
         QTRY_VERIFY(js("document.querySelectorAll('.leaflet-overlay-pane img').length").toInt() > 0);
     }
 
+    // Nodes on one latitude, on one longitude or two on one spot span a box without height or
+    // width; the page still gets tiles with their links. A single node has nothing to draw.
+    void degenerateLayoutsDrawTheirLinks_data()
+    {
+        QTest::addColumn<QList<QPointF>>("positions");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("one latitude") << QList<QPointF>{{50.0, 8.0}, {50.0, 8.003}, {50.0, 8.006}} << true;
+        QTest::newRow("one longitude") << QList<QPointF>{{50.0, 8.0}, {50.003, 8.0}, {50.006, 8.0}} << true;
+        QTest::newRow("two on one spot") << QList<QPointF>{{50.0, 8.0}, {50.0, 8.0}, {50.0, 8.006}} << true;
+        QTest::newRow("one node") << QList<QPointF>{{50.0, 8.0}} << false;
+    }
+
+    void degenerateLayoutsDrawTheirLinks()
+    {
+        QFETCH(QList<QPointF>, positions);
+        QFETCH(bool, drawn);
+        startOver();
+        m_pView->ClearLinks();
+        place(positions);
+        js("map.setView([50.002, 8.002], 15); 0");
+        auto request = std::make_shared<DrawLinksRequest>();
+        for (qsizetype i = 0; i < positions.size(); ++i)
+            for (qsizetype j = i + 1; j < positions.size(); ++j)
+                request->links->Add({positions[i].x(), positions[i].y(), positions[j].x(), positions[j].y(),
+                                     "#00ff00", 1.0, 3.0});
+        m_pView->OnShowLinks(request, computeLinkBounds(&network()));
+        const QString tiles = QStringLiteral("document.querySelectorAll('.leaflet-overlay-pane "
+                                             "img[src^=\"data:image/png;base64,\"]').length");
+        if (drawn) {
+            QTRY_VERIFY(js(tiles).toInt() > 0);
+        } else {
+            letPageRun(500);
+            QCOMPARE(js(tiles).toInt(), 0);
+        }
+    }
+
     void overlayTilesAreNormalised()
     {
         QCOMPARE(js("normaliseTileCoord(0, -1, 2)"), QVariant());

@@ -37,27 +37,55 @@ private slots:
 
     void refusesTilesWithoutAnything_data()
     {
-        QTest::addColumn<float>("width");
-        QTest::addColumn<float>("height");
+        QTest::addColumn<bool>("withLinks");
         QTest::addColumn<int>("tileOffset");
-        QTest::newRow("zero width (one longitude)") << 0.0f << 1.0f << 0;
-        QTest::newRow("zero height (one latitude)") << 1.0f << 0.0f << 0;
-        QTest::newRow("outside the node box") << 1.0f << 1.0f << 3;
+        QTest::newRow("no links") << false << 0;
+        QTest::newRow("outside the node box") << true << 3;
     }
 
     void refusesTilesWithoutAnything()
     {
-        QFETCH(float, width);
-        QFETCH(float, height);
+        QFETCH(bool, withLinks);
         QFETCH(int, tileOffset);
         CTileRenderer renderer;
         CVXDrawLinkArray links;
-        links.Add(line(50.0, 10.0, 51.0, 11.0, "#00ff00", 2.0));
-        renderer.StoreLinks(links, linkBounds{10.0f, 50.0f, width, height});
+        if (withLinks)
+            links.Add(line(50.0, 10.0, 51.0, 11.0, "#00ff00", 2.0));
+        renderer.StoreLinks(links, linkBounds{10.0f, 50.0f, 1.0f, 1.0f});
         const auto p = CTileRenderer::ProjectToPixels(50.5, 10.5, 8);
         const int x = static_cast<int>(p.x / 256) + tileOffset;
         const int y = static_cast<int>(p.y / 256);
         QVERIFY(renderer.RenderTile(x, y, 8).isEmpty());
+    }
+
+    // Nodes on one latitude or one longitude have a box without height or width; their links are
+    // drawn all the same, also when the line runs along the tile's edge of the box.
+    void drawsLinksOfCollinearNodes_data()
+    {
+        QTest::addColumn<double>("lat2");
+        QTest::addColumn<double>("lng2");
+        QTest::newRow("one latitude") << 50.0 << 10.02;
+        QTest::newRow("one longitude") << 50.02 << 10.0;
+    }
+
+    void drawsLinksOfCollinearNodes()
+    {
+        QFETCH(double, lat2);
+        QFETCH(double, lng2);
+        CTileRenderer renderer;
+        CVXDrawLinkArray links;
+        links.Add(line(50.0, 10.0, lat2, lng2, "#00ff00", 3.0));
+        renderer.StoreLinks(links, linkBounds{10.0f, 50.0f, static_cast<float>(lng2 - 10.0),
+                                              static_cast<float>(lat2 - 50.0)});
+        const int zoom = 14;
+        const auto middle = CTileRenderer::ProjectToPixels((50.0 + lat2) / 2, (10.0 + lng2) / 2, zoom);
+        const int tileX = static_cast<int>(middle.x / 256);
+        const int tileY = static_cast<int>(middle.y / 256);
+        const QImage tile = decodeTile(renderer.RenderTile(tileX, tileY, zoom));
+        QVERIFY(!tile.isNull());
+        QCOMPARE(tile.pixelColor(static_cast<int>(middle.x) - tileX * 256,
+                                 static_cast<int>(middle.y) - tileY * 256),
+                 QColor(0x00, 0xff, 0x00));
     }
 
     // A grey unused link crossed by a coloured one: the coloured one is on top, each line has
