@@ -9,6 +9,7 @@
 #include "cli/clicommand.h"
 #include "cli/planinput.h"
 #include "cli/projectinput.h"
+#include "cli/robustnesssummary.h"
 #include "engine/fast/fastengine.h"
 #include "engine/parallel.h"
 #include "engine/robustness.h"
@@ -176,9 +177,7 @@ void writeSummary(std::ostream& out, const RunReport& r)
     out << "network \"" << visibleModelText(r.network.m_strName) << "\": " << r.network.nodeCount()
         << " nodes, aggregation candidates " << joined(r.flagged)
         << (r.run.channel() ? ", calibrated channel model" : "") << '\n';
-    out << "minimal cut: " << r.cut.size() << " edges, "
-        << (r.cut.size() >= robustDegree ? "robust" : "not robust") << "; weak nodes: " << joined(r.weak)
-        << '\n';
+    out << robustnessSummary({r.cut, r.weak}, r.network);
     if (outcome.backToPlanning) {
         out << "stopped at the robustness warning (back to planning): no results\n";
         return;

@@ -4,10 +4,12 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "analysis/layoutcut.h"
 #include "analysis/repairsuggestions.h"
 #include "cli/clicommand.h"
 #include "cli/planinput.h"
 #include "cli/projectinput.h"
+#include "cli/robustnesssummary.h"
 #include "engine/robustness.h"
 #include "engine/simulationinputs.h"
 #include "exchange/jsonwriter.h"
@@ -89,8 +91,9 @@ std::string robustness(std::size_t cut)
 
 void writeSummary(std::ostream& out, const CNetwork& network, const RepairPlan& plan)
 {
-    out << "network \"" << visibleModelText(network.m_strName) << "\": minimal cut "
-        << robustness(plan.minimalCutBefore) << '\n';
+    const LayoutCut layout = layoutCutOf(network);
+    out << "network \"" << visibleModelText(network.m_strName) << "\":\n"
+        << robustnessSummary({layout.cut, weakNodes(layout.linkMetrics, layout.cut.size())}, network);
     if (plan.robustBefore()) {
         out << "the layout is robust: nothing to change\n";
         return;

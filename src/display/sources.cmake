@@ -9,4 +9,5 @@ target_sources(velora_core PRIVATE
   display/planningreport.cpp
   display/repairdisplay.cpp
   display/resultdisplay.cpp
-  display/resultstepping.cpp)
+  display/resultstepping.cpp
+  display/robustnesstext.cpp)

@@ -57,8 +57,9 @@ bool CheckRobustness(const arma::mat& linkMetrics, const CutEdgeList& cut,
 
     // Reset first, so that an answer given the instant the pane appears is not lost.
     g_warningAnswerEvent.Reset();
-    notifier.showRobustnessWarning();
-    notifier.clearOutputPane();
+    const RobustnessVerdict verdict{cut, weak};
+    notifier.showRobustnessWarning(verdict);
+    notifier.showRobustnessOutput(verdict);
 
     // The first request resets the aggregation markers and removes every hazard mark.
     auto reset = std::make_shared<DrawLinksRequest>();

@@ -13,6 +13,12 @@ arma::uword goodLinkCount(const arma::mat& linkMetrics, arma::uword i);
 // Nodes with fewer than robustDegree good links or exactly as many as the cut has edges, ascending.
 std::vector<arma::uword> weakNodes(const arma::mat& linkMetrics, arma::uword cutSize);
 
+// The verdict of the robustness check: the minimal cut found and its weak nodes (weakNodes).
+struct RobustnessVerdict {
+    CutEdgeList cut;
+    std::vector<arma::uword> weakNodes;
+};
+
 // Node positions in degrees, for showing the good links on the map.
 struct NodeDegrees {
     const arma::vec& latitudes;

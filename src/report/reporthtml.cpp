@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/linkcolour.h"
+#include "display/robustnesstext.h"
 #include "engine/driver.h"
 #include "engine/robustness.h"
 #include "model/buildingtype.h"
@@ -261,21 +262,18 @@ QString robustnessSection(const CPlanningReport& report)
     if (!report.robustness)
         return html + QStringLiteral("<p>%1</p>\n").arg(text(IDS_REPORT_NOTJUDGED).toHtmlEscaped());
     const CPlanningReport::Robustness& r = *report.robustness;
-    html +=
-        QStringLiteral("<p>%1 %2</p>\n")
-            .arg(text(IDS_REPORT_CUTSIZE, static_cast<int>(r.minimalCutSize)).toHtmlEscaped(),
-                 text(r.robust() ? IDS_REPORT_ROBUST : IDS_REPORT_NOTROBUST, static_cast<int>(robustDegree))
-                     .toHtmlEscaped());
-    QStringList edges;
-    for (const auto& [j, i] : r.cutEdges)
-        edges << QStringLiteral("%1 &ndash; %2")
-                     .arg(nodeName(report, static_cast<int>(j)), nodeName(report, static_cast<int>(i)));
-    html +=
-        QStringLiteral("<h2>%1</h2>\n<p>%2</p>\n")
-            .arg(text(IDS_REPORT_CUTEDGES).toHtmlEscaped(),
-                 edges.isEmpty() ? text(IDS_REPORT_NONE).toHtmlEscaped() : edges.join(QStringLiteral("; ")));
-    html += QStringLiteral("<h2>%1</h2>\n<p>%2</p>\n")
-                .arg(text(IDS_REPORT_WEAKNODES).toHtmlEscaped(), nodeNames(report, r.weakNodes));
+    // The words of the warning pane and the command-line tool.
+    RobustnessVerdict verdict{r.cutEdges, {}};
+    for (int node : r.weakNodes)
+        verdict.weakNodes.push_back(static_cast<arma::uword>(node));
+    const auto name = [&report](arma::uword index) {
+        return index < report.nodes.size() ? report.nodes[index].name : std::to_string(index);
+    };
+    std::string lines;
+    for (const COutputEntry& line : robustnessLines(verdict, name, localizedText))
+        lines += line.render(localizedText);
+    for (const QString& line : QString::fromStdString(lines).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        html += QStringLiteral("<p>%1</p>\n").arg(line.toHtmlEscaped());
     if (r.repairs)
         html += repairsPart(report, *r.repairs);
     return html;

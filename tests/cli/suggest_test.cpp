@@ -96,7 +96,12 @@ TEST_F(SuggestCommand, TextNamesEveryChangeAndMaxChangesLimitsThem)
     const std::string project = writeTown(40, 2200);
     ASSERT_EQ(run({"suggest", project, "--max-changes", "1"}), ExitDone) << m_Err.str();
     const std::string text = m_Out.str();
-    EXPECT_EQ(text.rfind("network \"Town\": minimal cut 0 edges, not robust\n  1. ", 0), 0u) << text;
+    // The verdict in the words of the window: the cut found, what robust means, the weak nodes.
+    EXPECT_EQ(text.rfind("network \"Town\":\nMinimal cut found: no good link.", 0), 0u) << text;
+    EXPECT_NE(text.find("at least 5 good links (link metric below 2) across any cut"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("This layout is not robust.\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(".\n  1. "), std::string::npos) << text;
     EXPECT_EQ(text.find("  2. "), std::string::npos) << text;
     EXPECT_NE(text.find("after 1 change: minimal cut "), std::string::npos) << text;
 }

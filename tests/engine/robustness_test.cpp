@@ -38,18 +38,22 @@ struct Recorded {
     std::vector<std::optional<linkBounds>> bounds;
     std::vector<std::string> order;
     CutEdgeList cut;
+    RobustnessVerdict warned;
+    RobustnessVerdict explained;
 };
 
 CCallbackRunNotifier recordingNotifier(Recorded& r, bool answer)
 {
     CCallbackRunNotifier n;
-    n.onShowRobustnessWarning = [&r] {
+    n.onShowRobustnessWarning = [&r](const RobustnessVerdict& verdict) {
         EXPECT_FALSE(g_warningAnswerEvent.IsSet());
         ++r.warnings;
+        r.warned = verdict;
         r.order.push_back("warning");
     };
-    n.onClearOutputPane = [&r] {
+    n.onShowRobustnessOutput = [&r](const RobustnessVerdict& verdict) {
         ++r.clearedOutput;
+        r.explained = verdict;
         r.order.push_back("output");
     };
     n.onShowLinks = [&r](DrawLinksRequestPtr req, std::optional<linkBounds> b) {
@@ -104,6 +108,11 @@ TEST(Robustness, FiveMeshedNodesWarnAndMarkEveryNode)
     EXPECT_EQ(r.cut.size(), 4u);
     EXPECT_EQ(r.order, (std::vector<std::string>{"warning", "output", "links", "links", "wait", "answered",
                                                  "clear", "busy"}));
+    // The pane and the output pane are told the same verdict: the cut and the weak nodes.
+    EXPECT_EQ(r.warned.cut, r.cut);
+    EXPECT_EQ(r.warned.weakNodes, (std::vector<arma::uword>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(r.explained.cut, r.cut);
+    EXPECT_EQ(r.explained.weakNodes, r.warned.weakNodes);
     ASSERT_EQ(r.requests.size(), 2u);
     const DrawLinksRequest& reset = *r.requests[0];
     EXPECT_TRUE(reset.links->IsEmpty());

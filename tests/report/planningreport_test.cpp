@@ -171,7 +171,7 @@ private slots:
 
         // The figures of the run, as `velora simulate --json` gives them.
         const int cut = m_Simulated.value(QStringLiteral("minimalCutSize")).toInt();
-        QVERIFY(all.contains(QStringLiteral("The minimal cut has %1 edges.").arg(cut)));
+        QVERIFY(all.contains(QStringLiteral("Minimal cut found: %1 good links").arg(cut)));
         for (const QJsonValue row : m_Simulated.value(QStringLiteral("results")).toArray()) {
             const QJsonObject r = row.toObject();
             const double queue = r.value(QStringLiteral("finalLongestQueue")).toDouble();

@@ -1,5 +1,7 @@
 #include "engine/run/callbacknotifier.h"
 
+#include "engine/robustness.h"
+
 namespace {
 
 template <typename F, typename... Args> void callIfSet(const F& callback, Args&&... args)
@@ -26,9 +28,9 @@ void CCallbackRunNotifier::reportProgress(int percent)
 {
     callIfSet(onProgress, percent);
 }
-void CCallbackRunNotifier::showRobustnessWarning()
+void CCallbackRunNotifier::showRobustnessWarning(const RobustnessVerdict& verdict)
 {
-    callIfSet(onShowRobustnessWarning);
+    callIfSet(onShowRobustnessWarning, verdict);
 }
 void CCallbackRunNotifier::warningAnswered()
 {
@@ -38,9 +40,9 @@ void CCallbackRunNotifier::backToPlanning()
 {
     callIfSet(onBackToPlanning);
 }
-void CCallbackRunNotifier::clearOutputPane()
+void CCallbackRunNotifier::showRobustnessOutput(const RobustnessVerdict& verdict)
 {
-    callIfSet(onClearOutputPane);
+    callIfSet(onShowRobustnessOutput, verdict);
 }
 void CCallbackRunNotifier::showError(const std::string& text)
 {

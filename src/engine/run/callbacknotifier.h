@@ -13,11 +13,11 @@ public:
     std::function<void(DrawLinksRequestPtr, std::optional<linkBounds>)> onShowLinks;
     std::function<void()> onClearLinks;
     std::function<void(int)> onProgress;
-    std::function<void()> onShowRobustnessWarning;
+    std::function<void(const RobustnessVerdict&)> onShowRobustnessWarning;
     std::function<void()> onWarningAnswered;
     std::function<bool()> onWaitForWarningAnswer;
     std::function<void()> onBackToPlanning;
-    std::function<void()> onClearOutputPane;
+    std::function<void(const RobustnessVerdict&)> onShowRobustnessOutput;
     std::function<AggNodeChoice()> onAskForAggregationNode;
     std::function<void(const std::string&)> onShowError;
     std::function<void(const ResultsTable&, const arma::mat&, const CutEdgeList&)> onDeliverResults;
@@ -28,11 +28,11 @@ public:
     void showLinks(DrawLinksRequestPtr request, std::optional<linkBounds> bounds) override;
     void clearLinks() override;
     void reportProgress(int percent) override;
-    void showRobustnessWarning() override;
+    void showRobustnessWarning(const RobustnessVerdict& verdict) override;
     void warningAnswered() override;
     bool waitForWarningAnswer() override;
     void backToPlanning() override;
-    void clearOutputPane() override;
+    void showRobustnessOutput(const RobustnessVerdict& verdict) override;
     AggNodeChoice askForAggregationNode() override;
     void showError(const std::string& text) override;
     void deliverResults(const ResultsTable& table, const arma::mat& rankVector,

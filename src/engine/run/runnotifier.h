@@ -5,6 +5,8 @@
 #include "common/drawlinks.h"
 #include "common/resultstable.h"
 
+struct RobustnessVerdict;
+
 // The planner's answer to the question whether node 0 should become the aggregation node.
 enum class AggNodeChoice {
     Ok,     // take the first node
@@ -28,15 +30,16 @@ public:
     virtual void clearLinks() = 0;
     // Progress of the run in percent (0 to 100). The run state has stored the value already.
     virtual void reportProgress(int percent) = 0;
-    // The robustness warning pane; the run has reset the warning answer event before this call.
-    virtual void showRobustnessWarning() = 0;
+    // The robustness warning pane, which explains the verdict; the run has reset the warning answer
+    // event before this call.
+    virtual void showRobustnessWarning(const RobustnessVerdict& verdict) = 0;
     virtual void warningAnswered() = 0;
     // Waits without time-out for the planner's answer to the warning; true = "Perform nevertheless".
     virtual bool waitForWarningAnswer() = 0;
     // The run ended because the planner chose "Back to planning" at the aggregation-node question.
     virtual void backToPlanning() = 0;
-    // Empties the output pane (one entry with empty text).
-    virtual void clearOutputPane() = 0;
+    // The output pane's text becomes the explanation of the verdict.
+    virtual void showRobustnessOutput(const RobustnessVerdict& verdict) = 0;
     virtual AggNodeChoice askForAggregationNode() = 0;
     virtual void showError(const std::string& text) = 0;
     // The ranked results of a finished run (also when the table is empty).

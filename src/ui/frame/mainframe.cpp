@@ -377,9 +377,11 @@ void CMainFrame::relabel(bool full)
     statusBar()->showMessage(uiTextByName("AFX_IDS_IDLEMESSAGE"));
 }
 
-void CMainFrame::postRobustnessWarning()
+void CMainFrame::postRobustnessWarning(COutputEntryList explanation)
 {
-    QMetaObject::invokeMethod(this, &CMainFrame::onRobustnessWarning, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, explanation = std::move(explanation)] { onRobustnessWarning(explanation); },
+        Qt::QueuedConnection);
 }
 
 void CMainFrame::postWarningAnswered()

@@ -9,6 +9,7 @@
 
 #include "common/drawlinks.h"
 #include "common/resultstable.h"
+#include "display/outputentry.h"
 
 class CAnalysisMapViews;
 class CFileCommands;
@@ -97,7 +98,8 @@ public:
     int progressValue() const;
 
     // The run's window messages; callable from any thread, carried out in order on the window's.
-    void postRobustnessWarning();
+    // The warning comes with the explanation of the verdict, for the warning pane.
+    void postRobustnessWarning(COutputEntryList explanation);
     void postWarningAnswered();
     void postBackToPlanning(int category);
 
@@ -126,7 +128,7 @@ signals:
                           const CutEdgeList& minimalCutEdges);
 
 public slots:
-    void onRobustnessWarning();
+    void onRobustnessWarning(const COutputEntryList& explanation = {});
     void onWarningAnswered();
     void onBackToPlanning(int category);
 

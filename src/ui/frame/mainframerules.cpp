@@ -83,7 +83,7 @@ void CMainFrame::onUpperTabChanged(int)
     m_pOutput->render();
 }
 
-void CMainFrame::onRobustnessWarning()
+void CMainFrame::onRobustnessWarning(const COutputEntryList& explanation)
 {
     if (!m_pWarning) {
         // Created at the first warning and kept, hidden between warnings, until the window goes.
@@ -97,6 +97,7 @@ void CMainFrame::onRobustnessWarning()
     for (int i = 0; i < m_pNavigation->count(); ++i)
         m_pNavigation->setCategoryVisible(i, i == warning);
     m_pNavigation->setActiveCategory(warning);
+    m_pWarning->setExplanation(explanation);
     m_pWarning->relabel();
     m_pWarning->title()->startAnimation();
     updateGeometry();

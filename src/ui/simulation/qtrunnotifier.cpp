@@ -2,7 +2,10 @@
 
 #include <QThread>
 
+#include "display/robustnesstext.h"
 #include "engine/run/runstate.h"
+#include "model/veloradoc.h"
+#include "strings/localizedstring.h"
 #include "ui/frame/mainframe.h"
 #include "ui/frame/previewpane.h"
 #include "ui/simulation/chooseaggnode.h"
@@ -49,9 +52,11 @@ void CQtRunNotifier::reportProgress(int percent)
     post([f = &m_Frame, percent] { emit f->planningMapProgress(percent); });
 }
 
-void CQtRunNotifier::showRobustnessWarning()
+void CQtRunNotifier::showRobustnessWarning(const RobustnessVerdict& verdict)
 {
-    m_Frame.postRobustnessWarning();
+    // Named after the network the run reads, which nothing edits meanwhile.
+    m_Frame.postRobustnessWarning(
+        robustnessLines(verdict, m_Frame.document().existingCurrentNetwork(), localizedText));
 }
 
 void CQtRunNotifier::warningAnswered()
@@ -70,11 +75,13 @@ void CQtRunNotifier::backToPlanning()
     m_Frame.postBackToPlanning(0);
 }
 
-void CQtRunNotifier::clearOutputPane()
+void CQtRunNotifier::showRobustnessOutput(const RobustnessVerdict& verdict)
 {
-    post([f = &m_Frame] {
+    auto lines = std::make_shared<COutputEntryList>(
+        robustnessLines(verdict, m_Frame.document().existingCurrentNetwork(), localizedText));
+    post([f = &m_Frame, lines] {
         f->outputPane()->clear(0);
-        f->outputPane()->addText(0, std::string());
+        f->outputPane()->addEntries(0, *lines);
         f->outputPane()->render();
     });
 }

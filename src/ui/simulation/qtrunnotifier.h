@@ -18,11 +18,11 @@ public:
     void showLinks(DrawLinksRequestPtr request, std::optional<linkBounds> bounds) override;
     void clearLinks() override;
     void reportProgress(int percent) override;
-    void showRobustnessWarning() override;
+    void showRobustnessWarning(const RobustnessVerdict& verdict) override;
     void warningAnswered() override;
     bool waitForWarningAnswer() override;
     void backToPlanning() override;
-    void clearOutputPane() override;
+    void showRobustnessOutput(const RobustnessVerdict& verdict) override;
     AggNodeChoice askForAggregationNode() override;
     void showError(const std::string& text) override;
     void deliverResults(const ResultsTable& table, const arma::mat& rankVector,

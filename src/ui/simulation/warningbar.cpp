@@ -5,6 +5,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "strings/localizedstring.h"
 #include "strings/stringids.h"
 #include "ui/app/uitext.h"
 #include "ui/simulation/warningtitle.h"
@@ -134,6 +135,10 @@ void CWarningBar::answer(int value)
 void CWarningBar::showText(const QString& first, const QString& rest, bool restIsLink)
 {
     QString html = paragraphs(first, QStringLiteral("#800517"));
+    std::string explanation;
+    for (const COutputEntry& entry : m_Explanation)
+        explanation += entry.render(localizedText);
+    html += paragraphs(QString::fromStdString(explanation), QStringLiteral("#202020"));
     if (restIsLink)
         html += QStringLiteral("<p style=\"margin-top:5px; margin-left:5px; text-indent:15px\">"
                                "<a href=\"background\">%1</a></p>")

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include "display/outputentry.h"
+
 class CWarningTitle;
 class QListWidget;
 class QPushButton;
@@ -17,6 +19,9 @@ public:
 
     // Texts of the current language; the short text again with a live link.
     void relabel();
+    // What the check found (the cut, what robust means, the weak nodes), shown after the short
+    // text in the current language.
+    void setExplanation(COutputEntryList explanation) { m_Explanation = std::move(explanation); }
     // 1 after "Perform nevertheless", 0 after "Back to planning". Read by the run's thread
     // after it was woken.
     int continueAnswer() const { return m_nContinue.load(); }
@@ -49,6 +54,7 @@ private:
     void showText(const QString& first, const QString& rest, bool rest_is_link);
 
     std::atomic<int> m_nContinue{0};
+    COutputEntryList m_Explanation;
     bool m_bLinkLive = true;
     CWarningTitle* m_pTitle;
     QTextBrowser* m_pText;

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "engine/robustness.h"
 #include "engine/run/runnotifier.h"
 #include "engine/run/runstate.h"
 #include "map/mapview.h"
@@ -44,7 +45,7 @@ class MainFrameTest : public QObject {
     {
         const CRunFlagScope running;
         g_warningAnswerEvent.Reset();
-        notifier.showRobustnessWarning();
+        notifier.showRobustnessWarning(RobustnessVerdict{});
         answer.store(notifier.waitForWarningAnswer() ? 1 : 0);
         notifier.warningAnswered();
     }
