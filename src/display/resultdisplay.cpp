@@ -73,3 +73,13 @@ CResultDisplay BuildResultDisplay(const ResultsTable& table, arma::uword row, co
         *display.linkRequest->links = BuildResultLinks(linkMetrics, linkFlows, *network);
     return display;
 }
+
+DrawLinksRequestPtr flaggedMarkingRequest(const CNetwork* network)
+{
+    auto request = std::make_shared<DrawLinksRequest>();
+    if (network)
+        for (int i = 0; i < network->nodeCount(); ++i)
+            if (network->node(i) && network->node(i)->m_bAggregation)
+                request->aggregationNodes.push_back(i);
+    return request;
+}

@@ -35,3 +35,7 @@ struct CResultDisplay {
 // `minimalCutSize` is the number of edges of the run's minimal cut; texts come from `lookup`.
 CResultDisplay BuildResultDisplay(const ResultsTable& table, arma::uword row, const CNetwork* network,
                                   std::size_t minimalCutSize, const TextLookup& lookup);
+
+// A request without links or hazards that marks the network's flagged aggregation nodes: what the
+// planning map shows once the links of a result or an analysis are withdrawn.
+DrawLinksRequestPtr flaggedMarkingRequest(const CNetwork* network);

@@ -7,6 +7,7 @@ target_sources(velora_core PRIVATE
   model/metadataob.cpp
   model/network.cpp
   model/networkbounds.cpp
+  model/networkcopy.cpp
   model/networkrecord.cpp
   model/networkvalues.cpp
   model/networksmap.cpp

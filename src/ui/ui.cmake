@@ -9,7 +9,8 @@ velora_ui_folder(app aboutbox.cpp applog.cpp appsettings.cpp lookdialog.cpp mode
 # The main window: menus, file commands, navigation pane, tab views, status bar, output pane.
 velora_ui_folder(frame filecommands.cpp framemapshell.cpp gisexchange.cpp helpdocument.cpp keystate.cpp mainframe.cpp
                  mainframemenus.cpp mainframepanes.cpp mainframerules.cpp mappaneanimation.cpp navigationpane.cpp
-                 offlinemapcommands.cpp previewpane.cpp reportexport.cpp shownmaplinks.cpp tabview.cpp viewsplitter.cpp windowplacement.cpp)
+                 offlinemapcommands.cpp planningoverlays.cpp previewpane.cpp reportexport.cpp shownmaplinks.cpp
+                 tabview.cpp viewsplitter.cpp windowplacement.cpp)
 # The network configuration pane.
 velora_ui_folder(configuration networksbar.cpp networksbaredits.cpp networkstree.cpp)
 # The edit steps and their history.
@@ -26,7 +27,8 @@ velora_ui_folder(metadata gridview.cpp metadataexportaction.cpp metadataview.cpp
 # The quick start guide.
 velora_ui_folder(guide guidecontroller.cpp splashscreen.cpp)
 # Controls and dialogs shared by the panes.
-velora_ui_folder(widgets accessiblename.cpp balloontip.cpp editcontextmenu.cpp filedialog.cpp panetooltip.cpp prompts.cpp resultslist.cpp
+velora_ui_folder(widgets accessiblename.cpp balloontip.cpp documentfollower.cpp editcontextmenu.cpp filedialog.cpp
+                 panetooltip.cpp prompts.cpp resultslist.cpp
                  rowdelegate.cpp tristatecheckbox.h)
 
 add_library(velora_ui STATIC ${VELORA_UI_SOURCES})

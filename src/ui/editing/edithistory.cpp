@@ -83,6 +83,11 @@ void CEditHistory::push(QUndoCommand* edit)
     step([&] { m_Stack.push(edit); });
 }
 
+void CEditHistory::pushForRun(QUndoCommand* edit)
+{
+    step([&] { m_Stack.push(edit); });
+}
+
 void CEditHistory::undo()
 {
     step([this] { m_Stack.undo(); });

@@ -25,6 +25,9 @@ public:
 
     // Applies the edit and keeps it as the newest step; while blocked the edit is dropped.
     void push(QUndoCommand* edit);
+    // The one change a starting run makes to the network it is about to read (the first node
+    // taken as aggregation node): applied even though edits are blocked for the run.
+    void pushForRun(QUndoCommand* edit);
     void undo();
     void redo();
 

@@ -28,6 +28,7 @@
 #include "ui/frame/keystate.h"
 #include "ui/frame/mappaneanimation.h"
 #include "ui/frame/navigationpane.h"
+#include "ui/frame/planningoverlays.h"
 #include "ui/frame/previewpane.h"
 #include "ui/frame/tabview.h"
 #include "ui/frame/viewsplitter.h"
@@ -47,7 +48,7 @@ CMainFrame::CMainFrame(CVeloraDoc& doc, QWidget* parent) : QMainWindow(parent), 
     m_pRuns = new CRunController(*this);
     m_pHistory = std::make_unique<CEditHistory>(m_Doc);
     createViews();
-    new CLoadController(*this);
+    new CPlanningOverlays(*this, *new CLoadController(*this));
     createMenus();
     createToolBar();
     createStatusBar();

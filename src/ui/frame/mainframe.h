@@ -12,6 +12,7 @@
 #include "display/outputentry.h"
 
 class CAnalysisMapViews;
+class CNetwork;
 class CFileCommands;
 class CEditHistory;
 class CFrameMapShell;
@@ -123,9 +124,9 @@ signals:
     void configurationSelectionShown();
     // A lower tab came to the front (the metadata views fill themselves).
     void lowerTabShown(QWidget* page);
-    // The run's ranked results, for the simulation pane.
+    // The run's ranked results with the network they were computed on, for the simulation pane.
     void resultsDelivered(const ResultsTable& table, const arma::mat& rankVector,
-                          const CutEdgeList& minimalCutEdges);
+                          const CutEdgeList& minimalCutEdges, std::shared_ptr<const CNetwork> network);
 
 public slots:
     void onRobustnessWarning(const COutputEntryList& explanation = {});

@@ -50,8 +50,9 @@ void CMainFrame::createPanes()
         return m_pRuns->startSimulation(&network, channel);
     });
     connect(this, &CMainFrame::resultsDelivered, m_pSimulationBar,
-            [this](const ResultsTable& table, const arma::mat& rank, const CutEdgeList& cut) {
-                m_pSimulationBar->setResults(table, rank, cut);
+            [this](const ResultsTable& table, const arma::mat& rank, const CutEdgeList& cut,
+                   std::shared_ptr<const CNetwork> network) {
+                m_pSimulationBar->setResults(table, rank, cut, std::move(network));
                 m_pRuns->setResultRows(static_cast<int>(table.n_rows));
             });
     connect(m_pSimulationBar, &CSimulationBar::mapBusy, this, &CMainFrame::planningMapBusy);
@@ -70,13 +71,13 @@ void CMainFrame::createPanes()
     m_pResultsBar->setAnalysisMap(m_pAnalysisViews.get());
     m_pResultsBar->setDocumentHooks([this] { return m_pFileCommands->SaveModified(); },
                                     [this] { m_pFileCommands->NewUntitledDocument(); });
-    // The plan of a comparison: the simulation pane's best result when it is of this network, else
-    // a run of its own.
+    // The plan of a comparison: the simulation pane's best result when it is of this network as it
+    // is now, else a run of its own.
     m_pResultsBar->setPlanHooks(
         [this](CNetwork& network, const std::optional<ChannelParameters>& channel) {
             const ResultsTable& table = m_pSimulationBar->results();
-            if (table.n_rows > 0
-                && table(0, ColumnLinkMetrics).n_rows == static_cast<arma::uword>(network.nodeCount()))
+            if (table.n_rows > 0 && &network == m_Doc.existingCurrentNetwork()
+                && m_pSimulationBar->resultsCurrent())
                 return std::optional(
                     plannedRoutesOfRow(table, bestResultRow(m_pSimulationBar->rankVector())));
             return routesOfFreshRun(network, channel);

@@ -1,4 +1,5 @@
 // How the main window's parts behave together: category and tab switches and the warning.
+#include "display/resultdisplay.h"
 #include "map/mapview.h"
 #include "model/veloradoc.h"
 #include "strings/stringids.h"
@@ -37,12 +38,7 @@ void CMainFrame::onCategoryChanged(int index)
         if ((m_nPreviousCategory == PrevSimulation || m_nPreviousCategory == PrevWarning)
             && m_pRuns->resultRows() > 0) {
             // Back to planning: the result links go, the flagged aggregation nodes stay marked.
-            auto request = std::make_shared<DrawLinksRequest>();
-            if (CNetwork* network = m_Doc.cachedCurrentNetwork())
-                for (int i = 0; i < network->nodeCount(); ++i)
-                    if (network->node(i) && network->node(i)->m_bAggregation)
-                        request->aggregationNodes.push_back(i);
-            emit planningMapShowLinks(request, std::nullopt);
+            emit planningMapShowLinks(flaggedMarkingRequest(m_Doc.cachedCurrentNetwork()), std::nullopt);
         }
         emit configurationSelectionShown();
         m_pTopView->setCurrentIndex(PlanningMapTab);

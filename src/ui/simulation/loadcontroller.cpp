@@ -40,9 +40,10 @@ CLoadController::CLoadController(CMainFrame& frame) : QObject(&frame), m_Frame(f
 
 void CLoadController::showLoad(int row)
 {
-    const ResultsTable& table = m_Frame.simulationBar()->results();
+    const CSimulationBar* bar = m_Frame.simulationBar();
+    const ResultsTable& table = bar->results();
     const CNetwork* network = m_Frame.document().existingCurrentNetwork();
-    if (!network || row < 0 || static_cast<arma::uword>(row) >= table.n_rows)
+    if (!network || !bar->resultsCurrent() || row < 0 || static_cast<arma::uword>(row) >= table.n_rows)
         return;
     const CAppSettings settings;
     const double limit = settings.dutyCycleLimit();
@@ -52,7 +53,8 @@ void CLoadController::showLoad(int row)
         loads = computeNodeLoad(*network, table(row, ColumnLinkMetrics), table(row, ColumnLinkFlows), profile,
                                 limit);
     } catch (const std::exception&) {
-        return; // the results belong to a network that has changed since
+        clearLoad();
+        return;
     }
     // Coloured by what the planner acts on: a battery that falls short of the target, a node that
     // breaks the duty-cycle limit.
@@ -79,6 +81,7 @@ void CLoadController::showLoad(int row)
         {QStringLiteral("title"), QString::fromStdString(LoadLocalizedString(IDS_LEGEND_LOAD_TITLE))},
         {QStringLiteral("rows"), rows}};
     m_Frame.planningMap()->callPage("showLoad", QJsonArray{items, legend});
+    m_nShownRow = row;
     CPreviewPane* output = m_Frame.outputPane();
     output->clear(kPlanningPage);
     output->addEntries(kPlanningPage, loadLines(loads, row + 1, limit, kListedNodes, localizedText));
@@ -93,9 +96,22 @@ void CLoadController::editBatteryProfile()
         return;
     settings.setBatteryProfile(dialog.profile());
     settings.setDutyCycleLimit(dialog.dutyCycleLimit());
+    refreshLoad();
 }
 
 void CLoadController::clearLoad()
 {
+    m_nShownRow = -1;
     m_Frame.planningMap()->callPage("clearLoad", {});
+}
+
+void CLoadController::refreshLoad()
+{
+    if (m_nShownRow < 0)
+        return;
+    const int row = m_nShownRow;
+    if (m_Frame.simulationBar()->resultsCurrent())
+        showLoad(row);
+    else
+        clearLoad();
 }

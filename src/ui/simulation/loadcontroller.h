@@ -11,12 +11,19 @@ class CLoadController : public QObject {
 public:
     explicit CLoadController(CMainFrame& frame);
 
+    // The result row whose load the map shows, or -1.
+    int shownRow() const { return m_nShownRow; }
+
 public slots:
     void showLoad(int row);
     void editBatteryProfile();
     // Another result, a new run or another network: the colours no longer apply.
     void clearLoad();
+    // The project or the battery profile changed: the load shown is worked out again while the
+    // results are those of the network as it is now, and withdrawn otherwise.
+    void refreshLoad();
 
 private:
     CMainFrame& m_Frame;
+    int m_nShownRow = -1;
 };

@@ -4,8 +4,10 @@
 
 #include "display/robustnesstext.h"
 #include "engine/run/runstate.h"
-#include "model/veloradoc.h"
+#include "model/network.h"
 #include "strings/localizedstring.h"
+#include "ui/editing/edithistory.h"
+#include "ui/editing/nodevaluestep.h"
 #include "ui/frame/mainframe.h"
 #include "ui/frame/previewpane.h"
 #include "ui/simulation/chooseaggnode.h"
@@ -54,9 +56,8 @@ void CQtRunNotifier::reportProgress(int percent)
 
 void CQtRunNotifier::showRobustnessWarning(const RobustnessVerdict& verdict)
 {
-    // Named after the network the run reads, which nothing edits meanwhile.
-    m_Frame.postRobustnessWarning(
-        robustnessLines(verdict, m_Frame.document().existingCurrentNetwork(), localizedText));
+    // Named after the run's own copy of the network, which nothing edits meanwhile.
+    m_Frame.postRobustnessWarning(robustnessLines(verdict, m_Runs.runNetwork().get(), localizedText));
 }
 
 void CQtRunNotifier::warningAnswered()
@@ -78,7 +79,7 @@ void CQtRunNotifier::backToPlanning()
 void CQtRunNotifier::showRobustnessOutput(const RobustnessVerdict& verdict)
 {
     auto lines = std::make_shared<COutputEntryList>(
-        robustnessLines(verdict, m_Frame.document().existingCurrentNetwork(), localizedText));
+        robustnessLines(verdict, m_Runs.runNetwork().get(), localizedText));
     post([f = &m_Frame, lines] {
         f->outputPane()->clear(0);
         f->outputPane()->addEntries(0, *lines);
@@ -89,7 +90,16 @@ void CQtRunNotifier::showRobustnessOutput(const RobustnessVerdict& verdict)
 AggNodeChoice CQtRunNotifier::askForAggregationNode()
 {
     AggNodeChoice choice = AggNodeChoice::None;
-    wait([f = &m_Frame, &choice] { choice = CChooseAggNode::ask(f); });
+    wait([f = &m_Frame, r = &m_Runs, &choice] {
+        choice = CChooseAggNode::ask(f);
+        // The project's node becomes an aggregation node as by any edit, here on the window's
+        // thread, so the tree, the markers and the modified marker follow; the run marks its
+        // own copy alike.
+        CNetwork* network = r->sourceNetwork();
+        if (choice == AggNodeChoice::Ok && network && network->nodeCount() > 0 && network->node(0))
+            f->editHistory().pushForRun(new CNodeValueStep(
+                {f->document()}, CNodeValueStep::Field::Aggregation, {network->node(0)}, 1));
+    });
     return choice;
 }
 
@@ -102,9 +112,9 @@ void CQtRunNotifier::showError(const std::string& text)
 void CQtRunNotifier::deliverResults(const ResultsTable& table, const arma::mat& rankVector,
                                     const CutEdgeList& minimalCutEdges)
 {
-    post([f = &m_Frame, r = &m_Runs, table, rankVector, minimalCutEdges] {
+    post([f = &m_Frame, r = &m_Runs, table, rankVector, minimalCutEdges, network = m_Runs.runNetwork()] {
         r->setResultRows(static_cast<int>(table.n_rows));
-        emit f->resultsDelivered(table, rankVector, minimalCutEdges);
+        emit f->resultsDelivered(table, rankVector, minimalCutEdges, network);
     });
 }
 

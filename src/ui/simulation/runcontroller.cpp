@@ -9,6 +9,8 @@
 #include "engine/parallel.h"
 #include "engine/run/runbody.h"
 #include "engine/run/runstate.h"
+#include "model/network.h"
+#include "model/networkcopy.h"
 #include "strings/localizedstring.h"
 #include "ui/frame/mainframe.h"
 #include "ui/simulation/qtrunnotifier.h"
@@ -72,14 +74,18 @@ private:
 
 bool CRunController::startSimulation(CNetwork* network, const std::optional<ChannelParameters>& channel)
 {
-    return start([this, network, channel](CRunNotifier& notifier) {
+    if (m_bBusy.load())
+        return false;
+    m_pSourceNetwork = network;
+    m_pRunNetwork = network ? std::shared_ptr<CNetwork>(copyNetwork(*network)) : nullptr;
+    return start([this, runNetwork = m_pRunNetwork, channel](CRunNotifier& notifier) {
         const CFastEngine engine(defaultEngineThreads());
-        CSimulationRun run(network, notifier, engine);
+        CSimulationRun run(runNetwork.get(), notifier, engine);
         if (channel)
             run.setChannel(*channel);
         run.Run();
         // The drawing step follows on the same thread, so its posts come after the run's.
-        const CFinishedRun finished(run, network);
+        const CFinishedRun finished(run, runNetwork.get());
         CDrawLinksThread drawing(finished, *m_pNotifier, localizedText);
         drawing.run();
     });

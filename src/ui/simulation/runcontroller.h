@@ -29,9 +29,13 @@ public:
     // and nothing started, while the previous run's thread is still busy.
     bool start(std::function<void(CRunNotifier&)> body);
     // A simulation of `network` and, once it has ended, the drawing of its best result on the
-    // planning map and in the output pane. The network must stay unchanged while the run is busy.
-    // The run uses `channel` when given, else the nominal channel model.
+    // planning map and in the output pane. The run reads a copy taken here, which its results keep;
+    // the project's network is changed only on this thread (the first node taken as aggregation
+    // node). The run uses `channel` when given, else the nominal channel model.
     bool startSimulation(CNetwork* network, const std::optional<ChannelParameters>& channel = std::nullopt);
+    // The project's network the last run was started for, and the copy that run reads.
+    CNetwork* sourceNetwork() const { return m_pSourceNetwork; }
+    std::shared_ptr<const CNetwork> runNetwork() const { return m_pRunNetwork; }
     bool isBusy() const { return m_bBusy.load(); }
     void cancel();
 
@@ -58,4 +62,6 @@ private:
     std::atomic<bool> m_bBusy{false};
     std::atomic<int> m_nContinue{0};
     int m_nResultRows = 0;
+    CNetwork* m_pSourceNetwork = nullptr;
+    std::shared_ptr<CNetwork> m_pRunNetwork;
 };

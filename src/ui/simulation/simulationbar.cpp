@@ -9,6 +9,8 @@
 #include "engine/run/runstate.h"
 #include "engine/simulationinputs.h"
 #include "model/codepage.h"
+#include "model/network.h"
+#include "model/networkcopy.h"
 #include "model/networkvalues.h"
 #include "model/safefile.h"
 #include "model/veloradoc.h"
@@ -20,6 +22,7 @@
 #include "ui/frame/filecommands.h"
 #include "ui/frame/mainframe.h"
 #include "ui/frame/previewpane.h"
+#include "ui/widgets/documentfollower.h"
 #include "ui/widgets/namedbutton.h"
 #include "ui/widgets/panetooltip.h"
 #include "ui/widgets/prompts.h"
@@ -36,8 +39,11 @@ CSimulationBar::CSimulationBar(CVeloraDoc& doc, QWidget* parent)
       m_pCancel(newNamedButton(this, "cancel")), m_pNext(newNamedButton(this, "next")),
       m_pPrevious(newNamedButton(this, "previous")), m_pSave(newNamedButton(this, "saveResults")),
       m_pShowLoad(newNamedButton(this, "showLoad")), m_pProfile(newNamedButton(this, "batteryProfile")),
-      m_pCaption(new QLabel(this)), m_pChannelModel(new QLabel(this)), m_pList(new CResultsList(this))
+      m_pCaption(new QLabel(this)), m_pResultsState(new QLabel(this)), m_pChannelModel(new QLabel(this)),
+      m_pList(new CResultsList(this))
 {
+    m_pFollower = new CDocumentFollower(doc, this);
+    connect(m_pFollower, &CDocumentFollower::changed, this, &CSimulationBar::followDocument);
     auto* layout = new QGridLayout(this);
     layout->addWidget(m_pStart, 0, 0);
     layout->addWidget(m_pCancel, 0, 1);
@@ -48,8 +54,13 @@ CSimulationBar::CSimulationBar(CVeloraDoc& doc, QWidget* parent)
     layout->addWidget(m_pProfile, 3, 1);
     layout->addWidget(m_pCaption, 4, 0, 1, 2);
     layout->addWidget(m_pList, 5, 0, 1, 2);
-    layout->addWidget(m_pChannelModel, 6, 0, 1, 2);
+    layout->addWidget(m_pResultsState, 6, 0, 1, 2);
+    layout->addWidget(m_pChannelModel, 7, 0, 1, 2);
     layout->setRowStretch(5, 1);
+    m_pResultsState->setObjectName(QStringLiteral("resultsState"));
+    m_pResultsState->setWordWrap(true);
+    m_pResultsState->setStyleSheet(QStringLiteral("color: rgb(128, 5, 23);"));
+    m_pResultsState->hide();
     m_pChannelModel->setObjectName(QStringLiteral("channelModel"));
     m_pChannelModel->setWordWrap(true);
 
@@ -80,6 +91,7 @@ void CSimulationBar::Relabel()
     m_pShowLoad->setText(uiText(IDS_LOAD_BUTTON));
     m_pProfile->setText(uiText(IDS_LOAD_PROFILE));
     m_pCaption->setText(uiText(IDS_LABEL_RESULTS));
+    m_pResultsState->setText(uiText(IDS_RESULTS_EARLIERSTATE));
     if (!m_strChannelModel)
         m_pChannelModel->clear();
     else if (m_strChannelModel->isEmpty())
@@ -106,7 +118,35 @@ void CSimulationBar::updateCommandStates()
     m_pNext->setEnabled(haveResults);
     m_pPrevious->setEnabled(haveResults);
     m_pSave->setEnabled(haveResults);
-    m_pShowLoad->setEnabled(haveResults);
+    // The load is worked out on the network the map shows, so only for its own results.
+    m_pShowLoad->setEnabled(haveResults && m_bResultsCurrent);
+}
+
+bool CSimulationBar::resultsCurrent() const
+{
+    const CNetwork* current = m_Doc.existingCurrentNetwork();
+    return m_pResultsNetwork && current && sameRunInputs(*m_pResultsNetwork, *current);
+}
+
+const CNetwork* CSimulationBar::namingNetwork() const
+{
+    return m_bResultsCurrent ? m_Doc.existingCurrentNetwork() : m_pResultsNetwork.get();
+}
+
+void CSimulationBar::followDocument()
+{
+    const bool current = m_Table.n_rows == 0 || resultsCurrent();
+    if (current == m_bResultsCurrent)
+        return;
+    m_bResultsCurrent = current;
+    m_pResultsState->setVisible(!current);
+    if (!current) {
+        // The links, hazards and result markings go; the markers show the project's flags again.
+        emit mapShowLinks(flaggedMarkingRequest(m_Doc.existingCurrentNetwork()), std::nullopt);
+        showOutput({COutputEntry::message(IDS_RESULTS_EARLIERSTATE, {}, localizedText)});
+    }
+    updateCommandStates();
+    emit resultsCurrentChanged(current);
 }
 
 void CSimulationBar::showChannelModel(const std::optional<QString>& calibrationFile)
@@ -148,13 +188,19 @@ void CSimulationBar::OnCancel()
 }
 
 void CSimulationBar::setResults(const ResultsTable& table, const arma::mat& rankVector,
-                                const CutEdgeList& minimalCutEdges)
+                                const CutEdgeList& minimalCutEdges, std::shared_ptr<const CNetwork> network)
 {
     m_Table = table;
     m_RankVector = rankVector;
     m_MinimalCutEdges = minimalCutEdges;
+    if (!network)
+        if (const CNetwork* current = m_Doc.existingCurrentNetwork())
+            network = copyNetwork(*current);
+    m_pResultsNetwork = std::move(network);
+    m_bResultsCurrent = m_Table.n_rows == 0 || resultsCurrent();
+    m_pResultsState->setVisible(!m_bResultsCurrent);
     // The index is kept: Next after a run goes on from the old position.
-    m_pList->fill(resultListRows(m_Table, m_RankVector, m_Doc.existingCurrentNetwork()), m_Stepper.current());
+    m_pList->fill(resultListRows(m_Table, m_RankVector, namingNetwork()), m_Stepper.current());
     updateCommandStates();
 }
 
@@ -163,6 +209,9 @@ void CSimulationBar::Reset()
     m_Stepper.reset();
     m_Table.reset();
     m_RankVector.reset();
+    m_pResultsNetwork.reset();
+    m_bResultsCurrent = true;
+    m_pResultsState->hide();
     m_pList->clear();
     showOutput({COutputEntry::text(std::string())});
     updateCommandStates();
@@ -199,10 +248,20 @@ void CSimulationBar::OnListActivated(int itemData)
 void CSimulationBar::ShowNextResult()
 {
     const int row = m_Stepper.advance(static_cast<int>(m_Table.n_rows));
+    const CResultDisplay display = BuildResultDisplay(m_Table, static_cast<arma::uword>(row), namingNetwork(),
+                                                      m_MinimalCutEdges.size(), localizedText);
+    if (!m_bResultsCurrent) {
+        // Described with the names they were computed with, and said to be of an earlier state;
+        // nothing of them is drawn on the edited network.
+        COutputEntryList text = display.summary;
+        text.push_back(COutputEntry::text("\n"));
+        text.push_back(COutputEntry::message(IDS_RESULTS_EARLIERSTATE, {}, localizedText));
+        showOutput(text);
+        if (!m_Stepper.shownFromList())
+            m_pList->selectRow(m_Stepper.current());
+        return;
+    }
     emit mapBusy(true);
-    const CResultDisplay display =
-        BuildResultDisplay(m_Table, static_cast<arma::uword>(row), m_Doc.existingCurrentNetwork(),
-                           m_MinimalCutEdges.size(), localizedText);
     showOutput(display.summary);
     if (!display.noResults) {
         emit mapShowLinks(display.aggregationRequest, std::nullopt);
@@ -218,7 +277,8 @@ void CSimulationBar::ShowNextResult()
 
 void CSimulationBar::OnSaveResults()
 {
-    CNetwork* network = m_Doc.existingCurrentNetwork();
+    // Every results file holds the network its results were computed on.
+    const CNetwork* network = m_pResultsNetwork.get();
     if (m_Table.n_rows == 0 || !network)
         return;
     // Results belong next to their project, under its name.
@@ -231,6 +291,8 @@ void CSimulationBar::OnSaveResults()
         return;
     try {
         saveResultsFile(path.toStdString(), m_Table, m_RankVector, *network);
+        if (!resultsCurrent())
+            prompts::message(this, uiText(IDS_RESULTS_SAVEDEARLIER), QMessageBox::Information);
     } catch (const FileError&) {
         prompts::message(this, uiText(IDS_ERR_CREATERESULTS));
     } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "common/drawlinks.h"
@@ -9,6 +10,7 @@
 #include "display/outputentry.h"
 #include "display/resultstepping.h"
 
+class CDocumentFollower;
 class CNetwork;
 class CPreviewPane;
 class CResultsList;
@@ -33,9 +35,10 @@ public:
     // Which channel model the run started last uses: a calibration file (its name) or the nominal
     // model.
     void showChannelModel(const std::optional<QString>& calibrationFile);
-    // The run's results arrive: table, ranks and minimal cut; the list is filled anew.
+    // The run's results arrive: table, ranks and minimal cut, with the network they were computed
+    // on (without one: a copy of the current network as it is now); the list is filled anew.
     void setResults(const ResultsTable& table, const arma::mat& rankVector,
-                    const CutEdgeList& minimalCutEdges);
+                    const CutEdgeList& minimalCutEdges, std::shared_ptr<const CNetwork> network = nullptr);
     // Document cleared or project loaded: no results, empty output page 0.
     void Reset();
 
@@ -52,6 +55,12 @@ public:
     void updateCommandStates();
 
     const ResultsTable& results() const { return m_Table; }
+    // The network the results were computed on; null without results.
+    const CNetwork* resultsNetwork() const { return m_pResultsNetwork.get(); }
+    // The results belong to the current network as it is now: no edit since the run changed what
+    // a run reads. Results of an earlier state are described, saved with their own network, but
+    // never drawn on the edited one.
+    bool resultsCurrent() const;
     const arma::mat& rankVector() const { return m_RankVector; }
     int currentIndex() const { return m_Stepper.current(); }
     CResultsList* list() const { return m_pList; }
@@ -63,9 +72,16 @@ signals:
     // "Show load" for the result on display, and "Battery profile...".
     void showLoadRequested(int row);
     void batteryProfileRequested();
+    // The results stopped being those of the current network (or became so again after an undo).
+    void resultsCurrentChanged(bool current);
 
 private:
     void showOutput(const COutputEntryList& entries);
+    // After a change of the project: the results' state in words, and their drawing withdrawn from
+    // the map once they belong to an earlier state.
+    void followDocument();
+    // The network whose names the pane shows: the current one while the results are its own.
+    const CNetwork* namingNetwork() const;
 
     CVeloraDoc& m_Doc;
     CPreviewPane* m_pOutput = nullptr;
@@ -73,6 +89,9 @@ private:
     ResultsTable m_Table;
     arma::mat m_RankVector;
     CutEdgeList m_MinimalCutEdges;
+    std::shared_ptr<const CNetwork> m_pResultsNetwork;
+    bool m_bResultsCurrent = true;
+    CDocumentFollower* m_pFollower;
     CResultStepper m_Stepper;
     QTimer m_CommandStates;
 
@@ -84,6 +103,7 @@ private:
     QPushButton* m_pShowLoad;
     QPushButton* m_pProfile;
     QLabel* m_pCaption;
+    QLabel* m_pResultsState;
     QLabel* m_pChannelModel;
     CResultsList* m_pList;
     // Set once a run started: the calibration file it used, or an empty text for the nominal model.
