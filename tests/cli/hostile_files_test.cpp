@@ -371,7 +371,8 @@ TEST_F(HostileFiles, JsonIsReadInTimeAndMemoryInProportionToIt)
          repeated(
              "{", [](int i) { return "\"" + std::to_string(i) + "\":0"; }, calibration, "}"),
          "parameters"},
-        {"objects.geojson", repeated(collection, same("{}"), table, "]}"), "JSON objects and arrays"},
+        {"objects.geojson", repeated(collection, same("{}"), table, "]}"),
+         "more than"}, // objects or features
         {"numbers.geojson", repeated(collection, same("0"), table, "]}"), "features"},
         {"keys.geojson",
          repeated(
