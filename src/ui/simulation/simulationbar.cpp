@@ -144,6 +144,10 @@ void CSimulationBar::followDocument()
         // The links, hazards and result markings go; the markers show the project's flags again.
         emit mapShowLinks(flaggedMarkingRequest(m_Doc.existingCurrentNetwork()), std::nullopt);
         showOutput({COutputEntry::message(IDS_RESULTS_EARLIERSTATE, {}, localizedText)});
+    } else if (m_Table.n_rows > 0 && isVisible()) {
+        // Undone back to the run's network: the result shown before the edit is drawn again.
+        m_Stepper.setCurrent(m_Stepper.current() - 1);
+        ShowNextResult();
     }
     updateCommandStates();
     emit resultsCurrentChanged(current);
