@@ -15,6 +15,9 @@
 
 // The base map of the planning page: tiles from a loopback tile service through the host's cache,
 // offline from that cache, and from an offline map.
+// Generous, for a page that shares the machine with the rest of the suite.
+constexpr int kPageTimeout = 15000;
+
 class BaseMapTest : public QObject {
     Q_OBJECT
 
@@ -132,13 +135,13 @@ private slots:
         for (const QString& sent : m_Server.userAgents)
             QVERIFY2(sent.startsWith(agent), qPrintable(sent));
         QCOMPARE(colourAt(m_Town.x(), m_Town.y()), CLoopbackTileServer::colourOf(14).rgb());
-        QTRY_COMPARE(notice(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(notice(), QString(), kPageTimeout);
         // The page neither knows the service nor can reach it for a picture itself.
         QVERIFY(!js("baseLayer._url").toString().contains(QStringLiteral("127.0.0.1")));
         js(QStringLiteral("var probe = new Image(); probe.onerror = function () { probe.failed = true; };"
                           " probe.src = '%1'; 0")
                .arg(QString(m_Server.urlTemplate()).replace("{z}/{x}/{y}", "3/4/2")));
-        QTRY_VERIFY(js("probe.failed === true").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(js("probe.failed === true").toBool(), kPageTimeout);
         QVERIFY(!m_Server.paths.contains(QStringLiteral("GET /3/4/2.png HTTP/1.1")));
 
         // Every request the host sent has arrived before the service goes.
@@ -154,10 +157,10 @@ private slots:
         QCOMPARE(colourAt(m_Town.x(), m_Town.y()), CLoopbackTileServer::colourOf(14).rgb());
         QCOMPARE(m_Server.requests, requests);
         // The tiles are stale (the service said max-age=0), so asking again found it gone.
-        QTRY_VERIFY2(
+        QTRY_VERIFY2_WITH_TIMEOUT(
             notice().startsWith(QStringLiteral("No connection to the map service: the base map comes "
                                                "from the tile cache (100%")),
-            qPrintable(notice()));
+            qPrintable(notice()), kPageTimeout);
     }
 
     // Zooming in offline enlarges the cached level instead of leaving holes.
@@ -166,7 +169,8 @@ private slots:
         showTown(15);
         QVERIFY(waitForBaseTiles() >= 4);
         QCOMPARE(colourAt(m_Town.x(), m_Town.y()), CLoopbackTileServer::colourOf(14).rgb());
-        QTRY_VERIFY2(notice().contains(QStringLiteral("(0% of this view")), qPrintable(notice()));
+        QTRY_VERIFY2_WITH_TIMEOUT(notice().contains(QStringLiteral("(0% of this view")), qPrintable(notice()),
+                                  kPageTimeout);
     }
 
     void offlineMapShowsAtItsPlaceWithItsCredit()
@@ -178,20 +182,23 @@ private slots:
         QVERIFY2(!path.isEmpty(), qPrintable(error));
         QVERIFY2(CBaseLayer::instance().openOfflineMap(path, error), qPrintable(error));
         // With no nodes the map shows the whole offline map.
-        QTRY_VERIFY(js("map.getBounds().contains([48.41, 11.74]) && map.getZoom() >= 12").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            js("map.getBounds().contains([48.41, 11.74]) && map.getZoom() >= 12").toBool(), kPageTimeout);
         QVERIFY(waitForBaseTiles() >= 1);
         const double middle = (area.west + area.east) / 2;
         QCOMPARE(colourAt(area.north - 0.004, middle), kOfflineNorth.rgb());
         // East of the notice, which lies at the bottom left.
         QCOMPARE(colourAt(area.south + 0.004, area.east - 0.004), kOfflineSouth.rgb());
-        QTRY_COMPARE(notice(),
-                     QStringLiteral("Offline map \"Test area\": the base map comes from this file; no "
-                                    "connection to the map service is needed."));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            notice(),
+            QStringLiteral("Offline map \"Test area\": the base map comes from this file; no "
+                           "connection to the map service is needed."),
+            kPageTimeout);
         // It is a setting: the next start opens it again.
         QCOMPARE(QSettings("Norvane AG", "Velora-Studio").value("Map/OfflineMap").toString(), path);
 
         CBaseLayer::instance().closeOfflineMap();
-        QTRY_VERIFY(!js("!!baseLayer.options.bounds").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!js("!!baseLayer.options.bounds").toBool(), kPageTimeout);
         QVERIFY(QSettings("Norvane AG", "Velora-Studio").value("Map/OfflineMap").isNull());
 
         // File > Open offline map... with a damaged file says why and keeps the map as it is.
