@@ -13,13 +13,13 @@ var qualityLegend = null;
 var linkLegend = null;
 var loadLegend = null;
 
-// `spec`: { title, rows: [{ colour, label }] }; a row without a label is a step of a scale.
-function fillLegend(box, spec) {
+// `legend`: { title, rows: [{ colour, label }] }; a row without a label is a step of a scale.
+function fillLegend(box, legend) {
     box.textContent = '';
     var heading = L.DomUtil.create('div', 'legend-title', box);
-    heading.textContent = String(spec.title || '');
+    heading.textContent = String(legend.title || '');
     var table = L.DomUtil.create('table', '', box);
-    spec.rows.forEach(function (row) {
+    legend.rows.forEach(function (row) {
         var tr = L.DomUtil.create('tr', row.label ? '' : 'legend-step', table);
         var swatch = L.DomUtil.create('td', 'legend-swatch', tr);
         swatch.style.backgroundColor = String(row.colour);
@@ -54,7 +54,7 @@ function buildLegend(map, texts) {
 }
 
 // The host's links come with their legend; null is the link quality of a result.
-function setLinkLegend(spec) {
-    linkLegend = spec && Array.isArray(spec.rows) ? spec : null;
+function setLinkLegend(legend) {
+    linkLegend = legend && Array.isArray(legend.rows) ? legend : null;
     refreshLegend();
 }

@@ -10,6 +10,7 @@
 #include "model/fieldchecks.h"
 #include "model/network.h"
 #include "model/safefile.h"
+#include "model/visibletext.h"
 #include "strings/localizedstring.h"
 
 namespace {
@@ -19,31 +20,9 @@ bool isCSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// atoi: leading white space, an optional sign, then digits up to the first other character.
-// Values beyond the range of int are clamped instead of being undefined.
-std::int32_t readNumber(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && isCSpace(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative)
-        value = -value;
-    return static_cast<std::int32_t>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
-// A serial number: read as atoi reads it, then taken as the node form takes it, as its 32 bits
-// (3000000000 matches the node whose form shows 3000000000; -1 is 4294967295). Values beyond
-// either end saturate.
-std::int32_t readSerial(std::string_view text)
+// atoi's reading: leading white space, an optional sign, then digits up to the first other
+// character. The magnitude saturates at `limit` instead of overflowing.
+long long readLeadingNumber(std::string_view text, long long limit)
 {
     std::size_t i = 0;
     while (i < text.size() && isCSpace(text[i]))
@@ -53,9 +32,25 @@ std::int32_t readSerial(std::string_view text)
         negative = text[i++] == '-';
     long long value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = std::min(value * 10 + (text[i] - '0'), kSerialNumberMax);
-    if (negative)
-        return static_cast<std::int32_t>(std::max(-value, static_cast<long long>(INT_MIN)));
+        value = std::min(value * 10 + (text[i] - '0'), limit);
+    return negative ? -value : value;
+}
+
+// A number as atoi reads it; values beyond the range of int are clamped instead of being undefined.
+std::int32_t readNumber(std::string_view text)
+{
+    const long long value = readLeadingNumber(text, static_cast<long long>(INT_MAX) + 1);
+    return static_cast<std::int32_t>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// A serial number: read as atoi reads it, then taken as the node form takes it, as its 32 bits
+// (3000000000 matches the node whose form shows 3000000000; -1 is 4294967295). Values beyond
+// either end saturate.
+std::int32_t readSerial(std::string_view text)
+{
+    const long long value = readLeadingNumber(text, kSerialNumberMax);
+    if (value < 0)
+        return static_cast<std::int32_t>(std::max(value, static_cast<long long>(INT_MIN)));
     return storedSerialNumber(static_cast<std::uint32_t>(value));
 }
 
@@ -89,16 +84,13 @@ bool isDILine(std::string_view line)
 std::string quotedLine(std::string_view line)
 {
     constexpr std::size_t kShown = 40;
-    static const char* const hex = "0123456789abcdef";
     std::string text;
     for (std::size_t i = 0; i < line.size() && i < kShown; ++i) {
         const auto byte = static_cast<unsigned char>(line[i]);
         if (byte >= 0x20 && byte < 0x7F) {
             text += line[i];
         } else {
-            text += "\\x";
-            text += hex[byte >> 4];
-            text += hex[byte & 0xF];
+            appendHexEscape(text, byte);
         }
     }
     return line.size() > kShown ? text + "..." : text;

@@ -7,6 +7,7 @@
 #include "model/metadataob.h"
 #include "model/network.h"
 #include "model/safefile.h"
+#include "model/visibletext.h"
 #include "strings/stringids.h"
 
 namespace {
@@ -24,16 +25,13 @@ std::string replaced(std::string text, char from, char to)
 // so it becomes a blank; other control characters (ESC, BEL, NUL) are shown as "\xNN".
 std::string field(std::string_view text)
 {
-    static const char* const hex = "0123456789abcdef";
     std::string out;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '\t' || c == '\r' || c == '\n') {
             out += ' ';
         } else if (byte < 0x20 || byte == 0x7F) {
-            out += "\\x";
-            out += hex[byte >> 4];
-            out += hex[byte & 0xF];
+            appendHexEscape(out, byte);
         } else {
             out += c;
         }

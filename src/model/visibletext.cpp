@@ -2,17 +2,13 @@
 
 #include "model/codepage.h"
 
-namespace {
-
-void appendEscape(std::string& out, unsigned char code)
+void appendHexEscape(std::string& out, unsigned char code)
 {
     static const char* const hex = "0123456789abcdef";
     out += "\\x";
     out += hex[code >> 4];
     out += hex[code & 0xF];
 }
-
-} // namespace
 
 std::string visibleText(std::string_view utf8)
 {
@@ -21,11 +17,11 @@ std::string visibleText(std::string_view utf8)
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto byte = static_cast<unsigned char>(utf8[i]);
         if (byte < 0x20 || byte == 0x7F) {
-            appendEscape(out, byte);
+            appendHexEscape(out, byte);
         } else if (byte == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80
                    && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
             // U+0080 to U+009F: the C1 controls, which terminals obey as well
-            appendEscape(out, static_cast<unsigned char>(utf8[++i]));
+            appendHexEscape(out, static_cast<unsigned char>(utf8[++i]));
         } else {
             out += utf8[i];
         }
