@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "model/versionheader.h"
-#include "ui/app/veloraapp.h"
+#include "ui/frame/veloraapp.h"
 
 namespace {
 

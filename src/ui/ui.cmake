@@ -4,13 +4,14 @@ function(velora_ui_folder folder)
   list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ui/${folder}/)
   set(VELORA_UI_SOURCES ${VELORA_UI_SOURCES} ${ARGN} PARENT_SCOPE)
 endfunction()
-# The application object, its settings, log and texts, and the dialogs it shows itself.
-velora_ui_folder(app aboutbox.cpp applog.cpp appsettings.cpp lookdialog.cpp modeltext.h uitext.cpp veloraapp.cpp)
-# The main window: menus, file commands, navigation pane, tab views, status bar, output pane.
-velora_ui_folder(frame filecommands.cpp framemapshell.cpp gisexchange.cpp helpdocument.cpp keystate.cpp mainframe.cpp
-                 mainframemenus.cpp mainframepanes.cpp mainframerules.cpp mappaneanimation.cpp navigationpane.cpp
-                 offlinemapcommands.cpp planningoverlays.cpp previewpane.cpp reportexport.cpp shownmaplinks.cpp
-                 tabview.cpp viewsplitter.cpp windowplacement.cpp)
+# What the whole window shares: the settings, the log, the texts and the main window's place.
+velora_ui_folder(app applog.cpp appsettings.cpp modeltext.h uitext.cpp windowplacement.cpp)
+# The application object and the main window: menus, file commands, navigation pane, tab views,
+# status bar, and the dialogs the application shows itself.
+velora_ui_folder(frame aboutbox.cpp filecommands.cpp framemapshell.cpp gisexchange.cpp helpdocument.cpp keystate.cpp
+                 lookdialog.cpp mainframe.cpp mainframemenus.cpp mainframepanes.cpp mainframerules.cpp
+                 mappaneanimation.cpp navigationpane.cpp offlinemapcommands.cpp planningoverlays.cpp reportexport.cpp
+                 shownmaplinks.cpp tabview.cpp veloraapp.cpp viewsplitter.cpp)
 # The network configuration pane.
 velora_ui_folder(configuration networksbar.cpp networksbaredits.cpp networkstree.cpp)
 # The edit steps and their history.
@@ -26,9 +27,9 @@ velora_ui_folder(analysis analysismap.h analysismapviews.cpp resultsbar.cpp)
 velora_ui_folder(metadata gridview.cpp metadataexportaction.cpp metadataview.cpp)
 # The quick start guide.
 velora_ui_folder(guide guidecontroller.cpp splashscreen.cpp)
-# Controls and dialogs shared by the panes.
+# Controls and dialogs shared by the panes, the output pane among them.
 velora_ui_folder(widgets accessiblename.cpp balloontip.cpp documentfollower.cpp editcontextmenu.cpp filedialog.cpp
-                 panetooltip.cpp prompts.cpp resultslist.cpp
+                 panetooltip.cpp previewpane.cpp prompts.cpp resultslist.cpp
                  rowdelegate.cpp tristatecheckbox.h)
 
 add_library(velora_ui STATIC ${VELORA_UI_SOURCES})

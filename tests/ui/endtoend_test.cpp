@@ -9,11 +9,11 @@
 
 #include "engine/run/runstate.h"
 #include "model/veloradoc.h"
-#include "ui/app/veloraapp.h"
 #include "ui/frame/mainframe.h"
-#include "ui/frame/previewpane.h"
 #include "ui/frame/tabview.h"
+#include "ui/frame/veloraapp.h"
 #include "ui/simulation/runcontroller.h"
+#include "ui/widgets/previewpane.h"
 #include "uitestenv.h"
 
 class EndToEndTest : public QObject {

@@ -24,11 +24,11 @@
 #include "ui/analysis/resultsbar.h"
 #include "ui/configuration/networksbar.h"
 #include "ui/configuration/networkstree.h"
-#include "ui/frame/previewpane.h"
 #include "ui/metadata/gridview.h"
 #include "ui/metadata/metadataexportaction.h"
 #include "ui/metadata/metadataview.h"
 #include "ui/simulation/simulationbar.h"
+#include "ui/widgets/previewpane.h"
 #include "ui/widgets/prompts.h"
 #include "ui/widgets/resultslist.h"
 

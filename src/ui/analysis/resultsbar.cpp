@@ -27,9 +27,9 @@
 #include "ui/analysis/analysismap.h"
 #include "ui/app/uitext.h"
 #include "ui/configuration/networksbar.h"
-#include "ui/frame/previewpane.h"
 #include "ui/widgets/namedbutton.h"
 #include "ui/widgets/panetooltip.h"
+#include "ui/widgets/previewpane.h"
 #include "ui/widgets/prompts.h"
 #include "ui/widgets/resultslist.h"
 

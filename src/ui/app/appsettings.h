@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "analysis/batteryprofile.h"
-#include "ui/frame/windowplacement.h"
+#include "ui/app/windowplacement.h"
 
 // The user's persistent settings: organisation "Norvane AG", application "Velora-Studio",
 // with the sections and value names of earlier releases so existing profiles keep working.

@@ -4,9 +4,9 @@
 
 #include "map/mapview.h"
 #include "ui/analysis/resultsbar.h"
-#include "ui/app/veloraapp.h"
 #include "ui/frame/filecommands.h"
 #include "ui/frame/mainframe.h"
+#include "ui/frame/veloraapp.h"
 #include "ui/widgets/prompts.h"
 
 void CFrameMapShell::SetMapLoadIndicator(LoadState state, int percent, const QString& text)

@@ -19,7 +19,7 @@
 #include "ui/analysis/analysismapviews.h"
 #include "ui/app/appsettings.h"
 #include "ui/app/uitext.h"
-#include "ui/app/veloraapp.h"
+#include "ui/app/windowplacement.h"
 #include "ui/configuration/networksbar.h"
 #include "ui/editing/edithistory.h"
 #include "ui/frame/filecommands.h"
@@ -29,16 +29,16 @@
 #include "ui/frame/mappaneanimation.h"
 #include "ui/frame/navigationpane.h"
 #include "ui/frame/planningoverlays.h"
-#include "ui/frame/previewpane.h"
 #include "ui/frame/tabview.h"
+#include "ui/frame/veloraapp.h"
 #include "ui/frame/viewsplitter.h"
-#include "ui/frame/windowplacement.h"
 #include "ui/metadata/gridview.h"
 #include "ui/metadata/metadataview.h"
 #include "ui/simulation/loadcontroller.h"
 #include "ui/simulation/runcontroller.h"
 #include "ui/simulation/warningbar.h"
 #include "ui/simulation/warningtitle.h"
+#include "ui/widgets/previewpane.h"
 
 CMainFrame::CMainFrame(CVeloraDoc& doc, QWidget* parent) : QMainWindow(parent), m_Doc(doc)
 {

@@ -16,10 +16,10 @@
 #include "ui/frame/filecommands.h"
 #include "ui/frame/mainframe.h"
 #include "ui/frame/navigationpane.h"
-#include "ui/frame/previewpane.h"
 #include "ui/frame/tabview.h"
 #include "ui/simulation/runcontroller.h"
 #include "ui/simulation/simulationbar.h"
+#include "ui/widgets/previewpane.h"
 #include "ui/widgets/prompts.h"
 
 void CMainFrame::createPanes()

@@ -7,7 +7,6 @@
 #include "ui/frame/filecommands.h"
 #include "ui/frame/mainframe.h"
 #include "ui/frame/navigationpane.h"
-#include "ui/frame/previewpane.h"
 #include "ui/frame/tabview.h"
 #include "ui/metadata/gridview.h"
 #include "ui/metadata/metadataview.h"
@@ -15,6 +14,7 @@
 #include "ui/simulation/runcontroller.h"
 #include "ui/simulation/warningbar.h"
 #include "ui/simulation/warningtitle.h"
+#include "ui/widgets/previewpane.h"
 
 void CMainFrame::onCategoryChanged(int index)
 {

@@ -16,9 +16,9 @@
 #include "ui/analysis/resultsbar.h"
 #include "ui/app/modeltext.h"
 #include "ui/app/uitext.h"
-#include "ui/app/veloraapp.h"
 #include "ui/frame/filecommands.h"
 #include "ui/frame/mainframe.h"
+#include "ui/frame/veloraapp.h"
 #include "ui/simulation/simulationbar.h"
 #include "ui/widgets/prompts.h"
 

@@ -14,7 +14,7 @@
 #include "ui/app/applog.h"
 #include "ui/app/appsettings.h"
 #include "ui/app/uitext.h"
-#include "ui/app/veloraapp.h"
+#include "ui/frame/veloraapp.h"
 
 namespace {
 const QRect kFrame(10, 10, 700, 440);  // designed picture frame

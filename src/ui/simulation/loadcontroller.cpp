@@ -14,9 +14,9 @@
 #include "ui/analysis/resultsbar.h"
 #include "ui/app/appsettings.h"
 #include "ui/frame/mainframe.h"
-#include "ui/frame/previewpane.h"
 #include "ui/simulation/batteryprofiledialog.h"
 #include "ui/simulation/simulationbar.h"
+#include "ui/widgets/previewpane.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "ui/editing/edithistory.h"
 #include "ui/editing/nodevaluestep.h"
 #include "ui/frame/mainframe.h"
-#include "ui/frame/previewpane.h"
 #include "ui/simulation/chooseaggnode.h"
 #include "ui/simulation/runcontroller.h"
+#include "ui/widgets/previewpane.h"
 #include "ui/widgets/prompts.h"
 
 CQtRunNotifier::CQtRunNotifier(CMainFrame& frame, CRunController& runs) : m_Frame(frame), m_Runs(runs) {}

@@ -7,7 +7,7 @@
 #include "strings/stringids.h"
 #include "ui/app/modeltext.h"
 #include "ui/app/uitext.h"
-#include "ui/app/veloraapp.h"
+#include "ui/frame/veloraapp.h"
 #include "ui/widgets/panetooltip.h"
 #include "ui/widgets/rowdelegate.h"
 

@@ -14,7 +14,7 @@
 #include "ui/app/uitext.h"
 #include "ui/configuration/networksbar.h"
 #include "ui/configuration/networkstree.h"
-#include "ui/frame/previewpane.h"
+#include "ui/widgets/previewpane.h"
 #include "ui/widgets/prompts.h"
 #include "ui/widgets/resultslist.h"
 

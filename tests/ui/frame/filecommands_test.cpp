@@ -4,9 +4,9 @@
 
 #include "model/veloradoc.h"
 #include "ui/app/appsettings.h"
-#include "ui/app/veloraapp.h"
 #include "ui/frame/filecommands.h"
 #include "ui/frame/mainframe.h"
+#include "ui/frame/veloraapp.h"
 #include "uitestenv.h"
 
 namespace {

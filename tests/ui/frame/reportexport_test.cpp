@@ -12,8 +12,8 @@
 #include "ui/analysis/resultsbar.h"
 #include "ui/app/appsettings.h"
 #include "ui/app/uitext.h"
-#include "ui/app/veloraapp.h"
 #include "ui/frame/mainframe.h"
+#include "ui/frame/veloraapp.h"
 #include "ui/simulation/simulationbar.h"
 #include "uitestenv.h"
 

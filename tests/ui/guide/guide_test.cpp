@@ -2,7 +2,7 @@
 #include <QTest>
 
 #include "ui/app/appsettings.h"
-#include "ui/app/veloraapp.h"
+#include "ui/frame/veloraapp.h"
 #include "ui/guide/guidecontroller.h"
 #include "ui/guide/splashscreen.h"
 #include "uitestenv.h"

@@ -13,13 +13,13 @@
 #include "model/projectfile.h"
 #include "model/veloradoc.h"
 #include "ui/analysis/resultsbar.h"
-#include "ui/app/veloraapp.h"
 #include "ui/editing/edithistory.h"
 #include "ui/frame/mainframe.h"
-#include "ui/frame/previewpane.h"
+#include "ui/frame/veloraapp.h"
 #include "ui/simulation/runcontroller.h"
 #include "ui/simulation/simulationbar.h"
 #include "ui/simulation/warningbar.h"
+#include "ui/widgets/previewpane.h"
 #include "uitestenv.h"
 
 namespace {

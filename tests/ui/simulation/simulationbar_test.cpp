@@ -6,8 +6,8 @@
 #include "model/veloradoc.h"
 #include "results/resultsfile.h"
 #include "strings/localizedstring.h"
-#include "ui/frame/previewpane.h"
 #include "ui/simulation/simulationbar.h"
+#include "ui/widgets/previewpane.h"
 #include "ui/widgets/prompts.h"
 #include "ui/widgets/resultslist.h"
 

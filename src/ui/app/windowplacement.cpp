@@ -1,4 +1,4 @@
-#include "ui/frame/windowplacement.h"
+#include "ui/app/windowplacement.h"
 
 WindowPlacement placeMainWindow(const QRect& available, const QSize& preferred, const QSize& frameMargins,
                                 const std::optional<WindowPlacement>& remembered)

@@ -1,4 +1,4 @@
-#include "ui/frame/previewpane.h"
+#include "ui/widgets/previewpane.h"
 
 #include <QPainter>
 #include <QScrollBar>

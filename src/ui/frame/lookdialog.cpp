@@ -1,4 +1,4 @@
-#include "ui/app/lookdialog.h"
+#include "ui/frame/lookdialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,9 +11,9 @@
 #include "strings/stringids.h"
 #include "ui/app/appsettings.h"
 #include "ui/app/uitext.h"
-#include "ui/app/veloraapp.h"
 #include "ui/frame/mainframe.h"
 #include "ui/frame/navigationpane.h"
+#include "ui/frame/veloraapp.h"
 
 namespace {
 // Window and button colours of the four colour variants: blue, graphite, silver, aqua.

@@ -1,4 +1,4 @@
-#include "ui/app/aboutbox.h"
+#include "ui/frame/aboutbox.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -9,7 +9,7 @@
 #include "model/versionheader.h"
 #include "strings/stringids.h"
 #include "ui/app/uitext.h"
-#include "ui/app/veloraapp.h"
+#include "ui/frame/veloraapp.h"
 
 namespace {
 // Draws the About picture to fill its frame less 5 pixels on every side.

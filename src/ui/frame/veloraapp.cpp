@@ -1,4 +1,4 @@
-#include "ui/app/veloraapp.h"
+#include "ui/frame/veloraapp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,12 +11,12 @@
 #include "strings/localizedstring.h"
 #include "strings/stringids.h"
 #include "strings/xmldbase.h"
-#include "ui/app/aboutbox.h"
 #include "ui/app/applog.h"
 #include "ui/app/appsettings.h"
-#include "ui/app/lookdialog.h"
 #include "ui/app/uitext.h"
+#include "ui/frame/aboutbox.h"
 #include "ui/frame/filecommands.h"
+#include "ui/frame/lookdialog.h"
 #include "ui/frame/mainframe.h"
 #include "ui/guide/guidecontroller.h"
 #include "ui/widgets/prompts.h"
