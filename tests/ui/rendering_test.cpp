@@ -447,13 +447,13 @@ private slots:
     {
         prompts::clearShownTexts();
         QVERIFY(!stringDatabase().LoadDatabase("<Velora><Strings></Velora>"));
-        reportStringDatabaseError(frame());
+        CVeloraApp::reportStringDatabaseError(frame());
         QCOMPARE(prompts::shownTexts().size(), 1);
         QVERIFY2(prompts::shownTexts().front().startsWith(QStringLiteral("XML-Parserfehler 0x")),
                  qPrintable(prompts::shownTexts().front()));
         m_pApp->SetLanguage(QStringLiteral("eng"));
         prompts::clearShownTexts();
-        reportStringDatabaseError(frame());
+        CVeloraApp::reportStringDatabaseError(frame());
         QVERIFY(prompts::shownTexts().isEmpty());
     }
 

@@ -2,7 +2,6 @@
 
 #include "strings/localizedstring.h"
 #include "strings/xmldbase.h"
-#include "ui/widgets/prompts.h"
 
 namespace {
 QString toQt(const std::string& text)
@@ -43,9 +42,7 @@ QLocale uiLocale()
     return QLocale(QLocale::English, QLocale::UnitedKingdom);
 }
 
-void reportStringDatabaseError(QWidget* parent)
+QString stringDatabaseError()
 {
-    const std::string error = stringDatabase().lastError();
-    if (!error.empty())
-        prompts::message(parent, toQt(error));
+    return toQt(stringDatabase().lastError());
 }

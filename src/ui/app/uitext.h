@@ -2,8 +2,6 @@
 #include <QLocale>
 #include <QString>
 
-class QWidget;
-
 // Texts of the string database as Qt strings: UTF-8 decoded, line breaks as "\n".
 QString uiText(unsigned id);
 // The text of a database identifier looked up by its name (menus, navigation captions).
@@ -12,5 +10,5 @@ QString uiTextByName(const char* name);
 QString menuText(const char* name);
 // The locale of the window's language, for figures the planner reads and types.
 QLocale uiLocale();
-// After a load of the string database that failed: its parse error in a message box, if any.
-void reportStringDatabaseError(QWidget* parent);
+// The parse error of the string database's last load; empty when it loaded.
+QString stringDatabaseError();

@@ -73,11 +73,12 @@ void CVeloraApp::InitInstance(const QString& startupDocument, bool showGuide)
     }
     applog::open(m_strAppData);
 
-    m_RegularFont = QFont(QStringLiteral("Tahoma"));
-    m_RegularFont.setPixelSize(pointsToPixels(12));
-    m_BoldFont = QFont(QStringLiteral("Tahoma"));
-    m_BoldFont.setPixelSize(pointsToPixels(18));
-    m_BoldFont.setWeight(QFont::Black);
+    QFont regular(QStringLiteral("Tahoma"));
+    regular.setPixelSize(pointsToPixels(12));
+    QFont bold(QStringLiteral("Tahoma"));
+    bold.setPixelSize(pointsToPixels(18));
+    bold.setWeight(QFont::Black);
+    m_Fonts.set(regular, bold);
 
     m_strStartupDocument = startupDocument;
     m_pFrame = std::make_unique<CMainFrame>(*m_pDoc);
@@ -87,6 +88,12 @@ void CVeloraApp::InitInstance(const QString& startupDocument, bool showGuide)
     m_AboutPicture = QImage(QStringLiteral(":/icons/about.png"));
 
     m_pGuide = std::make_unique<CGuideController>(showGuide && settings.showSplash());
+}
+
+void CVeloraApp::reportStringDatabaseError(QWidget* parent)
+{
+    if (const QString error = stringDatabaseError(); !error.isEmpty())
+        prompts::message(parent, error);
 }
 
 void CVeloraApp::SetLanguage(const QString& code)

@@ -1,14 +1,16 @@
 #pragma once
 #include <memory>
 
-#include <QFont>
 #include <QImage>
 #include <QObject>
 #include <QString>
 
+#include "ui/app/uifonts.h"
+
 class CGuideController;
 class CMainFrame;
 class CVeloraDoc;
+class QWidget;
 
 // The application object: settings, language, log file, shared fonts, the document and the main
 // window, the quick start guide, and the commands that belong to the application (About, look,
@@ -29,8 +31,8 @@ public:
     void SetLanguage(const QString& code);
     // "<application data>/Norvane AG/Velora", created at start.
     QString appDataFolder() const { return m_strAppData; }
-    const QFont& regularFont() const { return m_RegularFont; }
-    const QFont& boldFont() const { return m_BoldFont; }
+    const QFont& regularFont() const { return m_Fonts.regular(); }
+    const QFont& boldFont() const { return m_Fonts.bold(); }
     const QImage& aboutPicture() const { return m_AboutPicture; }
 
     CVeloraDoc& document() const { return *m_pDoc; }
@@ -51,6 +53,9 @@ public:
     // The look of the settings AppLook, Style2007 and OutlookBar2003.
     void applyLook();
 
+    // After a load of the string database that failed: its parse error in a message box, if any.
+    static void reportStringDatabaseError(QWidget* parent);
+
     void setFrameDestroyed() { m_bFrameDestroyed = true; }
     bool frameDestroyed() const { return m_bFrameDestroyed; }
 
@@ -58,8 +63,7 @@ private:
     QString m_strLang;
     QString m_strAppData;
     QString m_strStartupDocument;
-    QFont m_RegularFont;
-    QFont m_BoldFont;
+    CUiFonts m_Fonts;
     QImage m_AboutPicture;
     std::unique_ptr<CVeloraDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pFrame;

@@ -10,11 +10,11 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include "strings/localizedstring.h"
 #include "strings/stringids.h"
 #include "ui/app/applog.h"
 #include "ui/app/appsettings.h"
 #include "ui/app/uitext.h"
-#include "ui/frame/veloraapp.h"
 
 namespace {
 const QRect kFrame(10, 10, 700, 440);  // designed picture frame
@@ -307,8 +307,7 @@ QString CSplashScreen::stepText() const
 
 const QImage& CSplashScreen::pageImage(int index) const
 {
-    const CVeloraApp* app = CVeloraApp::instance();
-    const bool german = app && app->lang() == QLatin1String("deu");
+    const bool german = currentLanguage() == "deu";
     return german ? m_PagesDe[index] : m_PagesOther[index];
 }
 

@@ -6,8 +6,8 @@
 #include "display/resultstepping.h"
 #include "strings/stringids.h"
 #include "ui/app/modeltext.h"
+#include "ui/app/uifonts.h"
 #include "ui/app/uitext.h"
-#include "ui/frame/veloraapp.h"
 #include "ui/widgets/panetooltip.h"
 #include "ui/widgets/rowdelegate.h"
 
@@ -29,8 +29,8 @@ CResultsList::CResultsList(QWidget* parent) : QTreeWidget(parent)
     header()->setSectionResizeMode(1, QHeaderView::Stretch);
     header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     setItemDelegate(new CRowDelegate(this, true));
-    if (CVeloraApp* app = CVeloraApp::instance())
-        setFont(app->regularFont());
+    if (const CUiFonts* fonts = CUiFonts::instance())
+        setFont(fonts->regular());
     connect(this, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { emit rowActivated(itemData(item)); });
     Relabel();
