@@ -60,13 +60,13 @@ public:
         for (const double type : {m_In.nodeTypes(a), m_In.nodeTypes(b)})
             if (type >= 0 && type < kBuildingTypeCount)
                 o.row[static_cast<std::size_t>(type)] -= 1.0;
-        constexpr double roof = BuildingRoofAntenna;
-        if (m_In.nodeTypes(a) == roof && m_In.nodeTypes(b) == roof) {
-            o.constant -= 3.0 * distanceDb;
-        } else {
-            o.constant -= 8.0;
+        // The exponent is a free parameter only where the pair rule uses the model's.
+        const ChannelPairRule rule = channelPairRule(m_In.nodeTypes(a), m_In.nodeTypes(b), 0.0);
+        o.constant -= rule.extraLossDb;
+        if (rule.roofPair)
+            o.constant -= rule.exponent * distanceDb;
+        else
             o.row[kExponent] = -distanceDb;
-        }
         return true;
     }
 

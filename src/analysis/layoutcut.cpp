@@ -12,12 +12,19 @@
 
 LayoutCut layoutCutOf(const CNetwork& network, unsigned threads)
 {
+    return layoutCutOf(network, nominalChannelParameters(network.m_nFrequencyBand), threads);
+}
+
+LayoutCut layoutCutOf(const CNetwork& network, const ChannelParameters& channel, unsigned threads)
+{
     if (network.nodeCount() < 2 || simulationObstacle(network) != SimulationObstacle::None)
         throw std::invalid_argument("The network needs at least two nodes and no empty node slots");
     LayoutCut layout;
-    layout.inputs = buildSimulationInputs(network);
+    layout.channel = channel;
+    layout.inputs = buildSimulationInputs(network, channel);
     const SimulationInputs& in = layout.inputs;
-    layout.channelMatrix = ComputeChannelMatrix(in.nodePositions, in.nodeAttenuations, in.nodeTypes, threads);
+    layout.channelMatrix = ComputeChannelMatrix(in.nodePositions, in.nodeAttenuations, in.nodeTypes, threads,
+                                                in.pathLossExponent);
     layout.linkMetrics =
         ComputeLinkMetrics(layout.channelMatrix, makeSimulationParameters(in.bandwidthHz), threads);
     layout.cut = ComputeMinimalCutFast(layout.linkMetrics, goodLinkLimit, threads);

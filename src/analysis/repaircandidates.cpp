@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "engine/channelmodel.h"
 #include "engine/linkmetrics.h"
 #include "engine/minimalcut.h"
 #include "engine/parallel.h"
@@ -21,10 +22,10 @@ constexpr double kBudgetSlackDb = 0.5;
 constexpr arma::uword kNodesPerThread = 16;
 
 // The loss of a pair that depends on the two mountings and the distance, beyond the attenuations.
-double mountingLossDb(int typeA, int typeB, double metres)
+double mountingLossDb(const ChannelParameters& channel, int typeA, int typeB, double metres)
 {
-    const bool roofs = typeA == BuildingRoofAntenna && typeB == BuildingRoofAntenna;
-    return roofs ? 30.0 * std::log10(metres) : 35.0 * std::log10(metres) + 8.0;
+    const ChannelPairRule rule = channelPairRule(typeA, typeB, channel.pathLossExponent);
+    return rule.exponent * 10 * std::log10(metres) + rule.extraLossDb;
 }
 
 double distance(const arma::mat& positions, arma::uword a, arma::uword b)
@@ -33,9 +34,8 @@ double distance(const arma::mat& positions, arma::uword a, arma::uword b)
 }
 
 // Whether mounting node x as `type` would give it a good link that a repair needs.
-bool helpsAcrossCut(const LayoutCut& layout, int band, const arma::mat& snrDb,
-                    const std::vector<char>& weakPart, const std::vector<char>& isWeak, arma::uword x,
-                    int type)
+bool helpsAcrossCut(const LayoutCut& layout, const arma::mat& snrDb, const std::vector<char>& weakPart,
+                    const std::vector<char>& isWeak, arma::uword x, int type)
 {
     const SimulationInputs& in = layout.inputs;
     const int oldType = static_cast<int>(in.nodeTypes(x));
@@ -46,8 +46,10 @@ bool helpsAcrossCut(const LayoutCut& layout, int band, const arma::mat& snrDb,
             continue;
         const double d = distance(in.nodePositions, x, j);
         const int other = static_cast<int>(in.nodeTypes(j));
-        const double gain = nodeAttenuation(oldType, band) - nodeAttenuation(type, band)
-                            + mountingLossDb(oldType, other, d) - mountingLossDb(type, other, d);
+        const ChannelParameters& channel = layout.channel;
+        const double gain = buildingAttenuation(channel, oldType) - buildingAttenuation(channel, type)
+                            + mountingLossDb(channel, oldType, other, d)
+                            - mountingLossDb(channel, type, other, d);
         if (linkMetricFromSnr(snrDb(x, j) + gain + kBudgetSlackDb) < goodLinkLimit)
             return true;
     }
@@ -134,7 +136,7 @@ std::vector<RepairChange> repairCandidates(const CNetwork& network, const Layout
         for (arma::uword x = next++; x < n; x = next++)
             for (int type = 0; type < kBuildingTypeCount; ++type)
                 if (type != static_cast<int>(layout.inputs.nodeTypes(x))
-                    && helpsAcrossCut(layout, network.m_nFrequencyBand, snrDb, weakPart, isWeak, x, type))
+                    && helpsAcrossCut(layout, snrDb, weakPart, isWeak, x, type))
                     perNode[x].push_back({RepairChange::Kind::BuildingType, static_cast<int>(x), type});
     });
     std::vector<RepairChange> changes;

@@ -45,7 +45,9 @@ bool RepairPlan::robustAfter() const
 RepairPlan suggestRepairs(const CNetwork& network, const RepairOptions& options)
 {
     const std::unique_ptr<CNetwork> work = layoutCopy(network);
-    LayoutCut layout = layoutCutOf(*work, options.threads);
+    const ChannelParameters channel =
+        options.channel.value_or(nominalChannelParameters(network.m_nFrequencyBand));
+    LayoutCut layout = layoutCutOf(*work, channel, options.threads);
     RepairPlan plan;
     plan.minimalCutBefore = plan.minimalCutAfter = layout.cut.size();
     while (plan.minimalCutAfter < robustDegree
@@ -69,7 +71,7 @@ RepairPlan suggestRepairs(const CNetwork& network, const RepairOptions& options)
         applyRepairChange(*work, suggestion.change);
         if (suggestion.change.kind == RepairChange::Kind::NewNode)
             suggestion.name = work->m_Nodes.back()->m_strName;
-        layout = layoutCutOf(*work, options.threads);
+        layout = layoutCutOf(*work, channel, options.threads);
         suggestion.minimalCutAfter = plan.minimalCutAfter = layout.cut.size();
         plan.suggestions.push_back(std::move(suggestion));
     }

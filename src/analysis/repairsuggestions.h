@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct RepairPlan {
 };
 
 struct RepairOptions {
+    // The project's calibration; without one the nominal model of the network's band.
+    std::optional<ChannelParameters> channel;
     int maxChanges = 5;
     unsigned threads = defaultEngineThreads();
     RelayPlacement placement;

@@ -77,8 +77,6 @@ double frameScale(const arma::mat& before, const arma::mat& after)
     return most > 0.0 ? arma::norm(after.row(farthest)) / most : 1.0;
 }
 
-// Gains scale with a power of the distance of at most this, whatever the mounting.
-constexpr double kLargestExponent = 3.5;
 // What rounding may add to a gain's change between two frames, relative.
 constexpr double kRoundingSlack = 1e-6;
 
@@ -87,8 +85,7 @@ constexpr double kRoundingSlack = 1e-6;
 CRepairTrial::CRepairTrial(const CNetwork& network, const LayoutCut& base)
     : m_Base(base), m_Network(layoutCopy(network)), m_Inputs(base.inputs), m_Metrics(base.linkMetrics),
       m_GoodLinks(base.linkMetrics), m_Params(makeSimulationParameters(base.inputs.bandwidthHz)),
-      m_Channel(nominalChannelParameters(network.m_nFrequencyBand)),
-      m_NoiseDbm(noiseLevelDbm(m_Params.bandwidthHz)), m_Fspl1m(freeSpaceLossAt1m()),
+      m_Channel(base.channel), m_NoiseDbm(noiseLevelDbm(m_Params.bandwidthHz)), m_Fspl1m(freeSpaceLossAt1m()),
       m_GoodGain(goodLinkGain(m_NoiseDbm, m_Params))
 {
 }
@@ -106,8 +103,9 @@ RepairScore CRepairTrial::tryChange(const RepairChange& change, const std::vecto
     for (arma::uword j = 0; j < m_Metrics.n_rows; ++j) {
         if (j == x)
             continue;
-        const double gain = channelGainOfPair(m_Inputs.nodePositions, m_Inputs.nodeAttenuations,
-                                              m_Inputs.nodeTypes, std::min(x, j), std::max(x, j), m_Fspl1m);
+        const double gain =
+            channelGainOfPair(m_Inputs.nodePositions, m_Inputs.nodeAttenuations, m_Inputs.nodeTypes,
+                              std::min(x, j), std::max(x, j), m_Fspl1m, m_Channel.pathLossExponent);
         m_Metrics(x, j) = m_Metrics(j, x) = linkMetricOfGain(gain, m_NoiseDbm, m_Params);
     }
     const RepairScore score{m_GoodLinks.connectivityWithNode(x, m_Metrics.col(x)),
@@ -122,17 +120,20 @@ RepairScore CRepairTrial::tryChange(const RepairChange& change, const std::vecto
 RepairScore CRepairTrial::tryNewNode(const RepairChange& change, const std::vector<arma::uword>& weak)
 {
     applyRepairChange(*m_Network, change);
-    const SimulationInputs in = buildSimulationInputs(*m_Network);
+    const SimulationInputs in = buildSimulationInputs(*m_Network, m_Channel);
     m_Network->m_Nodes.pop_back();
     const arma::uword n = m_Base.linkMetrics.n_rows;
     const auto gainOf = [&](arma::uword i, arma::uword j) {
-        return channelGainOfPair(in.nodePositions, in.nodeAttenuations, in.nodeTypes, i, j, m_Fspl1m);
+        return channelGainOfPair(in.nodePositions, in.nodeAttenuations, in.nodeTypes, i, j, m_Fspl1m,
+                                 m_Channel.pathLossExponent);
     };
 
     arma::mat metrics(n + 1, n + 1);
     metrics.submat(0, 0, n - 1, n - 1) = m_Base.linkMetrics;
     const double scale = frameScale(m_Base.inputs.nodePositions, in.nodePositions.rows(0, n - 1));
-    const double spread = std::abs(std::log(scale)) * kLargestExponent + kRoundingSlack;
+    // Gains scale with a power of the distance of at most the larger exponent of the pair rule.
+    const double largestExponent = std::max(kRoofPairExponent, m_Channel.pathLossExponent);
+    const double spread = std::abs(std::log(scale)) * largestExponent + kRoundingSlack;
     const double lowest = m_GoodGain * std::exp(-spread);
     const double highest = m_GoodGain * std::exp(spread);
     const arma::mat& channel = m_Base.channelMatrix;

@@ -27,6 +27,7 @@ struct SuggestOptions {
     std::optional<std::string> network;
     std::optional<int> maxChanges;
     std::optional<int> threads;
+    std::optional<std::string> calibration;
     bool json = false;
 };
 
@@ -89,9 +90,11 @@ std::string robustness(std::size_t cut)
     return std::to_string(cut) + " edges, " + (cut >= robustDegree ? "robust" : "not robust");
 }
 
-void writeSummary(std::ostream& out, const CNetwork& network, const RepairPlan& plan)
+void writeSummary(std::ostream& out, const CNetwork& network, const RepairOptions& options,
+                  const RepairPlan& plan)
 {
-    const LayoutCut layout = layoutCutOf(network);
+    const LayoutCut layout =
+        layoutCutOf(network, options.channel.value_or(nominalChannelParameters(network.m_nFrequencyBand)));
     out << "network \"" << visibleModelText(network.m_strName) << "\":\n"
         << robustnessSummary({layout.cut, weakNodes(layout.linkMetrics, layout.cut.size())}, network);
     if (plan.robustBefore()) {
@@ -122,6 +125,7 @@ int runSuggest(const SuggestOptions& o, std::ostream& out, std::ostream&)
     requirePlannableNetwork(o.project, network, "a minimal cut");
     useProgramTexts();
     RepairOptions options;
+    options.channel = readCalibrationOption(o.calibration, o.project, network);
     options.maxChanges = o.maxChanges.value_or(options.maxChanges);
     if (o.threads)
         options.threads = static_cast<unsigned>(*o.threads);
@@ -129,7 +133,7 @@ int runSuggest(const SuggestOptions& o, std::ostream& out, std::ostream&)
     if (o.json)
         writeJson(out, o.project, network, plan);
     else
-        writeSummary(out, network, plan);
+        writeSummary(out, network, options, plan);
     return ExitDone;
 }
 
@@ -145,6 +149,11 @@ CliDefinition defineSuggest()
          .target = &o->maxChanges,
          .problem = "--max-changes takes a number of changes from 1 to 100, not",
          .maximum = 100},
+        {.names = "--calibration",
+         .kind = CliKind::File,
+         .description = kCalibrationHelp,
+         .target = &o->calibration,
+         .valueName = "CALIBRATION.json|nominal"},
         {.names = "--json",
          .kind = CliKind::Flag,
          .description = "Write the suggestions as JSON",

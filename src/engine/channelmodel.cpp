@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/parallel.h"
-#include "model/buildingtype.h"
 
 namespace {
 
@@ -24,15 +23,12 @@ double channelGainOfPair(const arma::mat& nodePositions, const arma::vec& nodeAt
                          const arma::vec& nodeTypes, arma::uword i, arma::uword j, double fspl1m,
                          double pathLossExponent)
 {
-    constexpr double roof = BuildingRoofAntenna;
     const double dx = nodePositions(i, 0) - nodePositions(j, 0);
     const double dy = nodePositions(i, 1) - nodePositions(j, 1);
     const double d = std::sqrt(dx * dx + dy * dy);
-    const bool roofPair = nodeTypes(i) == roof && nodeTypes(j) == roof;
-    const double exponent = roofPair ? 3.0 : pathLossExponent;
-    const double extraLoss = roofPair ? 0.0 : 8.0;
-    const double pathLoss = std::log10(d) * (exponent * 10) + fspl1m;
-    const double loss = ((nodeAttenuations(i) + pathLoss) + nodeAttenuations(j)) + extraLoss;
+    const ChannelPairRule rule = channelPairRule(nodeTypes(i), nodeTypes(j), pathLossExponent);
+    const double pathLoss = std::log10(d) * (rule.exponent * 10) + fspl1m;
+    const double loss = ((nodeAttenuations(i) + pathLoss) + nodeAttenuations(j)) + rule.extraLossDb;
     return std::pow(10.0, (0 - loss) / 10);
 }
 

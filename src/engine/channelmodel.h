@@ -5,6 +5,30 @@
 double freeSpaceLossAt1m();
 
 #include "engine/channelparameters.h"
+#include "model/buildingtype.h"
+
+// The pairs of two roof antennas see each other over the roofs: their path loss grows with this
+// exponent and has no building's extra loss. Every other pair has the model's exponent, which a
+// calibration may change, and this extra loss.
+inline constexpr double kRoofPairExponent = 3.0;
+inline constexpr double kBuildingPairExtraLossDb = 8.0;
+
+// How the mountings of a pair shape its path loss beyond the two nodes' attenuations:
+// pathLoss = exponent * 10 log10(d) + fspl(1 m) + extraLossDb. Building types are passed as the
+// engine keeps them (as numbers).
+struct ChannelPairRule {
+    bool roofPair; // both roof antennas: the exponent is fixed, not the model's
+    double exponent;
+    double extraLossDb;
+};
+
+inline ChannelPairRule channelPairRule(double typeA, double typeB, double pathLossExponent)
+{
+    constexpr double roof = BuildingRoofAntenna;
+    if (typeA == roof && typeB == roof)
+        return {true, kRoofPairExponent, 0.0};
+    return {false, pathLossExponent, kBuildingPairExtraLossDb};
+}
 
 // Linear power gain between every pair of nodes (log-distance path loss at 869 MHz plus the
 // building attenuations); symmetric with a zero diagonal. Up to `threads` threads share the rows.

@@ -63,6 +63,16 @@ std::vector<PlacedNode> chain()
     return nodes;
 }
 
+// A calibration as a running network might give: walls 4 dB worse, the exponent a little lower.
+ChannelParameters calibratedModel(const CNetwork& network)
+{
+    ChannelParameters channel = nominalChannelParameters(network.m_nFrequencyBand);
+    for (double& db : channel.buildingAttenuationDb)
+        db += 4.0;
+    channel.pathLossExponent = 3.3;
+    return channel;
+}
+
 // The minimal cut that a simulation run of the project, stored and read back, reports.
 std::size_t simulatedCut(const CNetwork& network)
 {
@@ -188,27 +198,63 @@ TEST(RepairSuggestions, AnswerDoesNotDependOnTheThreadCount)
 }
 
 // A trial on one node's row and column scores a change as working the changed layout out afresh
-// does, and leaves the layout as it found it for the next trial.
+// does, and leaves the layout as it found it for the next trial; on a calibrated model as well.
 TEST(RepairSuggestions, TrialsScoreAsTheChangedLayoutWorkedOutAfresh)
 {
     TownLayout town;
     town.nodeCount = 60;
     town.seed = 4;
-    for (const auto& network : {layoutOf(twoClusters()), generateTownNetwork(town)}) {
-        const LayoutCut layout = layoutCutOf(*network);
-        const std::vector<arma::uword> weak = weakNodes(layout.linkMetrics, layout.cut.size());
-        const std::vector<RepairChange> changes = repairCandidates(*network, layout, weak, {});
-        ASSERT_FALSE(changes.empty());
-        CRepairTrial trial(*network, layout);
-        for (const RepairChange& change : changes) {
-            const auto changed = layoutCopy(*network);
-            applyRepairChange(*changed, change);
-            const LayoutCut afresh = layoutCutOf(*changed);
-            const RepairScore score = trial.tryChange(change, weak);
-            EXPECT_EQ(score.cut, afresh.cut.size()) << "node " << change.node;
-            EXPECT_EQ(score, repairScoreOf(afresh.linkMetrics, weak)) << "node " << change.node;
+    for (const auto& network : {layoutOf(twoClusters()), generateTownNetwork(town)})
+        for (const ChannelParameters& channel :
+             {nominalChannelParameters(network->m_nFrequencyBand), calibratedModel(*network)}) {
+            const LayoutCut layout = layoutCutOf(*network, channel);
+            const std::vector<arma::uword> weak = weakNodes(layout.linkMetrics, layout.cut.size());
+            const std::vector<RepairChange> changes = repairCandidates(*network, layout, weak, {});
+            ASSERT_FALSE(changes.empty());
+            CRepairTrial trial(*network, layout);
+            for (const RepairChange& change : changes) {
+                const auto changed = layoutCopy(*network);
+                applyRepairChange(*changed, change);
+                const LayoutCut afresh = layoutCutOf(*changed, channel);
+                const RepairScore score = trial.tryChange(change, weak);
+                EXPECT_EQ(score.cut, afresh.cut.size()) << "node " << change.node;
+                EXPECT_EQ(score, repairScoreOf(afresh.linkMetrics, weak)) << "node " << change.node;
+            }
         }
-    }
+}
+
+// The project's calibration is the model the search works on: a layout robust on the nominal model
+// but weak on the calibrated one gets changes, judged on the calibrated model; and the pre-screen
+// of mountings reads the calibrated attenuations.
+TEST(RepairSuggestions, TheCalibrationIsTheModelOfTheSearch)
+{
+    auto network = layoutOf(townWithOneFarNode(300, BuildingOvergroundRoom));
+    EXPECT_TRUE(suggestRepairs(*network).robustBefore());
+    const ChannelParameters calibrated = calibratedModel(*network);
+    RepairOptions options;
+    options.channel = calibrated;
+    const RepairPlan plan = suggestRepairs(*network, options);
+    EXPECT_FALSE(plan.robustBefore());
+    EXPECT_EQ(plan.minimalCutBefore, layoutCutOf(*network, calibrated).cut.size());
+    EXPECT_TRUE(plan.robustAfter());
+    applyRepairPlan(*network, plan);
+    EXPECT_EQ(layoutCutOf(*network, calibrated).cut.size(), plan.minimalCutAfter);
+
+    // Antennas that a calibration finds as shielded as the worst wall help no node across the cut.
+    auto weakTown = layoutOf(townWithOneFarNode(500, BuildingUndergroundCellar));
+    ChannelParameters shielded = nominalChannelParameters(weakTown->m_nFrequencyBand);
+    shielded.buildingAttenuationDb[BuildingExternalAntenna] = 200.0;
+    shielded.buildingAttenuationDb[BuildingRoofAntenna] = 200.0;
+    const auto antennaMountings = [&](const ChannelParameters& channel) {
+        const LayoutCut layout = layoutCutOf(*weakTown, channel);
+        const std::vector<arma::uword> weak = weakNodes(layout.linkMetrics, layout.cut.size());
+        int count = 0;
+        for (const RepairChange& c : repairCandidates(*weakTown, layout, weak, {}))
+            count += c.kind == RepairChange::Kind::BuildingType && c.buildingType >= BuildingExternalAntenna;
+        return count;
+    };
+    EXPECT_GT(antennaMountings(nominalChannelParameters(weakTown->m_nFrequencyBand)), 0);
+    EXPECT_EQ(antennaMountings(shielded), 0);
 }
 
 // A town of 300 houses: the search must stay interactive on all cores.

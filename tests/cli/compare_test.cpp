@@ -86,6 +86,13 @@ TEST_F(PlanCommands, CalibrateRecoversTheModelAndSimulateAndCompareUseIt)
     EXPECT_FALSE(nominal["calibrated"]);
     EXPECT_TRUE(calibrated["calibrated"]);
     EXPECT_NE(nominal["minimalCutSize"], calibrated["minimalCutSize"]);
+    // So do the suggestions, whose layout is the calibrated one.
+    for (const auto& [option, run] : {std::pair{"nominal", nominal}, std::pair{"", calibrated}}) {
+        std::vector<std::string> args{"suggest", path("town.rfp"), "--json", "--max-changes", "1"};
+        if (*option)
+            args.insert(args.end(), {"--calibration", option});
+        EXPECT_EQ(runJson(args)["minimalCutBefore"], run["minimalCutSize"]) << option;
+    }
 
     const Json before = runJson({"compare", path("town.rfp"), di, "--json", "--calibration", "nominal"});
     const Json after =
