@@ -1,9 +1,10 @@
 # Sources are listed by hand, folder by folder. A .cpp file that a list leaves out would quietly
 # drop out of the build (or its tests out of the run); this names it instead, at configure time.
-# velora_check_listed(TARGETS <target>... FOLDERS <folder>...): every .cpp under the folders and
-# their subfolders is a source of one of the targets.
+# velora_check_listed(TARGETS <target>... FOLDERS <folder>... [EXCEPT <file>...]): every .cpp under
+# the folders and their subfolders is a source of one of the targets, but for the files named after
+# EXCEPT (sources this configuration leaves out on purpose).
 function(velora_check_listed)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "" "TARGETS;FOLDERS")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "" "TARGETS;FOLDERS;EXCEPT")
   set(listed)
   foreach(target IN LISTS arg_TARGETS)
     get_target_property(sources ${target} SOURCES)
@@ -11,6 +12,10 @@ function(velora_check_listed)
       get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
       list(APPEND listed ${source})
     endforeach()
+  endforeach()
+  foreach(source IN LISTS arg_EXCEPT)
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND listed ${source})
   endforeach()
   set(missing)
   foreach(folder IN LISTS arg_FOLDERS)

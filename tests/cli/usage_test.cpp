@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "clifixture.h"
 #include "model/codepage.h"
@@ -58,6 +60,33 @@ TEST_F(CliUsage, HelpAndVersionGoToStandardOutput)
     EXPECT_NE(m_Out.str().find("-n,--network"), std::string::npos) << m_Out.str();
     ASSERT_EQ(run({"--version"}), ExitDone);
     EXPECT_EQ(m_Out.str(), "velora " + GetProgramVersion() + "\n");
+}
+
+// A command registers itself from its source, so a cmd_*.cpp missing from the tool's source list
+// would drop the command silently: every one of them must have registered (cmd_export_csv.cpp as
+// export-csv).
+TEST_F(CliUsage, EveryCommandSourceRegistersItsCommand)
+{
+    std::set<std::string> registered;
+    for (const CliCommand& command : cliCommands())
+        registered.insert(command.name);
+    int sources = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(VELORA_SOURCE_DIR) / "src/cli")) {
+        const std::string file = entry.path().filename().string();
+        if (!file.starts_with("cmd_") || !file.ends_with(".cpp"))
+            continue;
+        std::string name = file.substr(4, file.size() - 8);
+        std::replace(name.begin(), name.end(), '_', '-');
+#ifndef VELORA_CLI_REPORT
+        // The report command exists where the report library (Qt Gui) does.
+        if (name == "report")
+            continue;
+#endif
+        ++sources;
+        EXPECT_TRUE(registered.contains(name)) << file << " registers no command " << name;
+    }
+    EXPECT_GE(sources, 14);
 }
 
 TEST_F(CliUsage, WrongUsageIsExitOneWithOneSentence)
