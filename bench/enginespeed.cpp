@@ -30,6 +30,7 @@
 #include "engine/referenceengine.h"
 #include "engine/run/callbacknotifier.h"
 #include "engine/run/runcontext.h"
+#include "engine/run/runsession.h"
 #include "engine/simulationinputs.h"
 #include "engine/towngenerator.h"
 #include "model/network.h"
@@ -69,8 +70,9 @@ struct Timed {
 
 Timed timedRun(const SimulationInputs& inputs, const CSimulationEngine& engine)
 {
-    CCallbackRunNotifier notifier;
-    CRunContext context(notifier);
+    CRunSession session;
+    CCallbackRunNotifier notifier(session);
+    CRunContext context(notifier, session);
     const auto start = Clock::now();
     SimulationOutcome outcome = RunSimulation(inputs, engine, context);
     return {secondsSince(start), std::move(outcome)};
@@ -133,9 +135,10 @@ void printProfile(const SimulationInputs& inputs)
     auto start = Clock::now();
     ComputeMinimalCutFast(metrics, goodLinkLimit, 1);
     const double cut = secondsSince(start);
-    CCallbackRunNotifier notifier;
+    CRunSession session;
+    CCallbackRunNotifier notifier(session);
     notifier.onYield = [] {};
-    const CRunContext context(notifier);
+    const CRunContext context(notifier, session);
     const std::vector<arma::urowvec> candidates =
         EnumerateCandidates(inputs.aggregationIndices, inputs.minAggNodes, inputs.maxAggNodes, context);
     start = Clock::now();

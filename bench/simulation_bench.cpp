@@ -6,6 +6,7 @@
 #include "engine/referenceengine.h"
 #include "engine/run/callbacknotifier.h"
 #include "engine/run/runcontext.h"
+#include "engine/run/runsession.h"
 #include "engine/simulationinputs.h"
 #include "engine/towngenerator.h"
 #include "model/network.h"
@@ -22,11 +23,12 @@ void timeRun(benchmark::State& state, const CSimulationEngine& engine)
     layout.seed = 2024;
     const auto network = generateTownNetwork(layout);
     const SimulationInputs inputs = buildSimulationInputs(*network);
-    CCallbackRunNotifier notifier;
+    CRunSession session;
+    CCallbackRunNotifier notifier(session);
     notifier.onYield = [] {};
     SimulationOutcome outcome;
     for (auto _ : state) {
-        CRunContext context(notifier);
+        CRunContext context(notifier, session);
         outcome = RunSimulation(inputs, engine, context);
         benchmark::DoNotOptimize(outcome.table.n_rows);
     }

@@ -7,21 +7,18 @@
 #include "engine/parallel.h"
 #include "engine/run/callbacknotifier.h"
 #include "engine/run/runbody.h"
-#include "engine/run/runstate.h"
+#include "engine/run/runsession.h"
 
 std::optional<std::vector<NodeRoute>> routesOfFreshRun(CNetwork& network,
                                                        const std::optional<ChannelParameters>& channel)
 {
-    CCallbackRunNotifier notifier;
+    // A warning left unanswered goes on with the run.
+    CRunSession session;
+    CCallbackRunNotifier notifier(session);
     std::optional<std::string> error;
     notifier.onShowError = [&](const std::string& text) { error = text; };
-    notifier.onWaitForWarningAnswer = [] {
-        g_warningAnswerEvent.Set();
-        g_warningAnswerEvent.Wait();
-        return true;
-    };
     const CFastEngine engine(defaultEngineThreads());
-    CSimulationRun run(&network, notifier, engine);
+    CSimulationRun run(&network, notifier, engine, session);
     if (channel)
         run.setChannel(*channel);
     run.Run();

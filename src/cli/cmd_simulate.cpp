@@ -15,7 +15,7 @@
 #include "engine/robustness.h"
 #include "engine/run/callbacknotifier.h"
 #include "engine/run/runbody.h"
-#include "engine/run/runstate.h"
+#include "engine/run/runsession.h"
 #include "engine/simulationinputs.h"
 #include "exchange/jsonwriter.h"
 #include "model/archive.h"
@@ -221,20 +221,19 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err)
 
     ProgressBar progress(err, !o.quiet && &err == &std::cerr && isatty(STDERR_FILENO));
     std::optional<std::string> error;
-    CCallbackRunNotifier notifier;
+    CRunSession session;
+    CCallbackRunNotifier notifier(session);
     notifier.onProgress = [&](int percent) { progress.show(percent); };
     notifier.onAskForAggregationNode = [&] {
         return o.firstNode ? AggNodeChoice::Ok : AggNodeChoice::Cancel;
     };
     notifier.onShowError = [&](const std::string& text) { error = text; };
-    notifier.onWaitForWarningAnswer = [&] {
-        // The answer is given at once, as the warning pane's button would give it.
-        g_warningAnswerEvent.Set();
-        g_warningAnswerEvent.Wait();
-        return o.onWeak == "continue";
+    // The warning is answered at once, as the warning pane's button would answer it.
+    notifier.onShowRobustnessWarning = [&](const RobustnessVerdict&) {
+        session.answerWarning(o.onWeak == "continue");
     };
     const CFastEngine engine(o.threads ? static_cast<unsigned>(*o.threads) : defaultEngineThreads());
-    CSimulationRun run(network, notifier, engine);
+    CSimulationRun run(network, notifier, engine, session);
     if (channel)
         run.setChannel(*channel);
     run.Run();

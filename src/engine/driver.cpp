@@ -33,7 +33,7 @@ SimulationOutcome RunSimulation(const SimulationInputs& inputs, const CSimulatio
     });
     outcome.minimalCut = engine.minimalCut(linkMetrics);
     if (!CheckRobustness(linkMetrics, outcome.minimalCut, inputs.aggregationIndices,
-                         {inputs.latitudes, inputs.longitudes}, context.notifier())) {
+                         {inputs.latitudes, inputs.longitudes}, context)) {
         routing = {}; // waits for a routing under way: it reads the outcome's metrics
         outcome.backToPlanning = true;
         return outcome;

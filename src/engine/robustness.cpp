@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "engine/minimalcut.h"
+#include "engine/run/runcontext.h"
 #include "engine/run/runnotifier.h"
-#include "engine/run/runstate.h"
+#include "engine/run/runsession.h"
 
 namespace {
 
@@ -47,16 +48,17 @@ std::vector<arma::uword> weakNodes(const arma::mat& linkMetrics, arma::uword cut
 }
 
 bool CheckRobustness(const arma::mat& linkMetrics, const CutEdgeList& cut,
-                     const arma::urowvec& aggregationIndices, const NodeDegrees& nodes,
-                     CRunNotifier& notifier)
+                     const arma::urowvec& aggregationIndices, const NodeDegrees& nodes, CRunContext& context)
 {
     const arma::uword c = cut.size();
     const std::vector<arma::uword> weak = weakNodes(linkMetrics, c);
     if (c >= robustDegree)
         return true;
 
-    // Reset first, so that an answer given the instant the pane appears is not lost.
-    g_warningAnswerEvent.Reset();
+    // Expected first, so that an answer given the instant the pane appears is not lost.
+    CRunSession& session = context.session();
+    session.expectWarningAnswer();
+    CRunNotifier& notifier = context.notifier();
     const RobustnessVerdict verdict{cut, weak};
     notifier.showRobustnessWarning(verdict);
     notifier.showRobustnessOutput(verdict);
@@ -74,7 +76,7 @@ bool CheckRobustness(const arma::mat& linkMetrics, const CutEdgeList& cut,
                           std::span<const double>(nodes.longitudes.memptr(), nodes.longitudes.n_elem));
     notifier.showLinks(links, bounds);
 
-    const bool goOn = notifier.waitForWarningAnswer();
+    const bool goOn = session.waitForWarningAnswer();
     notifier.warningAnswered();
     if (!goOn)
         return false;

@@ -3,7 +3,7 @@
 
 #include "common/resultstable.h"
 
-class CRunNotifier;
+class CRunContext;
 
 // A layout is robust when its minimal cut has at least this many edges.
 inline constexpr unsigned robustDegree = 5;
@@ -26,8 +26,7 @@ struct NodeDegrees {
 };
 
 // When the layout is not robust (its minimal cut `cut` has fewer than robustDegree edges), shows the
-// good links and the weak nodes, waits for the planner and returns the answer (true = go on); a
-// robust layout returns true at once.
+// good links and the weak nodes, waits for the planner's answer in the run's session and returns it
+// (true = go on); a robust layout returns true at once.
 bool CheckRobustness(const arma::mat& linkMetrics, const CutEdgeList& cut,
-                     const arma::urowvec& aggregationIndices, const NodeDegrees& nodes,
-                     CRunNotifier& notifier);
+                     const arma::urowvec& aggregationIndices, const NodeDegrees& nodes, CRunContext& context);

@@ -22,10 +22,11 @@ target_sources(velora_core PRIVATE
   engine/robustness.cpp
   engine/routing.cpp
   engine/run/callbacknotifier.cpp
+  engine/run/manualresetevent.cpp
   engine/run/runbody.cpp
   engine/run/runcontext.cpp
   engine/run/runnotifier.cpp
-  engine/run/runstate.cpp
+  engine/run/runsession.cpp
   engine/scheduling.cpp
   engine/simulationinputs.cpp
   engine/simulationparameters.cpp

@@ -7,7 +7,7 @@
 #include <QWebChannel>
 #include <QWebEngineHistory>
 
-#include "engine/run/runstate.h"
+#include "engine/run/runsession.h"
 #include "map/baselayer.h"
 #include "map/connstatus.h"
 #include "map/mapexternal.h"
@@ -74,7 +74,12 @@ CNetwork* CIEView::shownNetwork() const
 
 bool CIEView::allowsEdits() const
 {
-    return m_nMapRole == PlanningMap && !m_bMapBusy && !g_bSimulationRunning;
+    return m_nMapRole == PlanningMap && !m_bMapBusy && !simulationRunning();
+}
+
+bool CIEView::simulationRunning() const
+{
+    return m_pRunSession && m_pRunSession->simulationRunning();
 }
 
 void CIEView::ReloadMapPage()

@@ -18,6 +18,7 @@ class CMarkerFollower;
 class CMapShell;
 class CNetwork;
 class CNetworkNode;
+class CRunSession;
 class CVeloraDoc;
 class QJsonArray;
 class QWebChannel;
@@ -79,6 +80,8 @@ public:
     // Single-marker updates of the page.
     void setAggregationStatus(int index, bool flag);
     void deleteAllMarkers();
+    // The session of the run started last: while it runs, the view refuses changes and reloads.
+    void setRunSession(std::shared_ptr<const CRunSession> session) { m_pRunSession = std::move(session); }
     // Whether the planner may change the network here now: the planning map, not busy, no run.
     bool allowsEdits() const;
 
@@ -124,6 +127,7 @@ private:
     void onLoadFinished(bool ok);
     void showAlert(const QString& text);
     void setStatusText(const QString& text);
+    bool simulationRunning() const;
 
     static int s_nMapPageLoaded;
 
@@ -139,6 +143,7 @@ private:
     CMapEdits m_DirectEdits;
     CMapEdits* m_pEdits = &m_DirectEdits;
     std::shared_ptr<CNetwork> m_pAttachedNetwork;
+    std::shared_ptr<const CRunSession> m_pRunSession;
     QPointer<CConnStatus> m_pStatusDialog;
     CTileRenderer m_Renderer;
     bool m_bPageLoaded = false;

@@ -4,7 +4,6 @@
 #include <QMetaObject>
 
 #include "display/comparisondisplay.h"
-#include "engine/run/runstate.h"
 #include "map/connstatus.h"
 #include "map/mapshell.h"
 #include "map/mapview.h"
@@ -107,14 +106,14 @@ void CIEView::OnStatusClosed()
 
 void CIEView::OnReload()
 {
-    if (!g_bSimulationRunning)
+    if (!simulationRunning())
         ReloadMapPage();
 }
 
 void CIEView::OnRefreshCommand()
 {
     // The busy page refuses F5 itself in the original design; the view has the key first here.
-    if (g_bSimulationRunning || m_bMapBusy)
+    if (simulationRunning() || m_bMapBusy)
         return;
     m_pShell->BringToFront();
     setFocus();

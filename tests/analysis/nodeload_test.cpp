@@ -6,6 +6,7 @@
 #include "engine/parallel.h"
 #include "engine/run/callbacknotifier.h"
 #include "engine/run/runbody.h"
+#include "engine/run/runsession.h"
 #include "engine/towngenerator.h"
 #include "layoutfixture.h"
 
@@ -19,10 +20,11 @@ std::unique_ptr<CNetwork> chainOfThree()
 
 ResultsTable simulated(CNetwork& network)
 {
-    CCallbackRunNotifier notifier;
-    notifier.onWaitForWarningAnswer = [] { return true; };
+    CRunSession session;
+    CCallbackRunNotifier notifier(session);
+    notifier.onShowRobustnessWarning = [&](const RobustnessVerdict&) { session.answerWarning(true); };
     const CFastEngine engine(defaultEngineThreads());
-    CSimulationRun run(&network, notifier, engine);
+    CSimulationRun run(&network, notifier, engine, session);
     run.Run();
     return run.results();
 }

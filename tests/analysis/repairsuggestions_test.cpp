@@ -12,6 +12,7 @@
 #include "engine/robustness.h"
 #include "engine/run/callbacknotifier.h"
 #include "engine/run/runbody.h"
+#include "engine/run/runsession.h"
 #include "engine/towngenerator.h"
 #include "layoutfixture.h"
 #include "model/projectfile.h"
@@ -85,14 +86,15 @@ std::size_t simulatedCut(const CNetwork& network)
     }
     CVeloraDoc doc;
     loadProject(doc, storeProject(stored), "layout.rfp");
-    CCallbackRunNotifier notifier;
+    CRunSession session;
+    CCallbackRunNotifier notifier(session);
     std::optional<std::size_t> cut;
     notifier.onDeliverResults = [&](const ResultsTable&, const arma::mat&, const CutEdgeList& edges) {
         cut = edges.size();
     };
-    notifier.onWaitForWarningAnswer = [] { return true; };
+    notifier.onShowRobustnessWarning = [&](const RobustnessVerdict&) { session.answerWarning(true); };
     const CFastEngine engine(defaultEngineThreads());
-    CSimulationRun run(doc.GetCurrentNetwork(), notifier, engine);
+    CSimulationRun run(doc.GetCurrentNetwork(), notifier, engine, session);
     run.Run();
     EXPECT_TRUE(cut.has_value()) << "the run delivered no results";
     return cut.value_or(0);

@@ -68,6 +68,6 @@ TEST(Candidates, InconsistentRangesGiveNothing)
 TEST(Candidates, CancelStopsTheEnumeration)
 {
     TestRun cancelled;
-    cancelled.cancel = true;
+    cancelled.session.requestCancelSimulation();
     EXPECT_THROW(EnumerateCandidates(arma::urowvec{1, 2}, 1, 1, cancelled.context), std::runtime_error);
 }

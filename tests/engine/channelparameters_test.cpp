@@ -8,6 +8,7 @@
 #include "engine/referenceengine.h"
 #include "engine/run/callbacknotifier.h"
 #include "engine/run/runcontext.h"
+#include "engine/run/runsession.h"
 #include "engine/simulationinputs.h"
 #include "engine/towngenerator.h"
 #include "model/network.h"
@@ -77,8 +78,9 @@ TEST(ChannelParameters, NominalRunsKeepEveryBitAndRunsUseTheirModel)
             nodeAttenuation(network->node(static_cast<int>(i))->m_nBuildingType, network->m_nFrequencyBand));
     EXPECT_TRUE(sameBits(plain.nodeAttenuations, nominal.nodeAttenuations));
     EXPECT_EQ(plain.pathLossExponent, 3.5);
-    CCallbackRunNotifier notifier;
-    CRunContext context(notifier);
+    CRunSession session;
+    CCallbackRunNotifier notifier(session);
+    CRunContext context(notifier, session);
     const SimulationOutcome reference = RunSimulation(plain, CReferenceEngine(), context);
     EXPECT_TRUE(sameBits(reference.channelMatrix,
                          ComputeChannelMatrix(plain.nodePositions, plain.nodeAttenuations, plain.nodeTypes)));

@@ -5,6 +5,7 @@
 #include "engine/referenceengine.h"
 #include "engine/run/callbacknotifier.h"
 #include "engine/run/runcontext.h"
+#include "engine/run/runsession.h"
 #include "engine/towngenerator.h"
 #include "model/network.h"
 
@@ -59,9 +60,10 @@ TEST(Driver, ProgressPerCandidateAndRowsInEvaluationOrder)
 {
     const SimulationInputs in = townInputs(9, 3);
     std::vector<int> seen;
-    CCallbackRunNotifier notifier;
+    CRunSession session;
+    CCallbackRunNotifier notifier(session);
     notifier.onProgress = [&](int percent) { seen.push_back(percent); };
-    CRunContext context(notifier);
+    CRunContext context(notifier, session);
     const SimulationOutcome out = RunSimulation(in, CReferenceEngine(), context);
     EXPECT_EQ(out.candidateCount, 3u);
     EXPECT_EQ(out.minimalCut, ComputeMinimalCut(out.linkMetrics, goodLinkLimit));
@@ -84,8 +86,9 @@ TEST(Driver, ProgressPerCandidateAndRowsInEvaluationOrder)
 TEST(Driver, PairsFollowSingleNodesAndOverloadedCandidatesAreDropped)
 {
     SimulationInputs in = townInputs(8, 3, 2);
-    CCallbackRunNotifier notifier;
-    CRunContext context(notifier);
+    CRunSession session;
+    CCallbackRunNotifier notifier(session);
+    CRunContext context(notifier, session);
     const SimulationOutcome out = RunSimulation(in, CReferenceEngine(), context);
     EXPECT_EQ(out.candidateCount, 6u);
     ASSERT_EQ(out.table.n_rows, 6u);

@@ -112,7 +112,7 @@ TEST(Evaluation, SlotProgressAndCancel)
     run.notifier.onProgress = [&](int percent) {
         seen.push_back(percent);
         if (seen.size() == 40)
-            run.cancel = true;
+            run.session.requestCancelSimulation();
     };
     EXPECT_THROW(evaluateCandidate({3, 100, kParams, p.G, p.metrics}, {0}, run.context), std::runtime_error);
     ASSERT_EQ(seen.size(), 40u);

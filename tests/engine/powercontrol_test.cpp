@@ -79,7 +79,7 @@ TEST(PowerControl, CancelStopsTheBalancing)
     arma::mat G(2, 2, arma::fill::zeros);
     G(0, 1) = 1e-12;
     TestRun cancelled;
-    cancelled.cancel = true;
+    cancelled.session.requestCancelSimulation();
     EXPECT_THROW(
         balancePowers(1, arma::vec{1.0}, singleLinkSystem(G, {0, 1}, 1e-14), kParams, cancelled.context),
         std::runtime_error);

@@ -6,7 +6,8 @@
 #include "engine/referenceengine.h"
 #include "engine/robustness.h"
 #include "engine/run/callbacknotifier.h"
-#include "engine/run/runstate.h"
+#include "engine/run/runcontext.h"
+#include "engine/run/runsession.h"
 
 namespace {
 
@@ -42,11 +43,13 @@ struct Recorded {
     RobustnessVerdict explained;
 };
 
-CCallbackRunNotifier recordingNotifier(Recorded& r, bool answer)
+// Answers the warning the instant it is shown, as a quick planner (or the command line) would.
+CCallbackRunNotifier recordingNotifier(Recorded& r, CRunSession& session, bool answer)
 {
-    CCallbackRunNotifier n;
-    n.onShowRobustnessWarning = [&r](const RobustnessVerdict& verdict) {
-        EXPECT_FALSE(g_warningAnswerEvent.IsSet());
+    CCallbackRunNotifier n(session);
+    n.onShowRobustnessWarning = [&r, &session, answer](const RobustnessVerdict& verdict) {
+        EXPECT_TRUE(session.awaitsWarningAnswer());
+        session.answerWarning(answer);
         ++r.warnings;
         r.warned = verdict;
         r.order.push_back("warning");
@@ -60,10 +63,6 @@ CCallbackRunNotifier recordingNotifier(Recorded& r, bool answer)
         r.requests.push_back(req);
         r.bounds.push_back(b);
         r.order.push_back("links");
-    };
-    n.onWaitForWarningAnswer = [&r, answer] {
-        r.order.push_back("wait");
-        return answer;
     };
     n.onWarningAnswered = [&r] {
         ++r.answered;
@@ -80,10 +79,12 @@ const arma::vec kLng = arma::linspace(9.0, 9.3, 16);
 // The check of a run whose minimal cut the reference engine found; the cut is recorded.
 bool check(const arma::mat& m, Recorded& r, bool answer, const arma::urowvec& agg = {0})
 {
-    CCallbackRunNotifier n = recordingNotifier(r, answer);
+    CRunSession session;
+    CCallbackRunNotifier n = recordingNotifier(r, session, answer);
+    CRunContext context(n, session);
     const arma::vec lat = kLat.head(m.n_rows), lng = kLng.head(m.n_rows);
     r.cut = CReferenceEngine().minimalCut(m);
-    return CheckRobustness(m, r.cut, agg, {lat, lng}, n);
+    return CheckRobustness(m, r.cut, agg, {lat, lng}, context);
 }
 
 } // namespace
@@ -106,8 +107,8 @@ TEST(Robustness, FiveMeshedNodesWarnAndMarkEveryNode)
     Recorded r;
     EXPECT_TRUE(check(m, r, true, {1, 3}));
     EXPECT_EQ(r.cut.size(), 4u);
-    EXPECT_EQ(r.order, (std::vector<std::string>{"warning", "output", "links", "links", "wait", "answered",
-                                                 "clear", "busy"}));
+    EXPECT_EQ(r.order,
+              (std::vector<std::string>{"warning", "output", "links", "links", "answered", "clear", "busy"}));
     // The pane and the output pane are told the same verdict: the cut and the weak nodes.
     EXPECT_EQ(r.warned.cut, r.cut);
     EXPECT_EQ(r.warned.weakNodes, (std::vector<arma::uword>{0, 1, 2, 3, 4}));

@@ -1,13 +1,12 @@
 #pragma once
-#include <atomic>
-
 #include "engine/run/callbacknotifier.h"
 #include "engine/run/runcontext.h"
+#include "engine/run/runsession.h"
 
-// The run context of a stage tested on its own: a notifier that answers nothing and a cancel
-// request of the test's own, so that no test touches the planner's.
+// The run context of a stage tested on its own: a notifier that answers nothing and a session of
+// the test's own, whose cancel request the test sets.
 struct TestRun {
-    std::atomic<bool> cancel{false};
-    CCallbackRunNotifier notifier;
-    CRunContext context{notifier, cancel};
+    CRunSession session;
+    CCallbackRunNotifier notifier{session};
+    CRunContext context{notifier, session};
 };

@@ -1,7 +1,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "engine/run/runstate.h"
+#include "engine/run/runsession.h"
 #include "map/mapexternal.h"
 #include "map/mapnodetree.h"
 #include "map/mapview.h"
@@ -218,8 +218,10 @@ private slots:
         QVERIFY(!m_pView->external()->allowuserinteraction());
         js("map.fire('dblclick', { latlng: L.latLng(50.01, 8.01) }); 0");
         m_pView->OnRemoveBusy();
+        auto session = std::make_shared<CRunSession>();
+        m_pView->setRunSession(session);
         {
-            const CRunFlagScope running;
+            const CRunFlagScope running(*session);
             QVERIFY(!m_pView->external()->allowuserinteraction());
             js("map.fire('dblclick', { latlng: L.latLng(50.02, 8.02) }); 0");
             letPageRun(300);

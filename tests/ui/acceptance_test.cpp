@@ -13,7 +13,7 @@
 
 #include "../map/maptestsupport.h"
 #include "analysis/dilinks.h"
-#include "engine/run/runstate.h"
+#include "engine/run/runsession.h"
 #include "map/mapexternal.h"
 #include "markeralignment.h"
 #include "model/projectfile.h"
@@ -151,12 +151,12 @@ private slots:
         QCOMPARE(savedNodeCount(project), 25);
 
         // A run: while it goes, neither the page nor the panes change the network. It is held at
-        // its run lock meanwhile, so that it is still going whatever the speed of the engine.
+        // its turn meanwhile, so that it is still going whatever the speed of the engine.
         frame().activateCategory(CMainFrame::Category::Simulation);
         {
-            std::unique_lock hold(g_csSimulation);
+            const CRunTurn hold;
             frame().simulationBar()->OnStart();
-            QVERIFY(waitUntil([] { return g_bSimulationRunning.load(); }, 5000));
+            QVERIFY(waitUntil([&] { return frame().runController().simulationRunning(); }, 5000));
             QVERIFY(!frame().networksBar()->isEnabled());
             QVariantList points = js("worldPoints()").toList();
             points << points.last();
@@ -300,7 +300,7 @@ private slots:
         frame().simulationBar()->OnStart();
         QCOMPARE(prompts::shownTexts(), QStringList{uiText(IDS_EMPTYNODESLOTS)});
         QVERIFY(!frame().runController().isBusy());
-        QVERIFY(!g_bSimulationRunning.load());
+        QVERIFY(!frame().runController().simulationRunning());
         QVERIFY(!doc().IsModified());
         QCOMPARE(shown()->presentNodeCount(), 22);
         QCOMPARE(alignment("the refused run"), QString());

@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "engine/run/runstate.h"
+#include "engine/run/runsession.h"
 #include "model/veloradoc.h"
 #include "ui/frame/mainframe.h"
 #include "ui/frame/tabview.h"
@@ -38,8 +38,8 @@ private slots:
         QSignalSpy delivered(frame, &CMainFrame::resultsDelivered);
         QSignalSpy busy(frame, &CMainFrame::planningMapBusy);
         {
-            // Holding the run lock keeps the first run from ending before the second is asked for.
-            const std::lock_guard holdRun(g_csSimulation);
+            // Holding the run's turn keeps the first run from ending before the second is asked for.
+            const CRunTurn holdRun;
             QVERIFY(frame->runController().startSimulation(network));
             QVERIFY(!frame->runController().startSimulation(network)); // one run at a time
         }

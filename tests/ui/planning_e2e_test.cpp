@@ -15,6 +15,7 @@
 #include "engine/parallel.h"
 #include "engine/run/callbacknotifier.h"
 #include "engine/run/runbody.h"
+#include "engine/run/runsession.h"
 #include "map/mapexternal.h"
 #include "map/mapview.h"
 #include "model/veloradoc.h"
@@ -108,12 +109,13 @@ private slots:
         output.setActiveTabSource([] { return 0; });
         CSimulationBar simulation(doc);
         simulation.setOutputPane(&output);
-        CCallbackRunNotifier notifier;
+        CRunSession session;
+        CCallbackRunNotifier notifier(session);
         notifier.onDeliverResults = [&](const ResultsTable& t, const arma::mat& r, const CutEdgeList& c) {
             simulation.setResults(t, r, c);
         };
         const CFastEngine engine(defaultEngineThreads());
-        CSimulationRun run(network, notifier, engine);
+        CSimulationRun run(network, notifier, engine, session);
         run.Run();
         const arma::uword rows = simulation.results().n_rows;
         QVERIFY(rows >= 1);

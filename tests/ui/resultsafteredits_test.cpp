@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "../map/maptestsupport.h"
-#include "engine/run/runstate.h"
+#include "engine/run/runsession.h"
 #include "model/networkcopy.h"
 #include "model/projectfile.h"
 #include "model/worldposition.h"
@@ -89,8 +89,9 @@ class ResultsAfterEditsTest : public QObject {
     {
         frame().activateCategory(CMainFrame::Category::Simulation);
         bar().OnStart();
-        return waitUntil([&] { return !frame().runController().isBusy() && !g_bSimulationRunning.load(); },
-                         60000);
+        return waitUntil(
+            [&] { return !frame().runController().isBusy() && !frame().runController().simulationRunning(); },
+            60000);
     }
     // The town run, its best result on the map and its load shown.
     void runAndShowLoad()

@@ -136,7 +136,7 @@ void CFastEngine::evaluateCandidates(const EvaluationInputs& inputs, const Candi
 
     // The workers yield once per slot on their own; the run's notifier stays with this thread, and
     // giving up the time slice at every trial only costs system calls when every core has work.
-    CCallbackRunNotifier workerNotifier;
+    CCallbackRunNotifier workerNotifier(context.session());
     workerNotifier.onYield = [] {};
     const CRunContext workerContext = context.withNotifier(workerNotifier);
 

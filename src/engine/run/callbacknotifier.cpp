@@ -1,6 +1,7 @@
 #include "engine/run/callbacknotifier.h"
 
 #include "engine/robustness.h"
+#include "engine/run/runsession.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ void CCallbackRunNotifier::reportProgress(int percent)
 void CCallbackRunNotifier::showRobustnessWarning(const RobustnessVerdict& verdict)
 {
     callIfSet(onShowRobustnessWarning, verdict);
+    if (m_Session.awaitsWarningAnswer())
+        m_Session.answerWarning(true);
 }
 void CCallbackRunNotifier::warningAnswered()
 {
@@ -52,11 +55,6 @@ void CCallbackRunNotifier::showError(const std::string& text)
 void CCallbackRunNotifier::showLinks(DrawLinksRequestPtr request, std::optional<linkBounds> bounds)
 {
     callIfSet(onShowLinks, std::move(request), bounds);
-}
-
-bool CCallbackRunNotifier::waitForWarningAnswer()
-{
-    return onWaitForWarningAnswer ? onWaitForWarningAnswer() : true;
 }
 
 AggNodeChoice CCallbackRunNotifier::askForAggregationNode()

@@ -3,11 +3,17 @@
 
 #include "engine/run/runnotifier.h"
 
+class CRunSession;
+
 // A run notifier for builds without windows: every operation calls the matching callback when one is
-// set. Unset callbacks do nothing; an unanswered robustness warning goes on with the run and an
-// unanswered aggregation-node question counts as closed without an answer.
+// set. Unset callbacks do nothing; a robustness warning that the callback leaves unanswered in the
+// session goes on with the run, and an unanswered aggregation-node question counts as closed without
+// an answer.
 class CCallbackRunNotifier : public CRunNotifier {
 public:
+    // The session whose warnings this notifier tells.
+    explicit CCallbackRunNotifier(CRunSession& session) : m_Session(session) {}
+
     std::function<void()> onSetBusy;
     std::function<void()> onClearBusy;
     std::function<void(DrawLinksRequestPtr, std::optional<linkBounds>)> onShowLinks;
@@ -15,7 +21,6 @@ public:
     std::function<void(int)> onProgress;
     std::function<void(const RobustnessVerdict&)> onShowRobustnessWarning;
     std::function<void()> onWarningAnswered;
-    std::function<bool()> onWaitForWarningAnswer;
     std::function<void()> onBackToPlanning;
     std::function<void(const RobustnessVerdict&)> onShowRobustnessOutput;
     std::function<AggNodeChoice()> onAskForAggregationNode;
@@ -30,7 +35,6 @@ public:
     void reportProgress(int percent) override;
     void showRobustnessWarning(const RobustnessVerdict& verdict) override;
     void warningAnswered() override;
-    bool waitForWarningAnswer() override;
     void backToPlanning() override;
     void showRobustnessOutput(const RobustnessVerdict& verdict) override;
     AggNodeChoice askForAggregationNode() override;
@@ -38,4 +42,7 @@ public:
     void deliverResults(const ResultsTable& table, const arma::mat& rankVector,
                         const CutEdgeList& minimalCutEdges) override;
     void yield() override;
+
+private:
+    CRunSession& m_Session;
 };

@@ -1,12 +1,12 @@
 #include "engine/run/runbody.h"
 
 #include <exception>
-#include <mutex>
 
 #include "engine/debugtrace.h"
+#include "engine/run/runcancelled.h"
 #include "engine/run/runcontext.h"
 #include "engine/run/runnotifier.h"
-#include "engine/run/runstate.h"
+#include "engine/run/runsession.h"
 #include "engine/simulationinputs.h"
 #include "model/network.h"
 #include "strings/localizedstring.h"
@@ -14,20 +14,21 @@
 int CSimulationRun::Run()
 {
     {
-        const CRunFlagScope running;
+        const CRunFlagScope running(m_Session);
         {
-            std::lock_guard runLock(g_csSimulation);
+            const CRunTurn turn;
             m_Notifier.setBusy();
             if (!m_pNetwork || m_pNetwork->nodeCount() == 0) {
                 m_Notifier.showError(LoadLocalizedString(IDS_NONODES));
             } else {
                 try {
                     simulate();
+                } catch (const RunCancelled&) {
+                    dropOutcome();
                 } catch (const std::exception& e) {
-                    m_Outcome = {};
-                    m_RankVector.reset();
+                    dropOutcome();
                     // A cancelled run ends silently, whatever the error that stopped it.
-                    if (!isUserCancel(e.what()) && !g_bCancelSimulation)
+                    if (!m_Session.cancelSimulationRequested())
                         m_Notifier.showError(e.what());
                 }
             }
@@ -62,8 +63,8 @@ void CSimulationRun::simulate()
     inputs.aggregationIndices = aggregationNodeIndices(*m_pNetwork);
 
     // A cancel asked for before this point (say while the question was open) belongs to no run.
-    g_bCancelSimulation = false;
-    CRunContext context(m_Notifier);
+    m_Session.discardCancelRequest();
+    CRunContext context(m_Notifier, m_Session);
     SimulationOutcome outcome = RunSimulation(inputs, m_Engine, context);
 
     std::vector<arma::uword> order;
@@ -77,4 +78,10 @@ void CSimulationRun::simulate()
     m_Outcome = std::move(outcome);
     m_RankVector = std::move(rankVector);
     m_bDelivered = true;
+}
+
+void CSimulationRun::dropOutcome()
+{
+    m_Outcome = {};
+    m_RankVector.reset();
 }

@@ -9,15 +9,18 @@
 
 class CNetwork;
 class CRunNotifier;
+class CRunSession;
 class CSimulationEngine;
 
 // One simulation run from a network to the ranked, delivered results: the body of the simulation
-// thread. It runs on whatever thread calls Run and reaches the user interface only through the
-// notifier. The results stay readable after Run for the step that draws the best one.
+// thread. It runs on whatever thread calls Run, reaches the user interface only through the
+// notifier and keeps its state (running, cancel, the warning's answer) in the session it is handed.
+// The results stay readable after Run for the step that draws the best one.
 class CSimulationRun {
 public:
-    CSimulationRun(CNetwork* network, CRunNotifier& notifier, const CSimulationEngine& engine)
-        : m_pNetwork(network), m_Notifier(notifier), m_Engine(engine)
+    CSimulationRun(CNetwork* network, CRunNotifier& notifier, const CSimulationEngine& engine,
+                   CRunSession& session)
+        : m_pNetwork(network), m_Notifier(notifier), m_Engine(engine), m_Session(session)
     {
     }
 
@@ -27,7 +30,7 @@ public:
     const std::optional<ChannelParameters>& channel() const { return m_Channel; }
 
     // Checks, asks for an aggregation node when none is marked, simulates, ranks and delivers.
-    // Every path releases the run lock and clears the run flags. Returns 0.
+    // Every path releases the run lock and clears the session's flags. Returns 0.
     int Run();
 
     // The ranked results table; empty unless the run delivered results.
@@ -39,10 +42,12 @@ public:
 
 private:
     void simulate();
+    void dropOutcome();
 
     CNetwork* m_pNetwork;
     CRunNotifier& m_Notifier;
     const CSimulationEngine& m_Engine;
+    CRunSession& m_Session;
     std::optional<ChannelParameters> m_Channel;
     SimulationOutcome m_Outcome;
     arma::mat m_RankVector;

@@ -1,9 +1,9 @@
 #include "engine/run/runcontext.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "engine/run/runnotifier.h"
+#include "engine/run/runsession.h"
 
 int ProgressSpan::at(int done, int total) const
 {
@@ -12,8 +12,7 @@ int ProgressSpan::at(int done, int total) const
 
 void CRunContext::throwIfCancelled() const
 {
-    if (m_CancelRequest.load())
-        throw std::runtime_error(kUserCancel);
+    m_Session.throwIfCancelled();
 }
 
 void CRunContext::reportProgress(int percent)

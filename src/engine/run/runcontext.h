@@ -1,9 +1,7 @@
 #pragma once
-#include <atomic>
-
-#include "engine/run/runstate.h"
 
 class CRunNotifier;
+class CRunSession;
 
 // The share of the run's progress that the current stage covers: it is one of `parts` equal parts
 // of the run and begins at `start` percent.
@@ -15,22 +13,19 @@ struct ProgressSpan {
     int at(int done, int total) const;
 };
 
-// What every stage of a run is handed instead of reaching for process-wide state: the notifier that
-// reaches the user interface, the cancel request it obeys and the span of the progress it reports.
-// The stages on worker threads read only the cancel request and the notifier.
+// What every stage of a run is handed: the notifier that reaches the user interface, the run's
+// session (the cancel request it obeys, the warning's answer it waits for) and the span of the
+// progress it reports. The stages on worker threads read only the cancel request and the notifier.
 class CRunContext {
 public:
-    // Obeys the planner's cancel request unless the caller hands its own flag.
-    explicit CRunContext(CRunNotifier& notifier, const std::atomic<bool>& cancelRequest = g_bCancelSimulation)
-        : m_Notifier(notifier), m_CancelRequest(cancelRequest)
-    {
-    }
+    CRunContext(CRunNotifier& notifier, CRunSession& session) : m_Notifier(notifier), m_Session(session) {}
 
     CRunNotifier& notifier() const { return m_Notifier; }
-    // The same cancel request with another notifier, for the stages on a worker thread.
-    CRunContext withNotifier(CRunNotifier& notifier) const { return CRunContext(notifier, m_CancelRequest); }
+    CRunSession& session() const { return m_Session; }
+    // The same session with another notifier, for the stages on a worker thread.
+    CRunContext withNotifier(CRunNotifier& notifier) const { return CRunContext(notifier, m_Session); }
 
-    // Raises the cancellation error when a cancel request is set.
+    // Raises RunCancelled when the planner asked to cancel the run.
     void throwIfCancelled() const;
 
     const ProgressSpan& span() const { return m_Span; }
@@ -42,7 +37,7 @@ public:
 
 private:
     CRunNotifier& m_Notifier;
-    const std::atomic<bool>& m_CancelRequest;
+    CRunSession& m_Session;
     ProgressSpan m_Span;
     int m_nProgress = 0;
 };

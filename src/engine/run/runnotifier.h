@@ -17,7 +17,7 @@ enum class AggNodeChoice {
 // Everything a simulation run needs of the user interface. The engine calls these on its own
 // thread; the windowed application posts them to its windows, the command-line tool and the tests
 // answer them with callbacks. Posted notifications must not block the run and must keep their order;
-// only askForAggregationNode, showError and waitForWarningAnswer may wait for the planner.
+// only askForAggregationNode and showError may wait for the planner.
 class CRunNotifier {
 public:
     virtual ~CRunNotifier() = default;
@@ -30,12 +30,10 @@ public:
     virtual void clearLinks() = 0;
     // Progress of the run in percent (0 to 100). The run state has stored the value already.
     virtual void reportProgress(int percent) = 0;
-    // The robustness warning pane, which explains the verdict; the run has reset the warning answer
-    // event before this call.
+    // The robustness warning pane, which explains the verdict; the planner answers it through the
+    // run's session, which expects the answer before this call.
     virtual void showRobustnessWarning(const RobustnessVerdict& verdict) = 0;
     virtual void warningAnswered() = 0;
-    // Waits without time-out for the planner's answer to the warning; true = "Perform nevertheless".
-    virtual bool waitForWarningAnswer() = 0;
     // The run ended because the planner chose "Back to planning" at the aggregation-node question.
     virtual void backToPlanning() = 0;
     // The output pane's text becomes the explanation of the verdict.

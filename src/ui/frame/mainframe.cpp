@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QStatusBar>
 
-#include "engine/run/runstate.h"
 #include "map/mapview.h"
 #include "model/networksmap.h"
 #include "model/veloradoc.h"
@@ -161,6 +160,7 @@ CIEView* CMainFrame::ensureAnalysisMap()
 {
     if (!m_pAnalysisMap) {
         m_pAnalysisMap = createMapView(CIEView::AnalysisMap);
+        m_pAnalysisMap->setRunSession(m_pRuns->session());
         m_pAnalysisMap->ReloadMapPage();
     }
     return m_pAnalysisMap;
@@ -451,11 +451,11 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (g_bSimulationRunning.load()) {
+    if (m_pRuns->simulationRunning()) {
         if (activeCategory() != Category::Warning) {
             // Cancel the run and close once it has ended; the window stays responsive meanwhile.
-            g_bCancelSimulation.store(true);
-            closeWhenDone([] { return g_bSimulationRunning.load(); });
+            m_pRuns->cancel();
+            closeWhenDone([this] { return m_pRuns->simulationRunning(); });
             event->ignore();
             return;
         }

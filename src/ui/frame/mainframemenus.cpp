@@ -11,7 +11,6 @@
 
 #include <tuple>
 
-#include "engine/run/runstate.h"
 #include "map/mapview.h"
 #include "model/veloradoc.h"
 #include "ui/app/appsettings.h"
@@ -251,7 +250,7 @@ void CMainFrame::relabelMenus()
 void CMainFrame::refreshCommandStates()
 {
     // A run counts from its start, before its thread has raised the running flag.
-    const bool running = g_bSimulationRunning.load() || m_pRuns->isBusy();
+    const bool running = m_pRuns->simulationRunning() || m_pRuns->isBusy();
     const bool filesAllowed = m_bMapPageLoaded && !running;
     for (const char* name : {"FILE_NEW", "FILE_OPEN", "FILE_SAVE", "FILE_SAVE_AS"})
         action(name)->setEnabled(filesAllowed);

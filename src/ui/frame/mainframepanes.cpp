@@ -49,6 +49,14 @@ void CMainFrame::createPanes()
                     : std::nullopt);
         return m_pRuns->startSimulation(&network, channel);
     });
+    // A run's session reaches the pane and the maps that refuse actions while it goes.
+    connect(m_pRuns, &CRunController::sessionStarted, this,
+            [this](const std::shared_ptr<CRunSession>& session) {
+                m_pSimulationBar->setRunSession(session);
+                m_pPlanningMap->setRunSession(session);
+                if (m_pAnalysisMap)
+                    m_pAnalysisMap->setRunSession(session);
+            });
     connect(this, &CMainFrame::resultsDelivered, m_pSimulationBar,
             [this](const ResultsTable& table, const arma::mat& rank, const CutEdgeList& cut,
                    std::shared_ptr<const CNetwork> network) {

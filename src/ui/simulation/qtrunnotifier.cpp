@@ -3,7 +3,6 @@
 #include <QThread>
 
 #include "display/robustnesstext.h"
-#include "engine/run/runstate.h"
 #include "model/network.h"
 #include "strings/localizedstring.h"
 #include "ui/editing/edithistory.h"
@@ -63,12 +62,6 @@ void CQtRunNotifier::showRobustnessWarning(const RobustnessVerdict& verdict)
 void CQtRunNotifier::warningAnswered()
 {
     m_Frame.postWarningAnswered();
-}
-
-bool CQtRunNotifier::waitForWarningAnswer()
-{
-    g_warningAnswerEvent.Wait();
-    return m_Runs.continueAnswer() == 1;
 }
 
 void CQtRunNotifier::backToPlanning()

@@ -20,7 +20,6 @@ public:
     void reportProgress(int percent) override;
     void showRobustnessWarning(const RobustnessVerdict& verdict) override;
     void warningAnswered() override;
-    bool waitForWarningAnswer() override;
     void backToPlanning() override;
     void showRobustnessOutput(const RobustnessVerdict& verdict) override;
     AggNodeChoice askForAggregationNode() override;

@@ -8,7 +8,7 @@
 #include "engine/fast/fastengine.h"
 #include "engine/parallel.h"
 #include "engine/run/runbody.h"
-#include "engine/run/runstate.h"
+#include "engine/run/runsession.h"
 #include "model/network.h"
 #include "model/networkcopy.h"
 #include "strings/localizedstring.h"
@@ -24,7 +24,7 @@ CRunController::CRunController(CMainFrame& frame)
 CRunController::~CRunController()
 {
     if (m_Worker.joinable()) {
-        g_bCancelSimulation.store(true);
+        cancel();
         warningAnswer(0);
         // The run may be waiting for the window (a question or a message box): keep serving it.
         while (m_bBusy.load()) {
@@ -40,15 +40,17 @@ CRunNotifier& CRunController::notifier()
     return *m_pNotifier;
 }
 
-bool CRunController::start(std::function<void(CRunNotifier&)> body)
+bool CRunController::start(std::function<void(CRunNotifier&, CRunSession&)> body)
 {
     if (m_bBusy.load())
         return false;
     if (m_Worker.joinable())
         m_Worker.join();
     m_bBusy.store(true);
-    m_Worker = std::thread([this, body = std::move(body)] {
-        body(*m_pNotifier);
+    m_pSession = std::make_shared<CRunSession>();
+    emit sessionStarted(m_pSession);
+    m_Worker = std::thread([this, session = m_pSession, body = std::move(body)] {
+        body(*m_pNotifier, *session);
         m_bBusy.store(false);
         emit runFinished();
     });
@@ -78,9 +80,9 @@ bool CRunController::startSimulation(CNetwork* network, const std::optional<Chan
         return false;
     m_pSourceNetwork = network;
     m_pRunNetwork = network ? std::shared_ptr<CNetwork>(copyNetwork(*network)) : nullptr;
-    return start([this, runNetwork = m_pRunNetwork, channel](CRunNotifier& notifier) {
+    return start([this, runNetwork = m_pRunNetwork, channel](CRunNotifier& notifier, CRunSession& session) {
         const CFastEngine engine(defaultEngineThreads());
-        CSimulationRun run(runNetwork.get(), notifier, engine);
+        CSimulationRun run(runNetwork.get(), notifier, engine, session);
         if (channel)
             run.setChannel(*channel);
         run.Run();
@@ -91,15 +93,21 @@ bool CRunController::startSimulation(CNetwork* network, const std::optional<Chan
     });
 }
 
+bool CRunController::simulationRunning() const
+{
+    return m_pSession && m_pSession->simulationRunning();
+}
+
 void CRunController::cancel()
 {
-    g_bCancelSimulation.store(true);
+    if (m_pSession)
+        m_pSession->requestCancelSimulation();
 }
 
 void CRunController::warningAnswer(int answer)
 {
-    m_nContinue.store(answer);
-    g_warningAnswerEvent.Set();
+    if (m_pSession)
+        m_pSession->answerWarning(answer == 1);
 }
 
 void CRunController::joinFinished()

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "display/resultdisplay.h"
-#include "engine/run/runstate.h"
+#include "engine/run/runsession.h"
 #include "engine/simulationinputs.h"
 #include "model/codepage.h"
 #include "model/network.h"
@@ -110,7 +110,7 @@ void CSimulationBar::Relabel()
 
 void CSimulationBar::updateCommandStates()
 {
-    const bool running = g_bSimulationRunning.load();
+    const bool running = m_pRunSession && m_pRunSession->simulationRunning();
     const CNetwork* network = m_Doc.existingCurrentNetwork();
     const bool haveResults = m_Table.n_rows > 0 && !running;
     m_pStart->setEnabled(!running && network && network->nodeCount() >= 2);
@@ -188,7 +188,8 @@ void CSimulationBar::OnStart()
 
 void CSimulationBar::OnCancel()
 {
-    g_bCancelSimulation = true;
+    if (m_pRunSession)
+        m_pRunSession->requestCancelSimulation();
 }
 
 void CSimulationBar::setResults(const ResultsTable& table, const arma::mat& rankVector,

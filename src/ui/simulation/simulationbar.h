@@ -14,6 +14,7 @@ class CDocumentFollower;
 class CNetwork;
 class CPreviewPane;
 class CResultsList;
+class CRunSession;
 class CVeloraDoc;
 class QLabel;
 class QPushButton;
@@ -30,6 +31,9 @@ public:
     void setOutputPane(CPreviewPane* output) { m_pOutput = output; }
     // Starts the run (and the drawing of its best result) for a network; false when none started.
     void setRunStarter(RunStarter starter) { m_StartRun = std::move(starter); }
+    // The session of the run started last: its running flag enables the commands, Cancel asks it
+    // to stop.
+    void setRunSession(std::shared_ptr<CRunSession> session) { m_pRunSession = std::move(session); }
 
     void Relabel();
     // Which channel model the run started last uses: a calibration file (its name) or the nominal
@@ -86,6 +90,7 @@ private:
     CVeloraDoc& m_Doc;
     CPreviewPane* m_pOutput = nullptr;
     RunStarter m_StartRun;
+    std::shared_ptr<CRunSession> m_pRunSession;
     ResultsTable m_Table;
     arma::mat m_RankVector;
     CutEdgeList m_MinimalCutEdges;

@@ -9,7 +9,7 @@
 #include "engine/driver.h"
 #include "engine/fast/fastengine.h"
 #include "engine/referenceengine.h"
-#include "engine/run/runstate.h"
+#include "engine/run/runcancelled.h"
 #include "engine/simulationinputs.h"
 #include "engine/towngenerator.h"
 #include "model/network.h"
@@ -231,12 +231,13 @@ TEST(FastEngine, CancelStopsTheRun)
     TestRun testRun;
     // The request comes with the report that opens the evaluation: the workers may finish a town
     // this small before a later report reaches the calling thread.
-    testRun.notifier.onProgress = [&](int) { testRun.cancel = true; };
+    testRun.notifier.onProgress = [&](int) { testRun.session.requestCancelSimulation(); };
     const SimulationInputs inputs = makeInputs({Layout::Town, 40, 6, 1, 12});
     try {
         RunSimulation(inputs, CFastEngine(3), testRun.context);
         ADD_FAILURE() << "the run was not cancelled";
+    } catch (const RunCancelled&) {
     } catch (const std::exception& e) {
-        EXPECT_TRUE(isUserCancel(e.what())) << e.what();
+        ADD_FAILURE() << "not the cancellation error: " << e.what();
     }
 }

@@ -11,7 +11,7 @@
 
 #include "engine/robustness.h"
 #include "engine/run/runnotifier.h"
-#include "engine/run/runstate.h"
+#include "engine/run/runsession.h"
 #include "map/mapview.h"
 #include "model/veloradoc.h"
 #include "strings/stringids.h"
@@ -41,12 +41,12 @@ class MainFrameTest : public QObject {
     CMainFrame* frame() const { return m_pApp->mainFrame(); }
 
     // A run body that shows the warning and waits for the planner like the robustness check.
-    static void warningRun(CRunNotifier& notifier, std::atomic<int>& answer)
+    static void warningRun(CRunNotifier& notifier, CRunSession& session, std::atomic<int>& answer)
     {
-        const CRunFlagScope running;
-        g_warningAnswerEvent.Reset();
+        const CRunFlagScope running(session);
+        session.expectWarningAnswer();
         notifier.showRobustnessWarning(RobustnessVerdict{});
-        answer.store(notifier.waitForWarningAnswer() ? 1 : 0);
+        answer.store(session.waitForWarningAnswer() ? 1 : 0);
         notifier.warningAnswered();
     }
 
@@ -228,11 +228,19 @@ private slots:
         QVERIFY(frame()->action("FILE_NEW")->isEnabled());
         QVERIFY(frame()->action("MYID_WEB_REFRESH")->isEnabled());
         {
-            const CRunFlagScope running;
+            std::atomic<bool> release{false};
+            QVERIFY(frame()->runController().start([&](CRunNotifier&, CRunSession& session) {
+                const CRunFlagScope running(session);
+                while (!release.load())
+                    std::this_thread::yield();
+            }));
+            QTRY_VERIFY(frame()->runController().simulationRunning());
             frame()->refreshCommandStates();
             QVERIFY(!frame()->action("FILE_SAVE_AS")->isEnabled());
             QVERIFY(!frame()->action("MYID_WEB_REFRESH")->isEnabled());
             QVERIFY(!frame()->action("DEUTSCH")->isEnabled());
+            release.store(true);
+            QTRY_VERIFY(!frame()->runController().isBusy());
         }
         frame()->refreshCommandStates();
         QVERIFY(frame()->action("FILE_SAVE")->isEnabled());
@@ -295,7 +303,8 @@ private slots:
         QFETCH(bool, go);
         QFETCH(int, after);
         std::atomic<int> answer{-1};
-        QVERIFY(frame()->runController().start([&](CRunNotifier& n) { warningRun(n, answer); }));
+        QVERIFY(frame()->runController().start(
+            [&](CRunNotifier& n, CRunSession& s) { warningRun(n, s, answer); }));
         QTRY_VERIFY(onlyWarningVisible());
         QCOMPARE(frame()->activeCategory(), Category::Warning);
         QVERIFY(frame()->warningBar()->isLinkLive());
@@ -322,7 +331,8 @@ private slots:
         QCOMPARE(CWarningTitle::heightAt(2000), 40);
         // It swings while the warning waits and stops once it is answered.
         std::atomic<int> answer{-1};
-        QVERIFY(frame()->runController().start([&](CRunNotifier& n) { warningRun(n, answer); }));
+        QVERIFY(frame()->runController().start(
+            [&](CRunNotifier& n, CRunSession& s) { warningRun(n, s, answer); }));
         QTRY_VERIFY(onlyWarningVisible());
         QVERIFY(frame()->warningBar()->title()->isAnimating());
         frame()->warningBar()->performNevertheless();
@@ -402,7 +412,8 @@ private slots:
     void closingDuringRunWithWaitingWarningAnswersBackToPlanning()
     {
         std::atomic<int> answer{-1};
-        QVERIFY(frame()->runController().start([&](CRunNotifier& n) { warningRun(n, answer); }));
+        QVERIFY(frame()->runController().start(
+            [&](CRunNotifier& n, CRunSession& s) { warningRun(n, s, answer); }));
         QTRY_VERIFY(onlyWarningVisible());
         QVERIFY(!frame()->document().IsModified());
         QVERIFY(frame()->close());
@@ -415,24 +426,25 @@ private slots:
     {
         frame()->activateCategory(Category::Simulation);
         std::atomic<bool> release{false};
-        QVERIFY(frame()->runController().start([&](CRunNotifier&) {
-            const CRunFlagScope running;
-            while (!g_bCancelSimulation.load())
+        QVERIFY(frame()->runController().start([&](CRunNotifier&, CRunSession& session) {
+            const CRunFlagScope running(session);
+            while (!session.cancelSimulationRequested())
                 std::this_thread::yield();
             while (!release.load())
                 std::this_thread::yield();
         }));
-        QTRY_VERIFY(g_bSimulationRunning.load());
+        const std::shared_ptr<CRunSession> session = frame()->runController().session();
+        QTRY_VERIFY(session->simulationRunning());
         QVERIFY(!frame()->close());
-        QTRY_VERIFY(g_bCancelSimulation.load());
+        QTRY_VERIFY(session->cancelSimulationRequested());
         QTest::qWait(100);
         QVERIFY(frame()->isVisible());
         release.store(true);
-        QTRY_VERIFY(!g_bSimulationRunning.load());
+        QTRY_VERIFY(!session->simulationRunning());
         QTest::qWait(300);
         QVERIFY(frame()->isVisible()); // about one second after the run has ended
         QTRY_VERIFY_WITH_TIMEOUT(!frame()->isVisible(), 3000);
-        QVERIFY(!g_bCancelSimulation.load()); // the run's end cleared it
+        QVERIFY(!session->cancelSimulationRequested()); // the run's end cleared it
     }
 };
 

@@ -3,9 +3,11 @@
 #include <thread>
 
 #include "../testrun.h"
+#include "engine/robustness.h"
 #include "engine/run/callbacknotifier.h"
+#include "engine/run/runcancelled.h"
 #include "engine/run/runcontext.h"
-#include "engine/run/runstate.h"
+#include "engine/run/runsession.h"
 
 TEST(RunState, WarningEventStartsSignalledAndReleasesAnAnswerGivenEarly)
 {
@@ -33,15 +35,15 @@ TEST(RunState, CancelRaisesTheCancellationError)
 {
     TestRun run;
     EXPECT_NO_THROW(run.context.throwIfCancelled());
-    run.cancel = true;
+    run.session.requestCancelSimulation();
     try {
         run.context.throwIfCancelled();
         FAIL();
-    } catch (const std::exception& e) {
-        EXPECT_TRUE(isUserCancel(e.what()));
+    } catch (const RunCancelled& e) {
+        EXPECT_STREQ(e.what(), "user cancel");
     }
     // A worker's context obeys the same request.
-    CCallbackRunNotifier worker;
+    CCallbackRunNotifier worker(run.session);
     EXPECT_THROW(run.context.withNotifier(worker).throwIfCancelled(), std::runtime_error);
 }
 
@@ -49,17 +51,18 @@ TEST(RunState, CancelRaisesTheCancellationError)
 // end clears it with the running flag.
 TEST(RunState, RunFlagScopeClearsThePlannersCancelRequest)
 {
-    CCallbackRunNotifier notifier;
-    const CRunContext context(notifier);
+    CRunSession session;
+    CCallbackRunNotifier notifier(session);
+    const CRunContext context(notifier, session);
     {
-        const CRunFlagScope running;
-        EXPECT_TRUE(g_bSimulationRunning);
+        const CRunFlagScope running(session);
+        EXPECT_TRUE(session.simulationRunning());
         EXPECT_NO_THROW(context.throwIfCancelled());
-        g_bCancelSimulation = true;
+        session.requestCancelSimulation();
         EXPECT_THROW(context.throwIfCancelled(), std::runtime_error);
     }
-    EXPECT_FALSE(g_bCancelSimulation);
-    EXPECT_FALSE(g_bSimulationRunning);
+    EXPECT_FALSE(session.cancelSimulationRequested());
+    EXPECT_FALSE(session.simulationRunning());
     EXPECT_NO_THROW(context.throwIfCancelled());
 }
 
@@ -76,7 +79,10 @@ TEST(RunState, ProgressIsStoredBeforeItIsReported)
     TestRun silent;
     silent.context.reportProgress(7);
     EXPECT_EQ(silent.context.progress(), 7);
-    EXPECT_TRUE(silent.notifier.waitForWarningAnswer());
+    // An unanswered warning goes on with the run.
+    silent.session.expectWarningAnswer();
+    silent.notifier.showRobustnessWarning({});
+    EXPECT_TRUE(silent.session.waitForWarningAnswer());
     EXPECT_EQ(silent.notifier.askForAggregationNode(), AggNodeChoice::None);
 }
 
