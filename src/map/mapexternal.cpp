@@ -57,8 +57,7 @@ void CMapExternal::setpoints(const QVariant& points)
         return;
     CMapNodeTree* tree = m_View.nodeTree();
     if (tree) {
-        if (!network->m_hTreeItem)
-            tree->AddNetworkItem(*network);
+        tree->AddNetworkItem(*network);
         tree->ExpandNetworkItem(*network);
     }
     const QVariantList markers = points.toList();
@@ -88,7 +87,7 @@ void CMapExternal::setpoints(const QVariant& points)
             m_View.RestoreMarkers();
             return;
         }
-        if (tree && !node->m_hTreeItem)
+        if (tree)
             tree->AddNodeItem(*node);
     }
 }

@@ -9,9 +9,9 @@ class CMapNodeTree {
 public:
     virtual ~CMapNodeTree() = default;
 
-    // Appends the network's item under the root and stores it in m_hTreeItem.
+    // Appends the network's item under the root; nothing when it has one.
     virtual void AddNetworkItem(CNetwork& network) = 0;
-    // Appends the node's item under its network's item and stores it in m_hTreeItem.
+    // Appends the node's item under its network's item; nothing when it has one.
     virtual void AddNodeItem(CNetworkNode& node) = 0;
     // Expands the root item and the network's item.
     virtual void ExpandNetworkItem(CNetwork& network) = 0;

@@ -7,9 +7,6 @@
 
 class CNetwork;
 
-// Opaque handle of an item in the network configuration tree; never stored in files.
-using TreeItemHandle = void*;
-
 // One radio node. Text fields hold 8-bit Windows-1252 text.
 class CNetworkNode {
 public:
@@ -18,7 +15,6 @@ public:
     bool m_bAggregation = false;
     CNetwork* m_pNetwork = nullptr; // not owning
     CMetaDataOb m_MetaData;
-    TreeItemHandle m_hTreeItem = nullptr;
     std::string m_strName;
     std::string m_strReserved;
     double m_dLongitude = 0.0;
@@ -42,7 +38,6 @@ public:
     int m_nDataRate = 100;
     int m_nFrequencyBand = 1;
     bool m_bCurrent = false;
-    TreeItemHandle m_hTreeItem = nullptr;
     std::vector<std::unique_ptr<CNetworkNode>> m_Nodes;
 
     int nodeCount() const { return static_cast<int>(m_Nodes.size()); }

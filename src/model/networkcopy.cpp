@@ -20,7 +20,6 @@ std::unique_ptr<CNetwork> copyNetwork(const CNetwork& network)
         }
         auto n = std::make_unique<CNetworkNode>(*node);
         n->m_pNetwork = copy.get();
-        n->m_hTreeItem = nullptr;
         copy->m_Nodes.push_back(std::move(n));
     }
     return copy;

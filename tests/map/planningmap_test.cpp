@@ -1,5 +1,6 @@
 #include <QtTest>
 #include <memory>
+#include <set>
 
 #include "engine/run/runsession.h"
 #include "map/mapexternal.h"
@@ -16,13 +17,13 @@ class RecordingTree : public CMapNodeTree {
 public:
     void AddNetworkItem(CNetwork& network) override
     {
-        network.m_hTreeItem = &network;
-        ++networkItems;
+        if (withItems.insert(&network).second)
+            ++networkItems;
     }
     void AddNodeItem(CNetworkNode& node) override
     {
-        node.m_hTreeItem = &node;
-        ++nodeItems;
+        if (withItems.insert(&node).second)
+            ++nodeItems;
     }
     void ExpandNetworkItem(CNetwork&) override {}
     void DeleteNodeItem(CNetworkNode&) override { ++deletedItems; }
@@ -34,6 +35,7 @@ public:
     int deletedItems = 0;
     int refreshes = 0;
     CNetworkNode* selected = nullptr;
+    std::set<const void*> withItems;
 };
 
 } // namespace

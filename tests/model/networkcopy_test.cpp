@@ -30,12 +30,10 @@ std::unique_ptr<CNetwork> twoNodes()
 TEST(NetworkCopy, CopiesEveryNodeAndBelongsToNoProject)
 {
     const auto network = twoNodes();
-    network->node(1)->m_hTreeItem = network.get();
     const auto copy = copyNetwork(*network);
     ASSERT_EQ(copy->nodeCount(), 2);
     EXPECT_NE(copy->node(1), network->node(1));
     EXPECT_EQ(copy->node(1)->m_pNetwork, copy.get());
-    EXPECT_EQ(copy->node(1)->m_hTreeItem, nullptr);
     EXPECT_EQ(copy->node(1)->m_nSerialNumber, 101);
     EXPECT_EQ(copy->node(1)->m_MetaData, network->node(1)->m_MetaData);
     EXPECT_EQ(copy->m_strName, "Town");

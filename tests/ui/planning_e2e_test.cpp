@@ -87,7 +87,7 @@ private slots:
 
         // Nodes 0 and 1 become roof antennas and the aggregation candidates.
         const auto click = [&](CNetworkNode* node, Qt::KeyboardModifiers mods) {
-            auto* item = static_cast<QTreeWidgetItem*>(node->m_hTreeItem);
+            QTreeWidgetItem* item = networks.itemOf(*node);
             networks.tree()->scrollToItem(item);
             QTest::mouseClick(networks.tree()->viewport(), Qt::LeftButton, mods,
                               networks.tree()->visualItemRect(item).center());

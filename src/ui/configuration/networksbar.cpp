@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "map/mapmarkercalls.h"
 #include "model/buildingtype.h"
@@ -152,19 +153,31 @@ void CNetworksBar::ApplyLanguage()
     nameAfterLabel(m_pBuildingType, uiText(IDS_TEXTTYPE));
 }
 
+QTreeWidgetItem* CNetworksBar::itemOf(const CNetwork& network) const
+{
+    const auto found = m_NetworkItems.find(&network);
+    return found == m_NetworkItems.end() ? nullptr : found->second;
+}
+
+QTreeWidgetItem* CNetworksBar::itemOf(const CNetworkNode& node) const
+{
+    const auto found = m_NodeItems.find(&node);
+    return found == m_NodeItems.end() ? nullptr : found->second;
+}
+
 void CNetworksBar::AddNetworkItem(CNetwork& network)
 {
-    if (network.m_hTreeItem)
+    if (itemOf(network))
         return;
     OnInitialUpdate();
     auto* item = new QTreeWidgetItem(m_pRoot, QStringList(fromModel(network.m_strName)));
     CNetworksTree::setItemData(item, &network);
-    network.m_hTreeItem = item;
+    m_NetworkItems[&network] = item;
 }
 
 void CNetworksBar::AddNodeItem(CNetworkNode& node)
 {
-    if (node.m_hTreeItem || !node.m_pNetwork)
+    if (itemOf(node) || !node.m_pNetwork)
         return;
     AddNetworkItem(*node.m_pNetwork);
     // In node order: a node put back between others gets its item back between theirs.
@@ -172,13 +185,13 @@ void CNetworksBar::AddNodeItem(CNetworkNode& node)
     for (const auto& other : node.m_pNetwork->m_Nodes) {
         if (other.get() == &node)
             break;
-        if (other && other->m_hTreeItem)
+        if (other && itemOf(*other))
             ++position;
     }
     auto* item = new QTreeWidgetItem(QStringList(fromModel(node.m_strName)));
-    static_cast<QTreeWidgetItem*>(node.m_pNetwork->m_hTreeItem)->insertChild(position, item);
+    itemOf(*node.m_pNetwork)->insertChild(position, item);
     CNetworksTree::setItemData(item, &node);
-    node.m_hTreeItem = item;
+    m_NodeItems[&node] = item;
     m_Doc.SetModifiedFlag();
 }
 
@@ -186,19 +199,56 @@ void CNetworksBar::ExpandNetworkItem(CNetwork& network)
 {
     AddNetworkItem(network);
     m_pRoot->setExpanded(true);
-    static_cast<QTreeWidgetItem*>(network.m_hTreeItem)->setExpanded(true);
+    itemOf(network)->setExpanded(true);
 }
 
 void CNetworksBar::DeleteNodeItem(CNetworkNode& node)
 {
-    delete static_cast<QTreeWidgetItem*>(node.m_hTreeItem);
-    node.m_hTreeItem = nullptr;
+    delete itemOf(node);
+    m_NodeItems.erase(&node);
+}
+
+void CNetworksBar::forgetNetworkItems(CNetwork& network)
+{
+    for (const auto& node : network.m_Nodes)
+        if (node)
+            m_NodeItems.erase(node.get());
+    m_NetworkItems.erase(&network);
+}
+
+int CNetworksBar::networkPosition(const CNetwork& network) const
+{
+    QTreeWidgetItem* item = itemOf(network);
+    return item && item->parent() ? item->parent()->indexOfChild(item) : -1;
+}
+
+CNetwork* CNetworksBar::neighbourNetwork(const CNetwork& network) const
+{
+    QTreeWidgetItem* item = itemOf(network);
+    if (!item || !item->parent())
+        return nullptr;
+    QTreeWidgetItem* parent = item->parent();
+    const int position = parent->indexOfChild(item);
+    QTreeWidgetItem* next = parent->child(position + 1);
+    if (!next && position > 0)
+        next = parent->child(position - 1);
+    return next ? CNetworksTree::networkOf(next) : nullptr;
+}
+
+void CNetworksBar::placeNetwork(CNetwork& network, int position)
+{
+    QTreeWidgetItem* item = itemOf(network);
+    if (!item || !item->parent() || position < 0)
+        return;
+    QTreeWidgetItem* parent = item->parent();
+    parent->takeChild(parent->indexOfChild(item));
+    parent->insertChild(std::min(position, parent->childCount()), item);
 }
 
 void CNetworksBar::SelectNetworkItem(CNetwork& network)
 {
     AddNetworkItem(network);
-    auto* item = static_cast<QTreeWidgetItem*>(network.m_hTreeItem);
+    QTreeWidgetItem* item = itemOf(network);
     m_pTree->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
     item->setExpanded(true);
     m_strTitle = fromModel(network.m_strName);
@@ -208,7 +258,7 @@ void CNetworksBar::SelectNetworkItem(CNetwork& network)
 void CNetworksBar::SelectNodeItem(CNetworkNode& node)
 {
     AddNodeItem(node);
-    auto* item = static_cast<QTreeWidgetItem*>(node.m_hTreeItem);
+    QTreeWidgetItem* item = itemOf(node);
     if (!item)
         return;
     withSelectionGuard([&] { m_pTree->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect); });

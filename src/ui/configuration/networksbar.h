@@ -2,11 +2,13 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 
 #include "map/mapnodetree.h"
 #include "model/documentobserver.h"
 #include "model/fieldchecks.h"
 #include "ui/editing/edittarget.h"
+#include "ui/editing/networkorder.h"
 
 class CBalloonTip;
 class CEditHistory;
@@ -26,7 +28,7 @@ class QUndoCommand;
 
 // The network configuration pane: the tree of networks and nodes and the fields of the
 // selected item. Every accepted edit goes to the model at once and marks the project modified.
-class CNetworksBar : public QWidget, public CDocumentObserver, public CMapNodeTree {
+class CNetworksBar : public QWidget, public CDocumentObserver, public CMapNodeTree, public CNetworkOrder {
     Q_OBJECT
 public:
     static constexpr int kEmptyBuildingType = 5; // shown while several nodes are selected
@@ -44,7 +46,7 @@ public:
     void OnInitialUpdate();
     void ApplyLanguage();
 
-    // CMapNodeTree: the items are kept in the objects' m_hTreeItem.
+    // CMapNodeTree: the pane keeps the item of each network and node.
     void AddNetworkItem(CNetwork& network) override;
     void AddNodeItem(CNetworkNode& node) override;
     void ExpandNetworkItem(CNetwork& network) override;
@@ -65,6 +67,14 @@ public:
     CNetworksTree* tree() const { return m_pTree; }
     QTreeWidgetItem* rootItem() const { return m_pRoot; }
     CBalloonTip* balloon() const { return m_pBalloon; }
+    // The item that shows the network or node, or null when it has none.
+    QTreeWidgetItem* itemOf(const CNetwork& network) const;
+    QTreeWidgetItem* itemOf(const CNetworkNode& node) const;
+
+    // CNetworkOrder: the networks in the order of their items under the root.
+    int networkPosition(const CNetwork& network) const override;
+    CNetwork* neighbourNetwork(const CNetwork& network) const override;
+    void placeNetwork(CNetwork& network, int position) override;
 
     // CDocumentObserver
     void nodeAdded(CNetwork& network, int index) override;
@@ -110,6 +120,8 @@ private:
     // The node's marker index on the planning map, or -1 when its network is not shown there.
     int markerIndex(const CNetworkNode& node) const;
     void withSelectionGuard(const std::function<void()>& change);
+    // Forgets the items of the network and its nodes (the tree deletes them with the network's).
+    void forgetNetworkItems(CNetwork& network);
 
     CVeloraDoc& m_Doc;
     CMapMarkerCalls* m_pMap = nullptr;
@@ -119,6 +131,8 @@ private:
     bool m_bInitialised = false;
     bool m_bSelectingByCode = false;
     bool m_bApplying = false; // the pane's own edit: its fields show the new values already
+    std::unordered_map<const CNetwork*, QTreeWidgetItem*> m_NetworkItems;
+    std::unordered_map<const CNetworkNode*, QTreeWidgetItem*> m_NodeItems;
 
     QLabel* m_pTitle;
     CNetworksTree* m_pTree;

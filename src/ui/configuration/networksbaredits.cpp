@@ -160,7 +160,7 @@ void CNetworksBar::applyNode(CNetworkNode& node)
     };
     if (const int serialNumber = storedSerialNumber(m_nSerialNumber); serialNumber != node.m_nSerialNumber)
         value(CNodeValueStep::Field::SerialNumber, serialNumber);
-    if (auto* item = static_cast<QTreeWidgetItem*>(node.m_hTreeItem))
+    if (QTreeWidgetItem* item = itemOf(node))
         item->setText(0, fromModel(node.m_strName));
 
     const bool flag = m_pAggregation->checkState() == Qt::Checked;
@@ -216,7 +216,7 @@ void CNetworksBar::DeleteSelection()
     std::vector<CNetwork*> emptied;
     std::vector<CNetwork*> removed;
     for (CNetwork* network : networks) {
-        auto* item = static_cast<QTreeWidgetItem*>(network->m_hTreeItem);
+        QTreeWidgetItem* item = itemOf(*network);
         const bool lastInTree =
             item && item->parent() && item->parent()->indexOfChild(item) == item->parent()->childCount() - 1;
         if (!lastInTree)
@@ -238,7 +238,7 @@ void CNetworksBar::DeleteSelection()
             part = new CDeleteNodesStep(target(), all, step);
         }
         for (CNetwork* network : removed)
-            part = new CDeleteNetworkStep(target(), *network, step);
+            part = new CDeleteNetworkStep(target(), *this, *network, step);
         withSelectionGuard([&] { applyEdit(step ? step : part); });
     }
     // The tree moves on to a neighbouring item; the selection rules then run for it.
@@ -260,7 +260,7 @@ void CNetworksBar::nodeAdded(CNetwork& network, int index)
 void CNetworksBar::nodeChanged(CNetwork& network, int index)
 {
     CNetworkNode* node = network.node(index);
-    auto* item = node ? static_cast<QTreeWidgetItem*>(node->m_hTreeItem) : nullptr;
+    QTreeWidgetItem* item = node ? itemOf(*node) : nullptr;
     if (!item)
         return;
     item->setText(0, fromModel(node->m_strName));
@@ -276,7 +276,7 @@ void CNetworksBar::nodeRemoving(CNetwork&, int, CNetworkNode& node)
 
 void CNetworksBar::networkRenamed(CNetwork& network, const char*)
 {
-    if (auto* item = static_cast<QTreeWidgetItem*>(network.m_hTreeItem))
+    if (QTreeWidgetItem* item = itemOf(network))
         item->setText(0, fromModel(network.m_strName));
     if (&network == m_pSelectedNetwork) {
         m_strTitle = fromModel(network.m_strName);
@@ -290,11 +290,8 @@ void CNetworksBar::networkRenamed(CNetwork& network, const char*)
 
 void CNetworksBar::networkRemoving(CNetwork& network)
 {
-    for (const auto& node : network.m_Nodes)
-        if (node)
-            node->m_hTreeItem = nullptr;
-    delete static_cast<QTreeWidgetItem*>(network.m_hTreeItem); // with its node items
-    network.m_hTreeItem = nullptr;
+    delete itemOf(network); // with its node items
+    forgetNetworkItems(network);
     if (m_pSelectedNetwork == &network)
         m_pSelectedNetwork = nullptr;
 }
@@ -311,9 +308,9 @@ void CNetworksBar::currentNetworkChanged(CNetwork* network)
 {
     // A network made current by an edit step (not by selecting it here) is selected here, so
     // that the map shows its nodes.
-    if (!network || network == m_pSelectedNetwork || !network->m_hTreeItem)
+    QTreeWidgetItem* item = network ? itemOf(*network) : nullptr;
+    if (!item || network == m_pSelectedNetwork)
         return;
-    auto* item = static_cast<QTreeWidgetItem*>(network->m_hTreeItem);
     if (m_pTree->currentItem() == item && item->isSelected())
         return;
     withSelectionGuard([&] { m_pTree->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect); });

@@ -63,8 +63,6 @@ class NetworksBarTest : public QObject {
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, mods, tree->visualItemRect(item).center());
     }
 
-    static QTreeWidgetItem* item(void* handle) { return static_cast<QTreeWidgetItem*>(handle); }
-
 private slots:
     void initTestCase() { QVERIFY(SetLanguage("eng").loaded); }
 
@@ -96,8 +94,8 @@ private slots:
         map.recorded();
         CNetworkNode* node = place(47.0, 8.0);
         QCOMPARE(bar->tree()->totalItemCount(), 3);
-        QCOMPARE(item(node->m_hTreeItem)->text(0), QStringLiteral("Node_#0"));
-        QCOMPARE(item(node->m_hTreeItem)->parent()->text(0), QStringLiteral("Netzwerk_#1"));
+        QCOMPARE(bar->itemOf(*node)->text(0), QStringLiteral("Node_#0"));
+        QCOMPARE(bar->itemOf(*node)->parent()->text(0), QStringLiteral("Netzwerk_#1"));
         QVERIFY(doc->IsModified());
 
         // A network without nodes clears the markers and does not move the map.
@@ -107,19 +105,19 @@ private slots:
         bar->AddNetworkItem(*other);
         map.recorded();
         map.calls.clear();
-        clickItem(item(other->m_hTreeItem));
+        clickItem(bar->itemOf(*other));
         QCOMPARE(doc->GetCurrentNetwork(), other);
         QCOMPARE(map.recorded(), (QStringList{"showMarkers 0 1"}));
         QCOMPARE(field<QLabel>("title")->text(), QStringLiteral("Empty"));
 
         map.calls.clear();
-        clickItem(item(doc->networks()->find("Netzwerk_#1")->m_hTreeItem));
+        clickItem(bar->itemOf(*doc->networks()->find("Netzwerk_#1")));
         QCOMPARE(map.recorded(), (QStringList{"showMarkers 1 1"}));
         // Selecting the network on display again leaves the markers alone.
         map.calls.clear();
-        clickItem(item(doc->networks()->find("Netzwerk_#1")->m_hTreeItem));
+        clickItem(bar->itemOf(*doc->networks()->find("Netzwerk_#1")));
         QCOMPARE(map.recorded(), QStringList());
-        clickItem(item(node->m_hTreeItem));
+        clickItem(bar->itemOf(*node));
         QCOMPARE(map.calls.last(), QStringLiteral("animateMarker 0"));
     }
 
@@ -137,7 +135,7 @@ private slots:
         QTest::keyClicks(name, "Net2");
         QCOMPARE(name->text(), QStringLiteral("Net"));
         QCOMPARE(first->m_strName, std::string("Net"));
-        QCOMPARE(item(first->m_hTreeItem)->text(0), QStringLiteral("Net"));
+        QCOMPARE(bar->itemOf(*first)->text(0), QStringLiteral("Net"));
         QCOMPARE(field<QLabel>("title")->text(), QStringLiteral("Net"));
         QVERIFY(bar->balloon()->isVisible());
         QCOMPARE(bar->balloon()->title(), uiText(IDS_INPUTERROR));
@@ -149,7 +147,7 @@ private slots:
     {
         place(1, 1);
         CNetworkNode* second = place(2, 2);
-        clickItem(item(second->m_hTreeItem));
+        clickItem(bar->itemOf(*second));
         QLineEdit* name = field<QLineEdit>("nodeName");
         name->setFocus();
         name->setText(QStringLiteral("node_#0"));
@@ -164,14 +162,14 @@ private slots:
         name->setText(QStringLiteral("NODE_#1"));
         QTest::keyClick(name, Qt::Key_Return);
         QCOMPARE(second->m_strName, std::string("NODE_#1"));
-        QCOMPARE(item(second->m_hTreeItem)->text(0), QStringLiteral("NODE_#1"));
+        QCOMPARE(bar->itemOf(*second)->text(0), QStringLiteral("NODE_#1"));
         QCOMPARE(map.recorded(), QStringList{"showMarkers 2 0"}); // the markers with the new title
     }
 
     void serialNumberChecks()
     {
         CNetworkNode* node = place(1, 1);
-        clickItem(item(node->m_hTreeItem));
+        clickItem(bar->itemOf(*node));
         QLineEdit* serial = field<QLineEdit>("serialNumber");
         serial->setFocus();
         serial->selectAll();
@@ -193,7 +191,7 @@ private slots:
         QTest::keyClicks(serial, "95");
         QCOMPARE(node->m_nSerialNumber, -1);
         clickItem(bar->rootItem());
-        clickItem(item(node->m_hTreeItem));
+        clickItem(bar->itemOf(*node));
         QCOMPARE(serial->text(), QStringLiteral("4294967295"));
     }
 
@@ -202,8 +200,8 @@ private slots:
         CNetworkNode* a = place(1, 1);
         CNetworkNode* b = place(2, 2);
         a->m_bAggregation = true;
-        clickItem(item(a->m_hTreeItem));
-        clickItem(item(b->m_hTreeItem), Qt::ControlModifier);
+        clickItem(bar->itemOf(*a));
+        clickItem(bar->itemOf(*b), Qt::ControlModifier);
         auto* box = field<QCheckBox>("aggregation");
         QCOMPARE(box->checkState(), Qt::PartiallyChecked);
         QCOMPARE(field<QComboBox>("buildingType")->currentIndex(), CNetworksBar::kEmptyBuildingType);
@@ -237,7 +235,7 @@ private slots:
     {
         CNetworkNode* node = place(1, 1);
         node->m_nBuildingType = 2;
-        clickItem(item(node->m_hTreeItem));
+        clickItem(bar->itemOf(*node));
         auto* types = field<QComboBox>("buildingType");
         QCOMPARE(types->currentIndex(), 2);
         QVERIFY(SetLanguage("deu").loaded);
@@ -256,14 +254,14 @@ private slots:
         CNetwork* net = doc->GetCurrentNetwork();
         bar->AddNetworkItem(*net);
         // Root and one network: neither the key nor the menu acts.
-        clickItem(item(net->m_hTreeItem));
+        clickItem(bar->itemOf(*net));
         QTest::keyClick(bar->tree(), Qt::Key_Delete);
         QCOMPARE(doc->networks()->size(), 1);
 
         place(1, 1);
         CNetworkNode* middle = place(2, 2);
         place(3, 3);
-        clickItem(item(middle->m_hTreeItem));
+        clickItem(bar->itemOf(*middle));
         map.recorded();
         map.calls.clear();
         // The planner is asked first, as on the map; No keeps the node.
@@ -281,7 +279,7 @@ private slots:
         // The only network stays but loses its nodes and markers.
         map.recorded();
         map.calls.clear();
-        clickItem(item(net->m_hTreeItem));
+        clickItem(bar->itemOf(*net));
         prompts::setNextAnswer(QMessageBox::Yes);
         QTest::keyClick(bar->tree(), Qt::Key_Delete);
         QCOMPARE(doc->networks()->size(), 1);
@@ -298,7 +296,7 @@ private slots:
         second->m_strName = "Z";
         CNetwork* last = doc->ensureNetworks().insert("Z", std::move(second));
         bar->AddNetworkItem(*last);
-        clickItem(item(first->m_hTreeItem));
+        clickItem(bar->itemOf(*first));
         prompts::setNextAnswer(QMessageBox::Yes);
         QTest::keyClick(bar->tree(), Qt::Key_Delete);
         QCOMPARE(doc->networks()->size(), 1);

@@ -48,11 +48,6 @@ public:
     void setCenter(double, double) override {}
 };
 
-QTreeWidgetItem* itemOf(void* handle)
-{
-    return static_cast<QTreeWidgetItem*>(handle);
-}
-
 } // namespace
 
 class EditHistoryTest : public QObject {
@@ -106,7 +101,7 @@ class EditHistoryTest : public QObject {
     {
         bool firstOne = true;
         for (int k : nodes) {
-            clickItem(itemOf(net().node(k)->m_hTreeItem), firstOne ? Qt::NoModifier : Qt::ControlModifier);
+            clickItem(bar->itemOf(*net().node(k)), firstOne ? Qt::NoModifier : Qt::ControlModifier);
             firstOne = false;
         }
     }
@@ -145,7 +140,7 @@ class EditHistoryTest : public QObject {
         CNetwork& shown = net();
         if (page.markers.size() != shown.nodeCount())
             return QStringLiteral("%1 markers for %2 nodes").arg(page.markers.size()).arg(shown.nodeCount());
-        QTreeWidgetItem* networkItem = itemOf(shown.m_hTreeItem);
+        QTreeWidgetItem* networkItem = bar->itemOf(shown);
         if (shown.nodeCount() > 0 && (!networkItem || networkItem->childCount() != shown.nodeCount()))
             return QStringLiteral("tree items do not match the nodes");
         for (int k = 0; k < shown.nodeCount(); ++k) {
@@ -156,7 +151,7 @@ class EditHistoryTest : public QObject {
                 return QStringLiteral("marker %1 shows %2, node is %3")
                     .arg(k)
                     .arg(m.title, QString::fromStdString(node->m_strName));
-            if (networkItem->child(k) != node->m_hTreeItem || networkItem->child(k)->text(0) != m.title)
+            if (networkItem->child(k) != bar->itemOf(*node) || networkItem->child(k)->text(0) != m.title)
                 return QStringLiteral("tree item %1 is not node %1").arg(k);
         }
         return {};
@@ -306,7 +301,7 @@ private slots:
             m_nFixtureSteps = history->stack().count();
             bar->AddNetworkItem(*doc->ensureNetworks().insert("B", std::move(other)));
         }
-        clickItem(itemOf(first->m_hTreeItem));
+        clickItem(bar->itemOf(*first));
         net().node(0)->m_bAggregation = true;
         page.markers[0].aggregation = true;
         const QString before = snapshot();
@@ -335,7 +330,7 @@ private slots:
 
     void refusedEditsLeaveNoStep()
     {
-        clickItem(itemOf(net().node(1)->m_hTreeItem));
+        clickItem(bar->itemOf(*net().node(1)));
         QLineEdit* name = field<QLineEdit>("nodeName");
         name->setFocus();
         name->setText(QStringLiteral("node_#0"));
@@ -356,7 +351,7 @@ private slots:
             [&] { deleteOnPage(1); },
             [&] { placeOnPage(47.5, 8.5); },
             [&] {
-                clickItem(itemOf(net().node(0)->m_hTreeItem));
+                clickItem(bar->itemOf(*net().node(0)));
                 prompts::setNextAnswer(QMessageBox::Yes);
                 QTest::keyClick(bar->tree(), Qt::Key_Delete);
             },
