@@ -5,7 +5,7 @@ function(velora_ui_folder folder)
   set(VELORA_UI_SOURCES ${VELORA_UI_SOURCES} ${ARGN} PARENT_SCOPE)
 endfunction()
 # What the whole window shares: the settings, the log, the texts and the main window's place.
-velora_ui_folder(app applog.cpp appsettings.cpp modeltext.h uifonts.cpp uitext.cpp windowplacement.cpp)
+velora_ui_folder(app applog.cpp appsettings.cpp commandstates.h modeltext.h uifonts.cpp uitext.cpp windowplacement.cpp)
 # The application object and the main window: menus, file commands, navigation pane, tab views,
 # status bar, and the dialogs the application shows itself.
 velora_ui_folder(frame aboutbox.cpp filecommands.cpp framemapshell.cpp gisexchange.cpp helpdocument.cpp keystate.cpp

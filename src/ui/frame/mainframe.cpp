@@ -47,7 +47,8 @@ CMainFrame::CMainFrame(CVeloraDoc& doc, QWidget* parent) : QMainWindow(parent), 
     m_pRuns = new CRunController(*this);
     m_pHistory = std::make_unique<CEditHistory>(m_Doc);
     createViews();
-    new CPlanningOverlays(*this, *new CLoadController(*this));
+    new CPlanningOverlays(*this, *new CLoadController(m_Doc, *m_pSimulationBar, *m_pResultsBar,
+                                                      *m_pPlanningMap, *m_pOutput, *this));
     createMenus();
     createToolBar();
     createStatusBar();

@@ -10,6 +10,7 @@
 #include "common/drawlinks.h"
 #include "common/resultstable.h"
 #include "display/outputentry.h"
+#include "ui/app/commandstates.h"
 
 class CAnalysisMapViews;
 class CNetwork;
@@ -38,7 +39,7 @@ class CViewSplitter;
 // output pane with the metadata views below, menus, toolbar and status bar. It decides which tabs
 // come forward on a category change, carries out the run's requests to show and hide the warning
 // and to return to planning, and closes without ever blocking while a page loads or a run is on.
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public CCommandStates {
     Q_OBJECT
 public:
     // What a category is, whatever its place in the navigation pane.
@@ -107,7 +108,7 @@ public:
     // Texts anew in the current language; `full` also relabels the panes and views.
     void relabel(bool full);
     // Availability of the commands (file commands, map reload, edit, language).
-    void refreshCommandStates();
+    void refreshCommandStates() override;
     // The status bar's CAP, NUM and SCRL panes from the lock keys, where they can be read.
     void refreshKeyStates();
     QLabel* keyStatePane(int index) const { return m_pKeyPanes[index]; }

@@ -30,6 +30,8 @@ void CMainFrame::createPanes()
 
     m_pSimulationBar = new CSimulationBar(m_Doc, m_pNavigation);
     m_pSimulationBar->setOutputPane(m_pOutput);
+    m_pSimulationBar->setResultsPathProposal(
+        [this] { return m_pFileCommands->proposedPath(QStringLiteral("rfr")); });
     m_pSimulationBar->setRunStarter([this](CNetwork& network) {
         // A calibration kept beside the project is the model of every run of its networks.
         const std::string project = m_pFileCommands->path().toStdString();

@@ -87,7 +87,9 @@ void CMainFrame::onRobustnessWarning(const COutputEntryList& explanation)
         m_pWarning->setObjectName(QStringLiteral("WarningBar"));
         addCategoryPane(m_pWarning, Category::Warning, IDS_WARNINGBARTITLE, IDS_WARNING);
         connect(m_pWarning, &CWarningBar::answered, m_pRuns, &CRunController::warningAnswer);
-        (new CRepairController(*this))->attach(*m_pWarning);
+        auto* repairs = new CRepairController(m_Doc, *m_pHistory, *m_pRuns, *m_pPlanningMap, *this, this);
+        connect(this, &CMainFrame::languageChanged, repairs, &CRepairController::drop);
+        repairs->attach(*m_pWarning);
     }
     const int warning = m_pNavigation->indexOf(m_pWarning);
     for (int i = 0; i < m_pNavigation->count(); ++i)

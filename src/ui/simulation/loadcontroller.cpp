@@ -13,7 +13,6 @@
 #include "strings/stringids.h"
 #include "ui/analysis/resultsbar.h"
 #include "ui/app/appsettings.h"
-#include "ui/frame/mainframe.h"
 #include "ui/simulation/batteryprofiledialog.h"
 #include "ui/simulation/simulationbar.h"
 #include "ui/widgets/previewpane.h"
@@ -25,25 +24,25 @@ constexpr std::size_t kListedNodes = 5;
 
 } // namespace
 
-CLoadController::CLoadController(CMainFrame& frame) : QObject(&frame), m_Frame(frame)
+CLoadController::CLoadController(CVeloraDoc& doc, CSimulationBar& bar, CResultsBar& results,
+                                 CIEView& planningMap, CPreviewPane& output, QWidget& window)
+    : QObject(&window), m_Doc(doc), m_Bar(bar), m_PlanningMap(planningMap), m_Output(output), m_Window(window)
 {
     setObjectName(QStringLiteral("LoadController"));
-    CSimulationBar* bar = frame.simulationBar();
-    connect(bar, &CSimulationBar::showLoadRequested, this, &CLoadController::showLoad);
-    connect(bar, &CSimulationBar::batteryProfileRequested, this, &CLoadController::editBatteryProfile);
-    connect(bar, &CSimulationBar::mapShowLinks, this, &CLoadController::clearLoad);
-    connect(bar, &CSimulationBar::mapBusy, this, &CLoadController::clearLoad);
+    connect(&bar, &CSimulationBar::showLoadRequested, this, &CLoadController::showLoad);
+    connect(&bar, &CSimulationBar::batteryProfileRequested, this, &CLoadController::editBatteryProfile);
+    connect(&bar, &CSimulationBar::mapShowLinks, this, &CLoadController::clearLoad);
+    connect(&bar, &CSimulationBar::mapBusy, this, &CLoadController::clearLoad);
     // The load belongs to the result it was worked out for: DI routes or a comparison drawn by the
     // analysis pane replace it as a new result's links do.
-    connect(frame.resultsBar(), &CResultsBar::planningMapShowLinks, this, &CLoadController::clearLoad);
+    connect(&results, &CResultsBar::planningMapShowLinks, this, &CLoadController::clearLoad);
 }
 
 void CLoadController::showLoad(int row)
 {
-    const CSimulationBar* bar = m_Frame.simulationBar();
-    const ResultsTable& table = bar->results();
-    const CNetwork* network = m_Frame.document().existingCurrentNetwork();
-    if (!network || !bar->resultsCurrent() || row < 0 || static_cast<arma::uword>(row) >= table.n_rows)
+    const ResultsTable& table = m_Bar.results();
+    const CNetwork* network = m_Doc.existingCurrentNetwork();
+    if (!network || !m_Bar.resultsCurrent() || row < 0 || static_cast<arma::uword>(row) >= table.n_rows)
         return;
     const CAppSettings settings;
     const double limit = settings.dutyCycleLimit();
@@ -80,18 +79,17 @@ void CLoadController::showLoad(int row)
     const QJsonObject legend{
         {QStringLiteral("title"), QString::fromStdString(LoadLocalizedString(IDS_LEGEND_LOAD_TITLE))},
         {QStringLiteral("rows"), rows}};
-    m_Frame.planningMap()->callPage("showLoad", QJsonArray{items, legend});
+    m_PlanningMap.callPage("showLoad", QJsonArray{items, legend});
     m_nShownRow = row;
-    CPreviewPane* output = m_Frame.outputPane();
-    output->clear(kPlanningPage);
-    output->addEntries(kPlanningPage, loadLines(loads, row + 1, limit, kListedNodes, localizedText));
-    output->render();
+    m_Output.clear(kPlanningPage);
+    m_Output.addEntries(kPlanningPage, loadLines(loads, row + 1, limit, kListedNodes, localizedText));
+    m_Output.render();
 }
 
 void CLoadController::editBatteryProfile()
 {
     CAppSettings settings;
-    CBatteryProfileDialog dialog(settings.batteryProfile(), settings.dutyCycleLimit(), &m_Frame);
+    CBatteryProfileDialog dialog(settings.batteryProfile(), settings.dutyCycleLimit(), &m_Window);
     if (dialog.exec() != QDialog::Accepted)
         return;
     settings.setBatteryProfile(dialog.profile());
@@ -102,7 +100,7 @@ void CLoadController::editBatteryProfile()
 void CLoadController::clearLoad()
 {
     m_nShownRow = -1;
-    m_Frame.planningMap()->callPage("clearLoad", {});
+    m_PlanningMap.callPage("clearLoad", {});
 }
 
 void CLoadController::refreshLoad()
@@ -110,7 +108,7 @@ void CLoadController::refreshLoad()
     if (m_nShownRow < 0)
         return;
     const int row = m_nShownRow;
-    if (m_Frame.simulationBar()->resultsCurrent())
+    if (m_Bar.resultsCurrent())
         showLoad(row);
     else
         clearLoad();

@@ -1,7 +1,12 @@
 #pragma once
 #include <QObject>
 
-class CMainFrame;
+class CIEView;
+class CPreviewPane;
+class CResultsBar;
+class CSimulationBar;
+class CVeloraDoc;
+class QWidget;
 
 // The simulation pane's load display: colours the planning map's nodes by the load they carry in
 // the result on display, lists the most loaded nodes in the output pane and names those over the
@@ -9,7 +14,9 @@ class CMainFrame;
 class CLoadController : public QObject {
     Q_OBJECT
 public:
-    explicit CLoadController(CMainFrame& frame);
+    // `window` parents the controller and the battery profile dialog.
+    CLoadController(CVeloraDoc& doc, CSimulationBar& bar, CResultsBar& results, CIEView& planningMap,
+                    CPreviewPane& output, QWidget& window);
 
     // The result row whose load the map shows, or -1.
     int shownRow() const { return m_nShownRow; }
@@ -24,6 +31,10 @@ public slots:
     void refreshLoad();
 
 private:
-    CMainFrame& m_Frame;
+    CVeloraDoc& m_Doc;
+    CSimulationBar& m_Bar;
+    CIEView& m_PlanningMap;
+    CPreviewPane& m_Output;
+    QWidget& m_Window;
     int m_nShownRow = -1;
 };

@@ -9,9 +9,9 @@
 #include "map/mapview.h"
 #include "model/veloradoc.h"
 #include "strings/localizedstring.h"
+#include "ui/app/commandstates.h"
 #include "ui/editing/edithistory.h"
 #include "ui/editing/repairstep.h"
-#include "ui/frame/mainframe.h"
 #include "ui/simulation/runcontroller.h"
 #include "ui/simulation/warningbar.h"
 
@@ -30,13 +30,14 @@ QJsonArray mapItems(const RepairPlan& plan)
 
 } // namespace
 
-CRepairController::CRepairController(CMainFrame& frame) : QObject(&frame), m_Frame(frame)
+CRepairController::CRepairController(CVeloraDoc& doc, CEditHistory& history, CRunController& runs,
+                                     CIEView& planningMap, CCommandStates& commands, QObject* parent)
+    : QObject(parent), m_Doc(doc), m_History(history), m_PlanningMap(planningMap), m_Commands(commands)
 {
     setObjectName(QStringLiteral("RepairController"));
     // Queued after the run controller's own handler, so the edits are no longer blocked.
-    connect(&frame.runController(), &CRunController::runFinished, this, &CRepairController::applyAfterRun,
+    connect(&runs, &CRunController::runFinished, this, &CRepairController::applyAfterRun,
             Qt::QueuedConnection);
-    connect(&frame, &CMainFrame::languageChanged, this, &CRepairController::drop);
 }
 
 void CRepairController::attach(CWarningBar& bar)
@@ -49,7 +50,7 @@ void CRepairController::attach(CWarningBar& bar)
 
 void CRepairController::suggest()
 {
-    CNetwork* network = m_Frame.document().existingCurrentNetwork();
+    CNetwork* network = m_Doc.existingCurrentNetwork();
     if (!m_pBar || !network)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -64,7 +65,7 @@ void CRepairController::suggest()
     for (const COutputEntry& line : repairLines(*m_Plan, localizedText))
         lines << QString::fromStdString(line.render(localizedText));
     m_pBar->showSuggestions(lines, !m_Plan->suggestions.empty());
-    m_Frame.planningMap()->callPage("showSuggestions", QJsonArray{mapItems(*m_Plan)});
+    m_PlanningMap.callPage("showSuggestions", QJsonArray{mapItems(*m_Plan)});
 }
 
 void CRepairController::apply()
@@ -84,7 +85,7 @@ void CRepairController::drop()
     m_Plan.reset();
     if (m_pBar)
         m_pBar->showSuggestions({}, false);
-    m_Frame.planningMap()->callPage("clearSuggestions", {});
+    m_PlanningMap.callPage("clearSuggestions", {});
 }
 
 void CRepairController::applyAfterRun()
@@ -92,8 +93,8 @@ void CRepairController::applyAfterRun()
     if (!m_bApplyPending)
         return;
     m_bApplyPending = false;
-    m_Frame.refreshCommandStates();
+    m_Commands.refreshCommandStates();
     if (m_Plan && m_pNetwork)
-        m_Frame.editHistory().push(new CRepairStep({m_Frame.document()}, *m_pNetwork, std::move(*m_Plan)));
+        m_History.push(new CRepairStep({m_Doc}, *m_pNetwork, std::move(*m_Plan)));
     drop();
 }

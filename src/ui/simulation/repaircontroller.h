@@ -5,8 +5,12 @@
 
 #include "analysis/repairsuggestions.h"
 
-class CMainFrame;
+class CCommandStates;
+class CEditHistory;
+class CIEView;
 class CNetwork;
+class CRunController;
+class CVeloraDoc;
 class CWarningBar;
 
 // The warning pane's suggestions: looks for changes that make the waiting run's layout robust,
@@ -15,7 +19,9 @@ class CWarningBar;
 class CRepairController : public QObject {
     Q_OBJECT
 public:
-    explicit CRepairController(CMainFrame& frame);
+    // The suggestions are made for the current network of `doc` while `runs` waits at the warning.
+    CRepairController(CVeloraDoc& doc, CEditHistory& history, CRunController& runs, CIEView& planningMap,
+                      CCommandStates& commands, QObject* parent);
 
     // Takes the pane's buttons; called once the pane exists.
     void attach(CWarningBar& bar);
@@ -30,7 +36,10 @@ public slots:
 private:
     void applyAfterRun();
 
-    CMainFrame& m_Frame;
+    CVeloraDoc& m_Doc;
+    CEditHistory& m_History;
+    CIEView& m_PlanningMap;
+    CCommandStates& m_Commands;
     CWarningBar* m_pBar = nullptr;
     CNetwork* m_pNetwork = nullptr; // the network the plan belongs to
     std::optional<RepairPlan> m_Plan;

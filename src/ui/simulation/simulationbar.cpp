@@ -18,9 +18,6 @@
 #include "strings/localizedstring.h"
 #include "strings/stringids.h"
 #include "ui/app/uitext.h"
-#include "ui/frame/filecommands.h"
-#include "ui/frame/mainframe.h"
-#include "ui/frame/veloraapp.h"
 #include "ui/widgets/documentfollower.h"
 #include "ui/widgets/namedbutton.h"
 #include "ui/widgets/panetooltip.h"
@@ -287,9 +284,7 @@ void CSimulationBar::OnSaveResults()
     if (m_Table.n_rows == 0 || !network)
         return;
     // Results belong next to their project, under its name.
-    QString proposal = QStringLiteral("test.rfr");
-    if (CVeloraApp* app = CVeloraApp::instance(); app && app->mainFrame())
-        proposal = app->mainFrame()->fileCommands().proposedPath(QStringLiteral("rfr"));
+    const QString proposal = m_ResultsPathProposal ? m_ResultsPathProposal() : QStringLiteral("test.rfr");
     const QString path = prompts::saveFileName(this, uiText(MY_IDS_SAVEFILECOPY), proposal,
                                                QStringLiteral("Velora-Studio (*.rfr)"));
     if (path.isEmpty())

@@ -34,6 +34,11 @@ public:
     // The session of the run started last: its running flag enables the commands, Cancel asks it
     // to stop.
     void setRunSession(std::shared_ptr<CRunSession> session) { m_pRunSession = std::move(session); }
+    // Where "Save results" proposes to write: beside the project, under its name.
+    void setResultsPathProposal(std::function<QString()> proposal)
+    {
+        m_ResultsPathProposal = std::move(proposal);
+    }
 
     void Relabel();
     // Which channel model the run started last uses: a calibration file (its name) or the nominal
@@ -91,6 +96,7 @@ private:
     CPreviewPane* m_pOutput = nullptr;
     RunStarter m_StartRun;
     std::shared_ptr<CRunSession> m_pRunSession;
+    std::function<QString()> m_ResultsPathProposal;
     ResultsTable m_Table;
     arma::mat m_RankVector;
     CutEdgeList m_MinimalCutEdges;
