@@ -16,7 +16,7 @@ std::optional<std::vector<NodeRoute>> routesOfFreshRun(CNetwork& network,
     CRunSession session;
     CCallbackRunNotifier notifier(session);
     std::optional<std::string> error;
-    notifier.onShowError = [&](const std::string& text) { error = text; };
+    notifier.onRunFailed = [&](const std::string& text) { error = text; };
     const CFastEngine engine(defaultEngineThreads());
     CSimulationRun run(&network, notifier, engine, session);
     if (channel)

@@ -227,9 +227,9 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err)
     notifier.onAskForAggregationNode = [&] {
         return o.firstNode ? AggNodeChoice::Ok : AggNodeChoice::Cancel;
     };
-    notifier.onShowError = [&](const std::string& text) { error = text; };
+    notifier.onRunFailed = [&](const std::string& text) { error = text; };
     // The warning is answered at once, as the warning pane's button would answer it.
-    notifier.onShowRobustnessWarning = [&](const RobustnessVerdict&) {
+    notifier.onRobustnessWarning = [&](const RobustnessWarning&) {
         session.answerWarning(o.onWeak == "continue");
     };
     const CFastEngine engine(o.threads ? static_cast<unsigned>(*o.threads) : defaultEngineThreads());

@@ -55,32 +55,18 @@ bool CheckRobustness(const arma::mat& linkMetrics, const CutEdgeList& cut,
     if (c >= robustDegree)
         return true;
 
-    // Expected first, so that an answer given the instant the pane appears is not lost.
-    CRunSession& session = context.session();
-    session.expectWarningAnswer();
-    CRunNotifier& notifier = context.notifier();
-    const RobustnessVerdict verdict{cut, weak};
-    notifier.showRobustnessWarning(verdict);
-    notifier.showRobustnessOutput(verdict);
-
-    // The first request resets the aggregation markers and removes every hazard mark.
-    auto reset = std::make_shared<DrawLinksRequest>();
-    reset->aggregationNodes = toInt32(aggregationIndices);
-    notifier.showLinks(reset, std::nullopt);
-
-    DrawLinksRequestPtr links = goodLinksRequest(linkMetrics, nodes);
-    links->aggregationNodes = toInt32(aggregationIndices);
-    links->hazardNodes = toInt32(weak);
-    const linkBounds bounds =
+    RobustnessWarning warning{{cut, weak}, goodLinksRequest(linkMetrics, nodes), {}};
+    warning.goodLinks->aggregationNodes = toInt32(aggregationIndices);
+    warning.goodLinks->hazardNodes = toInt32(weak);
+    warning.bounds =
         computeLinkBounds(std::span<const double>(nodes.latitudes.memptr(), nodes.latitudes.n_elem),
                           std::span<const double>(nodes.longitudes.memptr(), nodes.longitudes.n_elem));
-    notifier.showLinks(links, bounds);
 
+    // Expected first, so that an answer given the instant the warning appears is not lost.
+    CRunSession& session = context.session();
+    session.expectWarningAnswer();
+    context.notifier().robustnessWarning(warning);
     const bool goOn = session.waitForWarningAnswer();
-    notifier.warningAnswered();
-    if (!goOn)
-        return false;
-    notifier.clearLinks();
-    notifier.setBusy();
-    return true;
+    context.notifier().warningAnswered(goOn);
+    return goOn;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <armadillo>
 
+#include "common/drawlinks.h"
 #include "common/resultstable.h"
 
 class CRunContext;
@@ -19,14 +20,22 @@ struct RobustnessVerdict {
     std::vector<arma::uword> weakNodes;
 };
 
+// What the planner is warned of when the layout is not robust: the verdict and the good links in
+// grey, with the aggregation nodes and the weak nodes marked, within the bounds of the nodes.
+struct RobustnessWarning {
+    RobustnessVerdict verdict;
+    DrawLinksRequestPtr goodLinks;
+    linkBounds bounds;
+};
+
 // Node positions in degrees, for showing the good links on the map.
 struct NodeDegrees {
     const arma::vec& latitudes;
     const arma::vec& longitudes;
 };
 
-// When the layout is not robust (its minimal cut `cut` has fewer than robustDegree edges), shows the
-// good links and the weak nodes, waits for the planner's answer in the run's session and returns it
-// (true = go on); a robust layout returns true at once.
+// When the layout is not robust (its minimal cut `cut` has fewer than robustDegree edges), warns the
+// planner, waits for the answer in the run's session and returns it (true = go on); a robust layout
+// returns true at once.
 bool CheckRobustness(const arma::mat& linkMetrics, const CutEdgeList& cut,
                      const arma::urowvec& aggregationIndices, const NodeDegrees& nodes, CRunContext& context);

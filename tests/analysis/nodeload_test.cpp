@@ -22,7 +22,7 @@ ResultsTable simulated(CNetwork& network)
 {
     CRunSession session;
     CCallbackRunNotifier notifier(session);
-    notifier.onShowRobustnessWarning = [&](const RobustnessVerdict&) { session.answerWarning(true); };
+    notifier.onRobustnessWarning = [&](const RobustnessWarning&) { session.answerWarning(true); };
     const CFastEngine engine(defaultEngineThreads());
     CSimulationRun run(&network, notifier, engine, session);
     run.Run();

@@ -92,7 +92,7 @@ std::size_t simulatedCut(const CNetwork& network)
     notifier.onDeliverResults = [&](const ResultsTable&, const arma::mat&, const CutEdgeList& edges) {
         cut = edges.size();
     };
-    notifier.onShowRobustnessWarning = [&](const RobustnessVerdict&) { session.answerWarning(true); };
+    notifier.onRobustnessWarning = [&](const RobustnessWarning&) { session.answerWarning(true); };
     const CFastEngine engine(defaultEngineThreads());
     CSimulationRun run(doc.GetCurrentNetwork(), notifier, engine, session);
     run.Run();

@@ -34,42 +34,32 @@ std::vector<std::pair<arma::uword, arma::uword>> fullMesh(arma::uword first, arm
 struct Recorded {
     int warnings = 0;
     int answered = 0;
-    int clearedOutput = 0;
+    std::optional<bool> goOn;
     std::vector<DrawLinksRequestPtr> requests;
-    std::vector<std::optional<linkBounds>> bounds;
+    std::vector<linkBounds> bounds;
     std::vector<std::string> order;
     CutEdgeList cut;
     RobustnessVerdict warned;
-    RobustnessVerdict explained;
 };
 
 // Answers the warning the instant it is shown, as a quick planner (or the command line) would.
 CCallbackRunNotifier recordingNotifier(Recorded& r, CRunSession& session, bool answer)
 {
     CCallbackRunNotifier n(session);
-    n.onShowRobustnessWarning = [&r, &session, answer](const RobustnessVerdict& verdict) {
+    n.onRobustnessWarning = [&r, &session, answer](const RobustnessWarning& warning) {
         EXPECT_TRUE(session.awaitsWarningAnswer());
         session.answerWarning(answer);
         ++r.warnings;
-        r.warned = verdict;
+        r.warned = warning.verdict;
+        r.requests.push_back(warning.goodLinks);
+        r.bounds.push_back(warning.bounds);
         r.order.push_back("warning");
     };
-    n.onShowRobustnessOutput = [&r](const RobustnessVerdict& verdict) {
-        ++r.clearedOutput;
-        r.explained = verdict;
-        r.order.push_back("output");
-    };
-    n.onShowLinks = [&r](DrawLinksRequestPtr req, std::optional<linkBounds> b) {
-        r.requests.push_back(req);
-        r.bounds.push_back(b);
-        r.order.push_back("links");
-    };
-    n.onWarningAnswered = [&r] {
+    n.onWarningAnswered = [&r](bool goOn) {
         ++r.answered;
+        r.goOn = goOn;
         r.order.push_back("answered");
     };
-    n.onClearLinks = [&r] { r.order.push_back("clear"); };
-    n.onSetBusy = [&r] { r.order.push_back("busy"); };
     return n;
 }
 
@@ -107,21 +97,14 @@ TEST(Robustness, FiveMeshedNodesWarnAndMarkEveryNode)
     Recorded r;
     EXPECT_TRUE(check(m, r, true, {1, 3}));
     EXPECT_EQ(r.cut.size(), 4u);
-    EXPECT_EQ(r.order,
-              (std::vector<std::string>{"warning", "output", "links", "links", "answered", "clear", "busy"}));
-    // The pane and the output pane are told the same verdict: the cut and the weak nodes.
+    EXPECT_EQ(r.order, (std::vector<std::string>{"warning", "answered"}));
+    EXPECT_EQ(r.goOn, true);
+    // The warning tells the verdict: the cut and the weak nodes.
     EXPECT_EQ(r.warned.cut, r.cut);
     EXPECT_EQ(r.warned.weakNodes, (std::vector<arma::uword>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(r.explained.cut, r.cut);
-    EXPECT_EQ(r.explained.weakNodes, r.warned.weakNodes);
-    ASSERT_EQ(r.requests.size(), 2u);
-    const DrawLinksRequest& reset = *r.requests[0];
-    EXPECT_TRUE(reset.links->IsEmpty());
-    EXPECT_EQ(reset.aggregationNodes, (std::vector<std::int32_t>{1, 3}));
-    EXPECT_EQ(reset.hazardCount(), 0);
-    EXPECT_FALSE(r.bounds[0]);
-
-    const DrawLinksRequest& shown = *r.requests[1];
+    ASSERT_EQ(r.requests.size(), 1u);
+    const DrawLinksRequest& shown = *r.requests[0];
+    EXPECT_EQ(shown.aggregationNodes, (std::vector<std::int32_t>{1, 3}));
     ASSERT_EQ(shown.links->GetSize(), 10);
     const _tagDrawLink& first = (*shown.links)[0];
     EXPECT_EQ(first.lat1, kLat(0));
@@ -129,9 +112,8 @@ TEST(Robustness, FiveMeshedNodesWarnAndMarkEveryNode)
     EXPECT_EQ(first.strokeColor, "#C0C0C0");
     EXPECT_EQ(first.strokeWeight, 1.0);
     EXPECT_EQ(shown.hazardNodes, (std::vector<std::int32_t>{0, 1, 2, 3, 4}));
-    ASSERT_TRUE(r.bounds[1]);
-    EXPECT_EQ(r.bounds[1]->X, float(kLng(0)));
-    EXPECT_EQ(r.bounds[1]->Height, float(kLat(4) - kLat(0)));
+    EXPECT_EQ(r.bounds[0].X, float(kLng(0)));
+    EXPECT_EQ(r.bounds[0].Height, float(kLat(4) - kLat(0)));
 }
 
 TEST(Robustness, BackToPlanningStopsTheRun)
@@ -140,8 +122,9 @@ TEST(Robustness, BackToPlanningStopsTheRun)
     EXPECT_FALSE(check(metricsWithLinks(2, {{0, 1}}), r, false));
     EXPECT_EQ(r.answered, 1);
     EXPECT_EQ(r.order.back(), "answered");
+    EXPECT_EQ(r.goOn, false);
     EXPECT_EQ(r.cut, (CutEdgeList{{0, 1}}));
-    EXPECT_EQ(r.requests[1]->hazardNodes, (std::vector<std::int32_t>{0, 1}));
+    EXPECT_EQ(r.requests[0]->hazardNodes, (std::vector<std::int32_t>{0, 1}));
 }
 
 TEST(Robustness, TwoMeshesJoinedByThreeLinks)
@@ -155,7 +138,7 @@ TEST(Robustness, TwoMeshesJoinedByThreeLinks)
     EXPECT_TRUE(check(m, r, true));
     EXPECT_EQ(r.cut, (CutEdgeList{{0, 8}, {1, 9}, {2, 10}}));
     EXPECT_EQ(r.warnings, 1);
-    EXPECT_TRUE(r.requests[1]->hazardNodes.empty());
+    EXPECT_TRUE(r.requests[0]->hazardNodes.empty());
     EXPECT_EQ(goodLinkCount(m, 0), 8u);
     EXPECT_EQ(goodLinkCount(m, 3), 7u);
 }

@@ -13,48 +13,35 @@ template <typename F, typename... Args> void callIfSet(const F& callback, Args&&
 
 } // namespace
 
-void CCallbackRunNotifier::setBusy()
+void CCallbackRunNotifier::runStarted()
 {
-    callIfSet(onSetBusy);
+    callIfSet(onRunStarted);
 }
-void CCallbackRunNotifier::clearBusy()
+void CCallbackRunNotifier::runEnded()
 {
-    callIfSet(onClearBusy);
-}
-void CCallbackRunNotifier::clearLinks()
-{
-    callIfSet(onClearLinks);
+    callIfSet(onRunEnded);
 }
 void CCallbackRunNotifier::reportProgress(int percent)
 {
     callIfSet(onProgress, percent);
 }
-void CCallbackRunNotifier::showRobustnessWarning(const RobustnessVerdict& verdict)
+void CCallbackRunNotifier::robustnessWarning(const RobustnessWarning& warning)
 {
-    callIfSet(onShowRobustnessWarning, verdict);
+    callIfSet(onRobustnessWarning, warning);
     if (m_Session.awaitsWarningAnswer())
         m_Session.answerWarning(true);
 }
-void CCallbackRunNotifier::warningAnswered()
+void CCallbackRunNotifier::warningAnswered(bool goOn)
 {
-    callIfSet(onWarningAnswered);
+    callIfSet(onWarningAnswered, goOn);
 }
 void CCallbackRunNotifier::backToPlanning()
 {
     callIfSet(onBackToPlanning);
 }
-void CCallbackRunNotifier::showRobustnessOutput(const RobustnessVerdict& verdict)
+void CCallbackRunNotifier::runFailed(const std::string& text)
 {
-    callIfSet(onShowRobustnessOutput, verdict);
-}
-void CCallbackRunNotifier::showError(const std::string& text)
-{
-    callIfSet(onShowError, text);
-}
-
-void CCallbackRunNotifier::showLinks(DrawLinksRequestPtr request, std::optional<linkBounds> bounds)
-{
-    callIfSet(onShowLinks, std::move(request), bounds);
+    callIfSet(onRunFailed, text);
 }
 
 AggNodeChoice CCallbackRunNotifier::askForAggregationNode()

@@ -14,31 +14,25 @@ public:
     // The session whose warnings this notifier tells.
     explicit CCallbackRunNotifier(CRunSession& session) : m_Session(session) {}
 
-    std::function<void()> onSetBusy;
-    std::function<void()> onClearBusy;
-    std::function<void(DrawLinksRequestPtr, std::optional<linkBounds>)> onShowLinks;
-    std::function<void()> onClearLinks;
+    std::function<void()> onRunStarted;
+    std::function<void()> onRunEnded;
     std::function<void(int)> onProgress;
-    std::function<void(const RobustnessVerdict&)> onShowRobustnessWarning;
-    std::function<void()> onWarningAnswered;
-    std::function<void()> onBackToPlanning;
-    std::function<void(const RobustnessVerdict&)> onShowRobustnessOutput;
+    std::function<void(const RobustnessWarning&)> onRobustnessWarning;
+    std::function<void(bool)> onWarningAnswered;
     std::function<AggNodeChoice()> onAskForAggregationNode;
-    std::function<void(const std::string&)> onShowError;
+    std::function<void()> onBackToPlanning;
+    std::function<void(const std::string&)> onRunFailed;
     std::function<void(const ResultsTable&, const arma::mat&, const CutEdgeList&)> onDeliverResults;
     std::function<void()> onYield;
 
-    void setBusy() override;
-    void clearBusy() override;
-    void showLinks(DrawLinksRequestPtr request, std::optional<linkBounds> bounds) override;
-    void clearLinks() override;
+    void runStarted() override;
+    void runEnded() override;
     void reportProgress(int percent) override;
-    void showRobustnessWarning(const RobustnessVerdict& verdict) override;
-    void warningAnswered() override;
-    void backToPlanning() override;
-    void showRobustnessOutput(const RobustnessVerdict& verdict) override;
+    void robustnessWarning(const RobustnessWarning& warning) override;
+    void warningAnswered(bool goOn) override;
     AggNodeChoice askForAggregationNode() override;
-    void showError(const std::string& text) override;
+    void backToPlanning() override;
+    void runFailed(const std::string& text) override;
     void deliverResults(const ResultsTable& table, const arma::mat& rankVector,
                         const CutEdgeList& minimalCutEdges) override;
     void yield() override;

@@ -17,9 +17,9 @@ int CSimulationRun::Run()
         const CRunFlagScope running(m_Session);
         {
             const CRunTurn turn;
-            m_Notifier.setBusy();
+            m_Notifier.runStarted();
             if (!m_pNetwork || m_pNetwork->nodeCount() == 0) {
-                m_Notifier.showError(LoadLocalizedString(IDS_NONODES));
+                m_Notifier.runFailed(LoadLocalizedString(IDS_NONODES));
             } else {
                 try {
                     simulate();
@@ -29,11 +29,11 @@ int CSimulationRun::Run()
                     dropOutcome();
                     // A cancelled run ends silently, whatever the error that stopped it.
                     if (!m_Session.cancelSimulationRequested())
-                        m_Notifier.showError(e.what());
+                        m_Notifier.runFailed(e.what());
                 }
             }
         }
-        m_Notifier.clearBusy();
+        m_Notifier.runEnded();
     }
     if (m_bBackToPlanning)
         m_Notifier.backToPlanning();

@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include "display/robustnesstext.h"
+#include "engine/robustness.h"
 #include "model/network.h"
 #include "strings/localizedstring.h"
 #include "ui/editing/edithistory.h"
@@ -28,24 +29,24 @@ template <typename F> void CQtRunNotifier::wait(F&& call)
                               sameThread ? Qt::DirectConnection : Qt::BlockingQueuedConnection);
 }
 
-void CQtRunNotifier::setBusy()
+void CQtRunNotifier::postMapBusy(bool busy)
 {
-    post([f = &m_Frame] { emit f->planningMapBusy(true); });
+    post([f = &m_Frame, busy] { emit f->planningMapBusy(busy); });
 }
 
-void CQtRunNotifier::clearBusy()
-{
-    post([f = &m_Frame] { emit f->planningMapBusy(false); });
-}
-
-void CQtRunNotifier::showLinks(DrawLinksRequestPtr request, std::optional<linkBounds> bounds)
+void CQtRunNotifier::postShowLinks(DrawLinksRequestPtr request, std::optional<linkBounds> bounds)
 {
     post([f = &m_Frame, request, bounds] { emit f->planningMapShowLinks(request, bounds); });
 }
 
-void CQtRunNotifier::clearLinks()
+void CQtRunNotifier::runStarted()
 {
-    post([f = &m_Frame] { emit f->planningMapClearLinks(); });
+    postMapBusy(true);
+}
+
+void CQtRunNotifier::runEnded()
+{
+    postMapBusy(false);
 }
 
 void CQtRunNotifier::reportProgress(int percent)
@@ -53,31 +54,36 @@ void CQtRunNotifier::reportProgress(int percent)
     post([f = &m_Frame, percent] { emit f->planningMapProgress(percent); });
 }
 
-void CQtRunNotifier::showRobustnessWarning(const RobustnessVerdict& verdict)
+void CQtRunNotifier::robustnessWarning(const RobustnessWarning& warning)
 {
     // Named after the run's own copy of the network, which nothing edits meanwhile.
-    m_Frame.postRobustnessWarning(robustnessLines(verdict, m_Runs.runNetwork().get(), localizedText));
-}
-
-void CQtRunNotifier::warningAnswered()
-{
-    m_Frame.postWarningAnswered();
-}
-
-void CQtRunNotifier::backToPlanning()
-{
-    m_Frame.postBackToPlanning(0);
-}
-
-void CQtRunNotifier::showRobustnessOutput(const RobustnessVerdict& verdict)
-{
-    auto lines = std::make_shared<COutputEntryList>(
-        robustnessLines(verdict, m_Runs.runNetwork().get(), localizedText));
+    const CNetwork* network = m_Runs.runNetwork().get();
+    m_Frame.postRobustnessWarning(robustnessLines(warning.verdict, network, localizedText));
+    auto lines = std::make_shared<COutputEntryList>(robustnessLines(warning.verdict, network, localizedText));
     post([f = &m_Frame, lines] {
         f->outputPane()->clear(0);
         f->outputPane()->addEntries(0, *lines);
         f->outputPane()->render();
     });
+    // The first request resets the aggregation markers and removes every hazard mark.
+    auto reset = std::make_shared<DrawLinksRequest>();
+    reset->aggregationNodes = warning.goodLinks->aggregationNodes;
+    postShowLinks(reset, std::nullopt);
+    postShowLinks(warning.goodLinks, warning.bounds);
+}
+
+void CQtRunNotifier::warningAnswered(bool goOn)
+{
+    m_Frame.postWarningAnswered();
+    if (!goOn)
+        return;
+    post([f = &m_Frame] { emit f->planningMapClearLinks(); });
+    postMapBusy(true);
+}
+
+void CQtRunNotifier::backToPlanning()
+{
+    m_Frame.postBackToPlanning(0);
 }
 
 AggNodeChoice CQtRunNotifier::askForAggregationNode()
@@ -96,7 +102,7 @@ AggNodeChoice CQtRunNotifier::askForAggregationNode()
     return choice;
 }
 
-void CQtRunNotifier::showError(const std::string& text)
+void CQtRunNotifier::runFailed(const std::string& text)
 {
     const QString message = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     wait([f = &m_Frame, message] { prompts::message(f, message, QMessageBox::Critical); });

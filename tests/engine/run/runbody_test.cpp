@@ -44,17 +44,17 @@ struct RunLog {
 
     RunLog()
     {
-        notifier.onShowError = [this](const std::string& text) { errors.push_back(text); };
+        notifier.onRunFailed = [this](const std::string& text) { errors.push_back(text); };
         notifier.onDeliverResults = [this](const ResultsTable& t, const arma::mat&, const CutEdgeList&) {
             ++deliveries;
             delivered = t;
         };
         notifier.onBackToPlanning = [this] { ++backToPlanning; };
-        notifier.onSetBusy = [this] {
+        notifier.onRunStarted = [this] {
             busy = true;
             EXPECT_TRUE(session.simulationRunning());
         };
-        notifier.onClearBusy = [this] { busy = false; };
+        notifier.onRunEnded = [this] { busy = false; };
     }
 };
 
@@ -95,7 +95,7 @@ bool eventually(const std::function<bool()>& done)
 struct WaitingNotifier : CCallbackRunNotifier {
     using CCallbackRunNotifier::CCallbackRunNotifier;
     std::atomic<int> warnings{0};
-    void showRobustnessWarning(const RobustnessVerdict&) override { ++warnings; }
+    void robustnessWarning(const RobustnessWarning&) override { ++warnings; }
 };
 
 } // namespace
@@ -182,9 +182,7 @@ TEST(RunBody, BackToPlanningAtTheWarningDeliversAnEmptyTable)
 {
     auto network = town(4, 1);
     RunLog log;
-    log.notifier.onShowRobustnessWarning = [&](const RobustnessVerdict&) {
-        log.session.answerWarning(false);
-    };
+    log.notifier.onRobustnessWarning = [&](const RobustnessWarning&) { log.session.answerWarning(false); };
     CSimulationRun run(network.get(), log.notifier, kFast, log.session);
     run.Run();
     EXPECT_EQ(log.deliveries, 1);
@@ -216,7 +214,7 @@ TEST(RunBody, CancelInEveryStageEndsWithRunCancelledAndNoResults)
     const Stage stages[] = {
         {"while the warning waits", 4, 1, true,
          [](CCallbackRunNotifier& notifier, CRunSession& session) {
-             notifier.onShowRobustnessWarning = [&session](const RobustnessVerdict&) {
+             notifier.onRobustnessWarning = [&session](const RobustnessWarning&) {
                  session.requestCancelSimulation();
                  session.answerWarning(true);
              };
@@ -269,7 +267,7 @@ TEST(RunBody, TwoSessionsCannotRunAtOnce)
             std::this_thread::yield();
     };
     std::atomic<bool> secondStarted{false};
-    second.notifier.onSetBusy = [&] { secondStarted = true; };
+    second.notifier.onRunStarted = [&] { secondStarted = true; };
 
     std::thread a([&] { CSimulationRun(network.get(), first.notifier, kFast, first.session).Run(); });
     EXPECT_TRUE(eventually([&] { return firstDelivering.load(); }));

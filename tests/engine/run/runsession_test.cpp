@@ -81,7 +81,7 @@ TEST(RunState, ProgressIsStoredBeforeItIsReported)
     EXPECT_EQ(silent.context.progress(), 7);
     // An unanswered warning goes on with the run.
     silent.session.expectWarningAnswer();
-    silent.notifier.showRobustnessWarning({});
+    silent.notifier.robustnessWarning({});
     EXPECT_TRUE(silent.session.waitForWarningAnswer());
     EXPECT_EQ(silent.notifier.askForAggregationNode(), AggNodeChoice::None);
 }

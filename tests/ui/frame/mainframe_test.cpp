@@ -40,15 +40,47 @@ class MainFrameTest : public QObject {
     CVeloraApp* m_pApp = nullptr;
     CMainFrame* frame() const { return m_pApp->mainFrame(); }
 
-    // A run body that shows the warning and waits for the planner like the robustness check.
+    // A run body that shows the warning and waits for the planner like the robustness check; its
+    // good links mark nodes 1 and 3 as aggregation nodes and node 2 as weak.
     static void warningRun(CRunNotifier& notifier, CRunSession& session, std::atomic<int>& answer)
     {
         const CRunFlagScope running(session);
+        RobustnessWarning warning{{}, std::make_shared<DrawLinksRequest>(), {9.0f, 48.0f, 0.5f, 0.25f}};
+        warning.goodLinks->aggregationNodes = {1, 3};
+        warning.goodLinks->hazardNodes = {2};
         session.expectWarningAnswer();
-        notifier.showRobustnessWarning(RobustnessVerdict{});
-        answer.store(session.waitForWarningAnswer() ? 1 : 0);
-        notifier.warningAnswered();
+        notifier.robustnessWarning(warning);
+        const bool goOn = session.waitForWarningAnswer();
+        answer.store(goOn ? 1 : 0);
+        notifier.warningAnswered(goOn);
     }
+
+    // What the planning map is told, in order.
+    struct MapLog {
+        std::vector<std::string> order;
+        std::vector<DrawLinksRequestPtr> requests;
+        std::vector<std::optional<linkBounds>> bounds;
+        std::vector<QMetaObject::Connection> connections;
+        explicit MapLog(CMainFrame* f)
+        {
+            connections = {
+                connect(f, &CMainFrame::planningMapShowLinks, f,
+                        [this](DrawLinksRequestPtr request, std::optional<linkBounds> b) {
+                            order.push_back("links");
+                            requests.push_back(std::move(request));
+                            bounds.push_back(b);
+                        }),
+                connect(f, &CMainFrame::planningMapClearLinks, f, [this] { order.push_back("clear"); }),
+                connect(f, &CMainFrame::planningMapBusy, f,
+                        [this](bool busy) { order.push_back(busy ? "busy" : "idle"); }),
+            };
+        }
+        ~MapLog()
+        {
+            for (const auto& connection : connections)
+                QObject::disconnect(connection);
+        }
+    };
 
     bool onlyWarningVisible() const
     {
@@ -303,11 +335,21 @@ private slots:
         QFETCH(bool, go);
         QFETCH(int, after);
         std::atomic<int> answer{-1};
+        MapLog map(frame());
         QVERIFY(frame()->runController().start(
             [&](CRunNotifier& n, CRunSession& s) { warningRun(n, s, answer); }));
         QTRY_VERIFY(onlyWarningVisible());
         QCOMPARE(frame()->activeCategory(), Category::Warning);
         QVERIFY(frame()->warningBar()->isLinkLive());
+        // The map: a first request resets the aggregation markers and removes every hazard mark,
+        // then the good links with the weak nodes, framed by their bounds.
+        QTRY_COMPARE(map.requests.size(), std::size_t(2));
+        QVERIFY(map.requests[0]->links->IsEmpty());
+        QCOMPARE(map.requests[0]->aggregationNodes, (std::vector<std::int32_t>{1, 3}));
+        QCOMPARE(map.requests[0]->hazardCount(), 0);
+        QVERIFY(!map.bounds[0]);
+        QCOMPARE(map.requests[1]->hazardNodes, (std::vector<std::int32_t>{2}));
+        QVERIFY(map.bounds[1] && map.bounds[1]->Height == 0.25f);
         if (go)
             frame()->warningBar()->performNevertheless();
         else
@@ -319,6 +361,17 @@ private slots:
         for (int i = 0; i < warning; ++i)
             QVERIFY(frame()->navigationPane()->isCategoryVisible(i));
         QTRY_VERIFY(!frame()->runController().isBusy());
+        // A run that goes on takes the good links off the map, which is busy again; the way back
+        // leaves both to the planning pane.
+        const auto toldAfterWarning = [&map] {
+            std::vector<std::string> told;
+            for (auto it = map.order.begin() + 2; it != map.order.end(); ++it)
+                if (*it == "clear" || *it == "busy")
+                    told.push_back(*it);
+            return told;
+        };
+        const std::vector<std::string> goingOn{"clear", "busy"};
+        QTRY_COMPARE(toldAfterWarning(), go ? goingOn : std::vector<std::string>());
     }
 
     void warningTitleSwingsBetween40And60()
