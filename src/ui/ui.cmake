@@ -19,8 +19,9 @@ velora_ui_folder(editing deletenetworkstep.cpp deletenodesstep.cpp edithistory.c
                  metadatastep.cpp movenodestep.cpp nodevaluestep.cpp placenodestep.cpp renamenetworkstep.cpp
                  renamenodestep.cpp repairstep.cpp)
 # The simulation pane, the run it starts and the robustness warning.
-velora_ui_folder(simulation batteryprofiledialog.cpp chooseaggnode.cpp loadcontroller.cpp qtrunnotifier.cpp
-                 repaircontroller.cpp runcontroller.cpp simulationbar.cpp warningbar.cpp warningtitle.cpp)
+velora_ui_folder(simulation batteryprofiledialog.cpp chooseaggnode.cpp loadcontroller.cpp planningmaprequests.h
+                 qtrunnotifier.cpp repaircontroller.cpp runcontroller.cpp runwindow.h simulationbar.cpp warningbar.cpp
+                 warningtitle.cpp)
 # The network analysis pane and its map side.
 velora_ui_folder(analysis analysismap.h analysismapviews.cpp resultsbar.cpp)
 # The metadata views and their export.

@@ -44,7 +44,7 @@ CMainFrame::CMainFrame(CVeloraDoc& doc, QWidget* parent) : QMainWindow(parent), 
     setObjectName(QStringLiteral("MainFrame"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/velora-studio.png")));
     m_pFileCommands = new CFileCommands(*this);
-    m_pRuns = new CRunController(*this);
+    m_pRuns = new CRunController(*this, *this, *this);
     m_pHistory = std::make_unique<CEditHistory>(m_Doc);
     createViews();
     new CPlanningOverlays(*this, *new CLoadController(m_Doc, *m_pSimulationBar, *m_pResultsBar,
@@ -395,6 +395,12 @@ void CMainFrame::postBackToPlanning(int category)
 {
     QMetaObject::invokeMethod(
         this, [this, category] { onBackToPlanning(category); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::showRunResults(const ResultsTable& table, const arma::mat& rankVector,
+                                const CutEdgeList& minimalCutEdges, std::shared_ptr<const CNetwork> network)
+{
+    emit resultsDelivered(table, rankVector, minimalCutEdges, std::move(network));
 }
 
 void CMainFrame::onBackToPlanning(int category)

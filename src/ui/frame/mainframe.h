@@ -11,6 +11,8 @@
 #include "common/resultstable.h"
 #include "display/outputentry.h"
 #include "ui/app/commandstates.h"
+#include "ui/simulation/planningmaprequests.h"
+#include "ui/simulation/runwindow.h"
 
 class CAnalysisMapViews;
 class CNetwork;
@@ -39,7 +41,7 @@ class CViewSplitter;
 // output pane with the metadata views below, menus, toolbar and status bar. It decides which tabs
 // come forward on a category change, carries out the run's requests to show and hide the warning
 // and to return to planning, and closes without ever blocking while a page loads or a run is on.
-class CMainFrame : public QMainWindow, public CCommandStates {
+class CMainFrame : public QMainWindow, public CCommandStates, public CRunWindow, public CPlanningMapRequests {
     Q_OBJECT
 public:
     // What a category is, whatever its place in the navigation pane.
@@ -54,7 +56,7 @@ public:
     explicit CMainFrame(CVeloraDoc& doc, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    CVeloraDoc& document() const { return m_Doc; }
+    CVeloraDoc& document() const override { return m_Doc; }
     CNavigationPane* navigationPane() const { return m_pNavigation; }
     CTabView* topView() const { return m_pTopView; }
     CTabView* bottomView() const { return m_pBottomView; }
@@ -75,7 +77,7 @@ public:
     bool mapPagesLoading() const;
     CFileCommands& fileCommands() const { return *m_pFileCommands; }
     // The project's undo and redo steps.
-    CEditHistory& editHistory() const { return *m_pHistory; }
+    CEditHistory& editHistory() const override { return *m_pHistory; }
     CRunController& runController() const { return *m_pRuns; }
     QAction* action(const char* name) const;
 
@@ -101,9 +103,23 @@ public:
 
     // The run's window messages; callable from any thread, carried out in order on the window's.
     // The warning comes with the explanation of the verdict, for the warning pane.
-    void postRobustnessWarning(COutputEntryList explanation);
-    void postWarningAnswered();
-    void postBackToPlanning(int category);
+    void postRobustnessWarning(COutputEntryList explanation) override;
+    void postWarningAnswered() override;
+    void postBackToPlanning(int category) override;
+
+    // What the run shows in the window (CRunWindow, CPlanningMapRequests).
+    QWidget& runWindow() override { return *this; }
+    CPreviewPane& runOutput() override { return *m_pOutput; }
+    void showRunResults(const ResultsTable& table, const arma::mat& rankVector,
+                        const CutEdgeList& minimalCutEdges, std::shared_ptr<const CNetwork> network) override;
+    bool hasPlanningMap() const override { return m_pPlanningMap != nullptr; }
+    void setPlanningMapBusy(bool busy) override { emit planningMapBusy(busy); }
+    void showPlanningMapLinks(DrawLinksRequestPtr request, std::optional<linkBounds> bounds) override
+    {
+        emit planningMapShowLinks(std::move(request), bounds);
+    }
+    void clearPlanningMapLinks() override { emit planningMapClearLinks(); }
+    void showPlanningMapProgress(int percent) override { emit planningMapProgress(percent); }
 
     // Texts anew in the current language; `full` also relabels the panes and views.
     void relabel(bool full);

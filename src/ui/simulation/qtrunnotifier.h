@@ -2,8 +2,10 @@
 #include "display/drawlinksthread.h"
 #include "engine/run/runnotifier.h"
 
-class CMainFrame;
+class CPlanningMapRequests;
 class CRunController;
+class CRunWindow;
+class QWidget;
 
 // The run notification interface of the window: it maps what the run tells to the panes and the
 // planning map. Every notification is queued to the main window's thread, so they arrive in the
@@ -11,7 +13,7 @@ class CRunController;
 // on the run's thread while the window shows them. The drawing step after the run posts the same way.
 class CQtRunNotifier : public CRunNotifier, public CDrawLinksTarget {
 public:
-    CQtRunNotifier(CMainFrame& frame, CRunController& runs);
+    CQtRunNotifier(CRunWindow& window, CPlanningMapRequests& map, CRunController& runs);
 
     // The planning map is busy while the run works.
     void runStarted() override;
@@ -42,6 +44,8 @@ private:
     template <typename F> void wait(F&& call);
     void postMapBusy(bool busy);
 
-    CMainFrame& m_Frame;
+    CRunWindow& m_Window;
+    CPlanningMapRequests& m_Map;
+    QWidget& m_Context; // the window, whose thread the notifications are queued to
     CRunController& m_Runs;
 };

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include <QCoreApplication>
+#include <QWidget>
 
 #include "display/drawlinksthread.h"
 #include "engine/fast/fastengine.h"
@@ -12,11 +13,13 @@
 #include "model/network.h"
 #include "model/networkcopy.h"
 #include "strings/localizedstring.h"
-#include "ui/frame/mainframe.h"
+#include "ui/app/commandstates.h"
 #include "ui/simulation/qtrunnotifier.h"
+#include "ui/simulation/runwindow.h"
 
-CRunController::CRunController(CMainFrame& frame)
-    : QObject(&frame), m_Frame(frame), m_pNotifier(std::make_unique<CQtRunNotifier>(frame, *this))
+CRunController::CRunController(CRunWindow& window, CPlanningMapRequests& map, CCommandStates& commands)
+    : QObject(&window.runWindow()), m_Commands(commands),
+      m_pNotifier(std::make_unique<CQtRunNotifier>(window, map, *this))
 {
     connect(this, &CRunController::runFinished, this, &CRunController::joinFinished, Qt::QueuedConnection);
 }
@@ -54,7 +57,7 @@ bool CRunController::start(std::function<void(CRunNotifier&, CRunSession&)> body
         m_bBusy.store(false);
         emit runFinished();
     });
-    m_Frame.refreshCommandStates();
+    m_Commands.refreshCommandStates();
     return true;
 }
 
@@ -114,5 +117,5 @@ void CRunController::joinFinished()
 {
     if (!m_bBusy.load() && m_Worker.joinable())
         m_Worker.join();
-    m_Frame.refreshCommandStates();
+    m_Commands.refreshCommandStates();
 }

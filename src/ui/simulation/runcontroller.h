@@ -9,18 +9,21 @@
 
 #include "engine/channelparameters.h"
 
-class CMainFrame;
+class CCommandStates;
 class CNetwork;
+class CPlanningMapRequests;
 class CQtRunNotifier;
 class CRunNotifier;
 class CRunSession;
+class CRunWindow;
 
 // Runs one simulation at a time on a worker thread of its own, with the window's notifier and a
 // session made for the run, and hands the planner's cancel request and warning answer to it.
 class CRunController : public QObject {
     Q_OBJECT
 public:
-    explicit CRunController(CMainFrame& frame);
+    // The run reports to `window` and `map`; its start and end change what `commands` allow.
+    CRunController(CRunWindow& window, CPlanningMapRequests& map, CCommandStates& commands);
     // Ends a run that is still going (cancel, or "Back to planning" for a waiting warning) and
     // waits for its thread.
     ~CRunController() override;
@@ -63,7 +66,7 @@ signals:
 private:
     void joinFinished();
 
-    CMainFrame& m_Frame;
+    CCommandStates& m_Commands;
     std::unique_ptr<CQtRunNotifier> m_pNotifier;
     std::thread m_Worker;
     std::atomic<bool> m_bBusy{false};
