@@ -1,4 +1,9 @@
 # velora_ui: the main window and its panes, one folder per pane.
+# The folders from the bottom up: a folder's sources include headers of their own folder and of the
+# folders before it only, which the ui_includes_point_down test checks. What every pane shares sits
+# at the bottom, the main window with the application object on top; a pane reaches the window
+# through the small interfaces of the folders below it.
+set(VELORA_UI_LAYERS app widgets editing metadata configuration analysis simulation guide frame)
 set(VELORA_UI_SOURCES)
 function(velora_ui_folder folder)
   list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ui/${folder}/)
