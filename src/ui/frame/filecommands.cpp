@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStandardPaths>
@@ -11,8 +12,8 @@
 #include "model/veloradoc.h"
 #include "strings/stringids.h"
 #include "ui/app/appsettings.h"
+#include "ui/app/commandstates.h"
 #include "ui/app/uitext.h"
-#include "ui/frame/mainframe.h"
 #include "ui/widgets/prompts.h"
 
 namespace {
@@ -25,7 +26,8 @@ std::string local(const QString& path)
 }
 } // namespace
 
-CFileCommands::CFileCommands(CMainFrame& frame) : QObject(&frame), m_Frame(frame)
+CFileCommands::CFileCommands(QMainWindow& window, CVeloraDoc& doc, CCommandStates& commands)
+    : QObject(&window), m_Window(window), m_Doc(doc), m_Commands(commands)
 {
     updateWindowTitle();
 }
@@ -51,16 +53,16 @@ void CFileCommands::setPath(const QString& path, bool isResults)
 void CFileCommands::updateWindowTitle()
 {
     // "[*]" is where the window shows that the project has unsaved changes.
-    m_Frame.setWindowTitle(title() + QStringLiteral("[*] - Velora Studio"));
+    m_Window.setWindowTitle(title() + QStringLiteral("[*] - Velora Studio"));
 }
 
 bool CFileCommands::SaveModified()
 {
-    if (!m_Frame.document().IsModified())
+    if (!m_Doc.IsModified())
         return true;
     QString prompt = uiText(MYAFX_IDP_ASK_TO_SAVE);
     prompt.replace(QStringLiteral("%1"), title());
-    switch (prompts::askYesNoCancel(&m_Frame, prompt)) {
+    switch (prompts::askYesNoCancel(&m_Window, prompt)) {
     case QMessageBox::Yes:
         return DoSave(pathIsResults() ? QString() : m_strPath, true);
     case QMessageBox::No:
@@ -78,14 +80,14 @@ void CFileCommands::OnFileNew()
 
 void CFileCommands::NewUntitledDocument()
 {
-    OnNewDocument(m_Frame.document());
+    OnNewDocument(m_Doc);
     setPath(QString());
     emit documentReset();
 }
 
 void CFileCommands::OnFileOpen()
 {
-    const QString path = prompts::openFileName(&m_Frame, uiText(MY_IDS_OPENFILE), kOpenFilter);
+    const QString path = prompts::openFileName(&m_Window, uiText(MY_IDS_OPENFILE), kOpenFilter);
     if (!path.isEmpty())
         openDocument(path);
 }
@@ -96,12 +98,12 @@ bool CFileCommands::openDocument(const QString& path)
         return false;
     DocumentFileKind kind = DocumentFileKind::Other;
     try {
-        kind = OnOpenDocument(m_Frame.document(), local(path));
+        kind = OnOpenDocument(m_Doc, local(path));
     } catch (const std::exception& error) {
         setPath(QString());
         emit documentReset();
         CAppSettings().removeRecentFile(path);
-        prompts::message(&m_Frame,
+        prompts::message(&m_Window,
                          QStringLiteral("The file \"%1\" could not be read.\n%2")
                              .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(error.what())));
         return false;
@@ -112,7 +114,7 @@ bool CFileCommands::openDocument(const QString& path)
     if (kind == DocumentFileKind::Results) {
         emit resultsFileOpened(QString(m_strPath)); // a copy: the receiver retitles the document
         // Opened, not edited: the network brought in from the results is the file's content.
-        m_Frame.document().SetModifiedFlag(false);
+        m_Doc.SetModifiedFlag(false);
     } else {
         emit projectLoaded();
     }
@@ -142,17 +144,17 @@ bool CFileCommands::DoSave(const QString& path, bool replace)
             proposal += QStringLiteral(".rfp");
         } else if (proposal.isEmpty() && replace)
             proposal = QString::fromStdString(proposedProjectName(title().toStdString()));
-        name = prompts::saveFileName(&m_Frame, uiText(replace ? IDS_SAVE : MY_IDS_SAVEFILECOPY), proposal,
+        name = prompts::saveFileName(&m_Window, uiText(replace ? IDS_SAVE : MY_IDS_SAVEFILECOPY), proposal,
                                      kProjectFilter);
         if (name.isEmpty())
             return false;
     }
     name = QString::fromStdString(projectSaveName(name.toStdString()));
     try {
-        OnSaveDocument(m_Frame.document(), local(name));
+        OnSaveDocument(m_Doc, local(name));
     } catch (const std::exception& error) {
         // The save went through a temporary file, so nothing partial is left behind.
-        prompts::message(&m_Frame,
+        prompts::message(&m_Window,
                          QStringLiteral("The file \"%1\" could not be saved.\n%2")
                              .arg(QDir::toNativeSeparators(name), QString::fromLocal8Bit(error.what())));
         return false;
@@ -166,8 +168,8 @@ bool CFileCommands::DoSave(const QString& path, bool replace)
 
 void CFileCommands::updateRecentFiles()
 {
-    QMenu* file = m_Frame.menuBar()->findChild<QMenu*>(QStringLiteral("FILE"));
-    QAction* end = m_Frame.findChild<QAction*>(QStringLiteral("recentEnd"));
+    QMenu* file = m_Window.menuBar()->findChild<QMenu*>(QStringLiteral("FILE"));
+    QAction* end = m_Window.findChild<QAction*>(QStringLiteral("recentEnd"));
     if (!file || !end)
         return;
     qDeleteAll(m_RecentActions);
@@ -182,7 +184,7 @@ void CFileCommands::updateRecentFiles()
         file->insertAction(end, a);
         m_RecentActions << a;
     }
-    m_Frame.refreshCommandStates();
+    m_Commands.refreshCommandStates();
 }
 
 QString CFileCommands::proposedPath(const QString& extension) const

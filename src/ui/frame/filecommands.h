@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QString>
 
-class CMainFrame;
+class CCommandStates;
+class CVeloraDoc;
+class QMainWindow;
 class QAction;
 
 // The file commands of the window: New, Open, Save, Save As, the recent-file list and the
@@ -11,7 +13,8 @@ class QAction;
 class CFileCommands : public QObject {
     Q_OBJECT
 public:
-    explicit CFileCommands(CMainFrame& frame);
+    // The commands of `window`'s File menu on `doc`; they change what `commands` allow.
+    CFileCommands(QMainWindow& window, CVeloraDoc& doc, CCommandStates& commands);
 
     // The document's path; empty while it has none.
     QString path() const { return m_strPath; }
@@ -57,7 +60,9 @@ private:
     // True when the path is a results file that was opened: Save then asks for a project name.
     bool pathIsResults() const;
 
-    CMainFrame& m_Frame;
+    QMainWindow& m_Window;
+    CVeloraDoc& m_Doc;
+    CCommandStates& m_Commands;
     QString m_strPath;
     bool m_bPathIsResults = false;
     QList<QAction*> m_RecentActions;

@@ -43,7 +43,7 @@ CMainFrame::CMainFrame(CVeloraDoc& doc, QWidget* parent) : QMainWindow(parent), 
 {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/velora-studio.png")));
-    m_pFileCommands = new CFileCommands(*this);
+    m_pFileCommands = new CFileCommands(*this, m_Doc, *this);
     m_pRuns = new CRunController(*this, *this, *this);
     m_pHistory = std::make_unique<CEditHistory>(m_Doc);
     createViews();
