@@ -201,10 +201,13 @@ function createContextMenu() {
 }
 
 function toggleNodeType(marker) {
-    // The icon follows the choice even when the host refused the index.
+    // The icon follows the choice at once, even when the host refuses the index; the host knows
+    // the page flipped it and sends only what differs from that.
+    marker.aggregation = !marker.aggregation;
+    showIcon(marker, markerKind(marker));
     callHost('togglenodetype', markerIndex(marker)).then(function () {
-        marker.aggregation = !marker.aggregation;
-        showIcon(marker, markerKind(marker));
+        if (contextMenu)
+            contextMenu.hide();
     });
 }
 
@@ -215,16 +218,10 @@ function openDeleteDialog(marker) {
         buttons: [
             { text: dialog.data('yes'), click: function () {
                 dialog.dialog('close');
-                var index = markerIndex(marker);
-                callHost('deleterfnode', index).then(function (done) {
+                // The host removes the marker with its node.
+                callHost('deleterfnode', markerIndex(marker)).then(function () {
                     if (contextMenu)
                         contextMenu.hide();
-                    // The host sends the remaining markers; where they are not here yet, the
-                    // deleted one goes now.
-                    if (done && markers[index] === marker) {
-                        markers.splice(index, 1);
-                        marker.remove();
-                    }
                 });
             } },
             { text: dialog.data('no'), click: function () { dialog.dialog('close'); } }

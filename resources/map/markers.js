@@ -13,13 +13,36 @@ var ICON_LOOKS = {
 };
 var markerIcons = {};
 
+// A marker's icon element is cloned from one built once, and a marker that changes its state
+// keeps its element and changes only the picture: thousands of markers parse no markup.
+var iconTemplate = null;
+
+// Leaflet is loaded after this script, so its icon class is made here.
 function createMarkerIcons() {
+    var MarkerIcon = L.DivIcon.extend({
+        createIcon: function (oldIcon) {
+            var div = oldIcon && oldIcon.tagName === 'DIV' ? oldIcon : iconTemplate.cloneNode(true);
+            var look = this.options.look;
+            var img = div.firstChild;
+            if (img.getAttribute('src') !== look.src) {
+                img.setAttribute('src', look.src);
+                img.setAttribute('width', String(look.width));
+            }
+            this._setIconStyles(div, 'icon');
+            return div;
+        }
+    });
+    iconTemplate = document.createElement('div');
+    var img = document.createElement('img');
+    img.className = 'marker-img';
+    img.alt = '';
+    img.setAttribute('height', '26');
+    iconTemplate.appendChild(img);
     Object.keys(ICON_LOOKS).forEach(function (name) {
         var look = ICON_LOOKS[name];
-        markerIcons[name] = L.divIcon({
+        markerIcons[name] = new MarkerIcon({
             className: 'vx-marker',
-            html: '<img class="marker-img" alt="" width="' + look.width + '" height="26" src="qrc:///map/icons/'
-                  + look.file + '">',
+            look: { src: 'qrc:///map/icons/' + look.file, width: look.width },
             iconSize: [look.width, 26],
             iconAnchor: [14, 26],
             popupAnchor: [0, -26]
@@ -27,14 +50,15 @@ function createMarkerIcons() {
     });
 }
 
+// The marker's icon and what a screen reader says of it: the node's name and what it is.
 function showIcon(marker, name) {
     marker.iconName = name;
-    marker.setIcon(markerIcons[name]);
+    if (marker.options.icon !== markerIcons[name])
+        marker.setIcon(markerIcons[name]);
     var element = marker.getElement();
     if (element) {
         element.dataset.icon = name;
         element.title = marker.options.title || '';
-        // A screen reader finds the node by its name and hears what it is.
         var state = [marker.aggregation ? pageTexts.markerAggregation : pageTexts.markerNode];
         if (name.indexOf('-hazard') >= 0)
             state.push(pageTexts.markerWeak);
@@ -69,10 +93,8 @@ function newMarker(latLng, draggable, aggregation, title) {
     var marker = L.marker(latLng, { draggable: draggable, title: title || '', keyboard: false,
                                     icon: markerIcons[aggregation ? 'blue' : 'grey'] });
     marker.aggregation = aggregation;
-    marker.iconName = aggregation ? 'blue' : 'grey';
     marker.addTo(map);
-    showIcon(marker, marker.iconName);
-    markers.push(marker);
+    showIcon(marker, markerKind(marker));
     lastMarker = marker;
     return marker;
 }
@@ -81,28 +103,32 @@ function newMarker(latLng, draggable, aggregation, title) {
 function placeMarker(latLng) {
     var marker = newMarker(L.latLng(latLng).wrap(), true, false, '');
     marker.fromHost = false;
+    markers.push(marker);
     if (changeZoom) {
         changeZoom = false;
         map.setView(marker.getLatLng(), 20);
     }
-    attachMarkerHandlers(marker);
+    marker.on(markerHandlers);
     return sendPoints();
 }
 
-function attachMarkerHandlers(marker) {
-    marker.on('click', function () {
+// One set of handlers serves every marker (`this` is the marker).
+var markerHandlers = {
+    click: function () {
+        var marker = this;
         callHost('setlectrfnode', markerIndex(marker));
         var allowed = marker.fromHost ? callHost('allowuserinteraction') : Promise.resolve(true);
         allowed.then(function (ok) {
             if (ok)
                 openInfoWindow(marker);
         });
-    });
-    marker.on('dragstart', function () {
-        marker.dragStart_ = marker.getLatLng();
-        marker.dragAllowed_ = marker.fromHost ? callHost('allowuserinteraction') : Promise.resolve(true);
-    });
-    marker.on('dragend', function () {
+    },
+    dragstart: function () {
+        this.dragStart_ = this.getLatLng();
+        this.dragAllowed_ = this.fromHost ? callHost('allowuserinteraction') : Promise.resolve(true);
+    },
+    dragend: function () {
+        var marker = this;
         var allowed = marker.dragAllowed_ || Promise.resolve(true);
         allowed.then(function (ok) {
             if (!ok) {
@@ -112,14 +138,15 @@ function attachMarkerHandlers(marker) {
             }
             sendPoints();
         });
-    });
-    marker.on('contextmenu', function (event) {
+    },
+    contextmenu: function (event) {
+        var marker = this;
         callHost('allowuserinteraction').then(function (ok) {
             if (ok && contextMenu)
                 contextMenu.show(event.latlng, marker);
         });
-    });
-}
+    }
+};
 
 function openInfoWindow(marker) {
     var index = markerIndex(marker);
@@ -152,6 +179,55 @@ function markersLost() {
     return false;
 }
 
+function descriptionTitle(d) {
+    return String(d.title === undefined ? '' : d.title);
+}
+
+// A marker of the host's description. An empty node slot keeps its place in the list but is
+// neither shown nor fitted into view, and takes no clicks.
+function markerFromDescription(d) {
+    var marker = newMarker(L.latLng(Number(d.lat), Number(d.lng)), !!d.draggable, !!d.aggregation,
+                           descriptionTitle(d));
+    marker.fromHost = true;
+    if (d.hazard)
+        showIcon(marker, markerKind(marker) + '-hazard');
+    marker.empty = !!d.empty;
+    if (marker.empty)
+        marker.setOpacity(0);
+    else
+        marker.on(markerHandlers);
+    return marker;
+}
+
+// Brings a marker to the host's description; only what differs is touched.
+function applyDescription(marker, d) {
+    var lat = Number(d.lat), lng = Number(d.lng);
+    var at = marker.getLatLng();
+    if (at.lat !== lat || at.lng !== lng)
+        marker.setLatLng(L.latLng(lat, lng));
+    marker.fromHost = true;
+    marker.options.title = descriptionTitle(d);
+    var draggable = !!d.draggable;
+    marker.options.draggable = draggable;
+    if (marker.dragging && marker.dragging.enabled() !== draggable) {
+        if (draggable)
+            marker.dragging.enable();
+        else
+            marker.dragging.disable();
+    }
+    marker.aggregation = !!d.aggregation;
+    showIcon(marker, markerKind(marker) + (d.hazard ? '-hazard' : ''));
+    var empty = !!d.empty;
+    if (empty !== !!marker.empty) {
+        marker.empty = empty;
+        marker.setOpacity(empty ? 0 : 1);
+        if (empty)
+            marker.off(markerHandlers);
+        else
+            marker.on(markerHandlers);
+    }
+}
+
 // Page functions called by the host.
 
 // Appends one marker per description; unless `fit` is false, the map then moves to show them.
@@ -159,19 +235,14 @@ function addMarkers(descriptions, fit) {
     var positions = [];
     var moveMap = fit !== false;
     Array.prototype.forEach.call(descriptions || [], function (d) {
-        var marker = newMarker(L.latLng(Number(d.lat), Number(d.lng)), !!d.draggable, !!d.aggregation,
-                               String(d.title === undefined ? '' : d.title));
-        marker.fromHost = true;
-        // An empty node slot keeps its place in the list but is neither shown nor fitted into view.
-        if (d.empty) {
-            marker.setOpacity(0);
+        var marker = markerFromDescription(d);
+        markers.push(marker);
+        if (marker.empty)
             return;
-        }
         if (changeZoom && moveMap) {
             changeZoom = false;
             map.setZoom(20);
         }
-        attachMarkerHandlers(marker);
         positions.push(marker.getLatLng());
     });
     if (positions.length === 0 || !moveMap)
@@ -216,10 +287,75 @@ function refitMarkers() {
 }
 
 // The host's full resend: its nodes replace every marker, so marker k is node k whatever the
-// page showed before.
+// page showed before. The page's markers take the new descriptions in place, so that thousands of
+// markers need no new elements.
 function replaceMarkers(descriptions, fit) {
-    deleteAllMarkers();
-    addMarkers(descriptions, fit);
+    var list = Array.prototype.slice.call(descriptions || []);
+    markers.forEach(stopAnimation);
+    // The menu and the question were about a marker that may be another node's now.
+    if (contextMenu)
+        contextMenu.hide();
+    closeDeleteDialog();
+    markerFit = null;
+    var kept = Math.min(markers.length, list.length);
+    markers.splice(kept).forEach(function (marker) { marker.remove(); });
+    for (var i = 0; i < kept; ++i)
+        applyDescription(markers[i], list[i]);
+    addMarkers(list.slice(kept), false);
+    lastMarker = markers.length > 0 ? markers[markers.length - 1] : null;
+    var positions = markers.filter(function (marker) { return !marker.empty; })
+        .map(function (marker) { return marker.getLatLng(); });
+    if (fit === false || positions.length === 0)
+        return;
+    if (changeZoom) {
+        changeZoom = false;
+        map.setZoom(20);
+    }
+    fitMarkers(L.latLngBounds(positions), map.getZoom());
+}
+
+// The host's changes are made to the `count` markers it sent before; a page that holds another
+// number lost its state and starts afresh, and the host sends the full list then.
+function markersAsSent(count) {
+    if (markers.length === Number(count))
+        return true;
+    location.reload();
+    return false;
+}
+
+// The host's changes of markers it sent before, each description with the index of its marker;
+// the map stays where it is.
+function updateMarkers(changes, count) {
+    if (!markersAsSent(count))
+        return;
+    Array.prototype.forEach.call(changes || [], function (d) {
+        var marker = markers[Number(d.index)];
+        if (marker)
+            applyDescription(marker, d);
+    });
+    markerFit = null;
+}
+
+// The host's nodes from `start` on changed in number: `deleteCount` markers there go, one marker
+// per description takes their place, and the markers after them move along.
+function spliceMarkers(start, deleteCount, descriptions, count) {
+    if (!markersAsSent(count))
+        return;
+    var removed = markers.splice(start, deleteCount);
+    removed.forEach(function (marker) {
+        stopAnimation(marker);
+        marker.remove();
+    });
+    var added = Array.prototype.map.call(descriptions || [], markerFromDescription);
+    Array.prototype.splice.apply(markers, [start, 0].concat(added));
+    lastMarker = markers.length > 0 ? markers[markers.length - 1] : null;
+    markerFit = null;
+    // The menu and the question may have been about a marker that is gone now.
+    if (removed.length > 0) {
+        if (contextMenu)
+            contextMenu.hide();
+        closeDeleteDialog();
+    }
 }
 
 function deleteAllMarkers() {
@@ -250,9 +386,7 @@ function setRFNodeTitle(index, title) {
     if (!marker)
         return;
     marker.options.title = String(title);
-    var element = marker.getElement();
-    if (element)
-        element.title = marker.options.title;
+    showIcon(marker, marker.iconName);
 }
 
 function setAggregationStatus(index, flag) {

@@ -4,7 +4,8 @@ add_library(velora_map STATIC
   ${VELORA_MAP_DIR}/areaprefetch.cpp ${VELORA_MAP_DIR}/baselayer.cpp ${VELORA_MAP_DIR}/connstatus.cpp ${VELORA_MAP_DIR}/mapedits.cpp ${VELORA_MAP_DIR}/mapexternal.cpp
   ${VELORA_MAP_DIR}/mapmarkercalls.h ${VELORA_MAP_DIR}/mapnodetree.h ${VELORA_MAP_DIR}/mappage.cpp
   ${VELORA_MAP_DIR}/mapsettings.cpp ${VELORA_MAP_DIR}/mapshell.h ${VELORA_MAP_DIR}/mapview.cpp
-  ${VELORA_MAP_DIR}/mapviewmessages.cpp ${VELORA_MAP_DIR}/markerfollower.cpp ${VELORA_MAP_DIR}/tilerenderer.cpp
+  ${VELORA_MAP_DIR}/mapviewmessages.cpp ${VELORA_MAP_DIR}/markerfollower.cpp ${VELORA_MAP_DIR}/markerlooks.cpp
+  ${VELORA_MAP_DIR}/tilerenderer.cpp
   ${VELORA_MAP_DIR}/tileschemehandler.cpp)
 target_link_libraries(velora_map PUBLIC velora_core velora_tiles Qt6::Core Qt6::Gui Qt6::Network Qt6::Widgets Qt6::WebEngineWidgets
                                         Qt6::WebChannel)

@@ -14,7 +14,8 @@ struct MarkerPosition {
 
 // The model changes the planning page asks for. These defaults change the document directly;
 // the main window hands the view an implementation that makes each change one undoable step.
-// In every case the page has already changed its own marker, or changes it once the call returns.
+// The page has already moved, placed or flipped its own marker; a deleted node's marker goes
+// with the marker update that follows the document.
 class CMapEdits {
 public:
     virtual ~CMapEdits() = default;
@@ -23,7 +24,7 @@ public:
     virtual CNetworkNode* PlaceNode(CVeloraDoc& doc, CNetwork& network, int index, const MarkerPosition& at);
     // A dragged marker: its node takes the new place.
     virtual void MoveNode(CVeloraDoc& doc, CNetworkNode& node, CNetwork& network, const MarkerPosition& at);
-    // The node of marker `index` goes; the page removes the marker itself.
+    // The node of marker `index` goes.
     virtual void DeleteNode(CVeloraDoc& doc, CNetwork& network, int index);
     // Flips the node's aggregation flag; the page flips the marker's icon itself.
     virtual void ToggleNodeType(CVeloraDoc& doc, CNetworkNode& node);

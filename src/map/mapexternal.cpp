@@ -55,12 +55,13 @@ void CMapExternal::setpoints(const QVariant& points)
     CNetwork* network = document->GetCurrentNetwork();
     if (!network)
         return;
+    const QVariantList markers = points.toList();
+    m_View.markersMovedOnPage(markers);
     CMapNodeTree* tree = m_View.nodeTree();
     if (tree) {
         tree->AddNetworkItem(*network);
         tree->ExpandNetworkItem(*network);
     }
-    const QVariantList markers = points.toList();
     for (int k = 0; k < markers.size(); ++k) {
         if (!isObject(markers[k]))
             break;
@@ -129,8 +130,7 @@ bool CMapExternal::deleterfnode(int index)
         return false;
     if (CNetworkNode* node = network->node(index); node && m_View.nodeTree())
         m_View.nodeTree()->DeleteNodeItem(*node);
-    // An empty entry goes too: the page removes marker `index` on true, and the two lists
-    // must stay aligned.
+    // An empty entry goes too, with its marker, so that the two lists stay aligned.
     m_View.edits().DeleteNode(*m_View.document(), *network, index);
     return true;
 }
@@ -141,6 +141,7 @@ bool CMapExternal::togglenodetype(int index)
         m_View.RestoreMarkers(); // the page flips its icon whatever the answer
         return false;
     }
+    m_View.markerToggledOnPage(index);
     CNetwork* network = networkForIndex(index);
     if (!network)
         return false;

@@ -99,8 +99,9 @@ void CIEView::onLoadStarted()
 {
     m_bLoading = true;
     // The page may reload itself (it does when it finds its markers gone); until it reports
-    // again, nothing is sent to it.
+    // again, nothing is sent to it, and it starts without markers.
     m_bPageLoaded = false;
+    m_bMarkersKnown = false;
     if (url() != QUrl("about:blank"))
         m_pShell->SetMapLoadIndicator(CMapShell::LoadState::Loading, 0, QStringLiteral("Loading"));
     if (m_pStatusDialog) {
@@ -184,28 +185,76 @@ void CIEView::SyncMarkers()
 
 void CIEView::RestoreMarkers()
 {
+    // The page changed markers against a refused edit: what it shows is unknown now.
+    m_bMarkersKnown = false;
     if (m_pFollower)
         m_pFollower->showAll(false);
 }
 
 void CIEView::showMarkers(const std::vector<const CNetworkNode*>& nodes, bool fit)
 {
-    QJsonArray descriptions;
-    for (const CNetworkNode* node : nodes) {
-        // An empty entry still takes its place, so that marker k stays node k.
-        QJsonObject description{
-            {"lat", node ? node->m_dLatitude : 0.0},
-            {"lng", node ? node->m_dLongitude : 0.0},
-            {"draggable", node && m_nMapRole == PlanningMap},
-            {"empty", node == nullptr},
-            {"aggregation", node && node->m_bAggregation},
-            {"title", node ? QString::fromStdString(cp1252ToUtf8(node->m_strName)) : QString()}};
-        descriptions.append(description);
+    std::vector<MarkerLook> wanted;
+    wanted.reserve(nodes.size());
+    for (const CNetworkNode* node : nodes)
+        wanted.push_back(MarkerLook::of(node, m_nMapRole == PlanningMap));
+    bool sent = true;
+    if (fit || !m_bMarkersKnown) {
+        QJsonArray descriptions;
+        for (const MarkerLook& look : wanted)
+            descriptions.append(look.description());
+        // The page clears its markers before it adds these: a resend never stacks markers up. A
+        // fitted resend is not centred on the nodes' mean afterwards: the page fits the view to
+        // every marker, and the mean's pull towards a dense cluster would push a node far from it
+        // out of view.
+        sent = callPage("replaceMarkers", {descriptions, fit});
+    } else {
+        // An edit changes a marker or two: the page is sent those, and thousands of others keep
+        // their elements.
+        const MarkerChanges changes = markerChanges(m_Markers, wanted);
+        const int count = static_cast<int>(m_Markers.size());
+        if (!changes.updated.empty()) {
+            QJsonArray updates;
+            for (const int index : changes.updated) {
+                QJsonObject d = wanted[index].description();
+                d.insert(QStringLiteral("index"), index);
+                updates.append(d);
+            }
+            sent = callPage("updateMarkers", {updates, count});
+        }
+        if (changes.removed > 0 || changes.inserted > 0) {
+            QJsonArray inserted;
+            for (int i = 0; i < changes.inserted; ++i)
+                inserted.append(wanted[changes.spliceAt + i].description());
+            sent = callPage("spliceMarkers", {changes.spliceAt, changes.removed, inserted, count}) && sent;
+        }
     }
-    // The page clears its markers before it adds these: a resend never stacks markers up. A fitted
-    // resend is not centred on the nodes' mean afterwards: the page fits the view to every marker,
-    // and the mean's pull towards a dense cluster would push a node far from it out of view.
-    callPage("replaceMarkers", {descriptions, fit});
+    m_Markers = std::move(wanted);
+    m_bMarkersKnown = sent;
+}
+
+void CIEView::markersMovedOnPage(const QVariantList& points)
+{
+    // A placed marker, or a list that crossed the host's last change on its way: the page is
+    // sent the full list next.
+    if (points.size() != static_cast<qsizetype>(m_Markers.size())) {
+        m_bMarkersKnown = false;
+        return;
+    }
+    for (qsizetype k = 0; k < points.size(); ++k) {
+        if (points[k].typeId() != QMetaType::QVariantMap)
+            break;
+        const QVariantMap point = points[k].toMap();
+        m_Markers[k].latitude = point.value("lat").toDouble();
+        m_Markers[k].longitude = point.value("lng").toDouble();
+    }
+}
+
+void CIEView::markerToggledOnPage(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_Markers.size()))
+        return;
+    m_Markers[index].aggregation = !m_Markers[index].aggregation;
+    m_Markers[index].hazard = false;
 }
 
 bool CIEView::callScript(const char* object, const char* name, const QJsonArray& args)
@@ -234,6 +283,24 @@ bool CIEView::callPage(const char* name, const QJsonArray& args)
 void CIEView::setAggregationStatus(int index, bool flag)
 {
     callPage("setAggregationStatus", {index, flag});
+    if (index >= 0 && index < static_cast<int>(m_Markers.size())) {
+        m_Markers[index].aggregation = flag;
+        m_Markers[index].hazard = false;
+    }
+}
+
+void CIEView::setHazard(int index, bool flag)
+{
+    callPage("setHazard", {index, flag});
+    if (index >= 0 && index < static_cast<int>(m_Markers.size()))
+        m_Markers[index].hazard = flag;
+}
+
+void CIEView::removeAllHazards()
+{
+    callPage("removeAllHazards", {});
+    for (MarkerLook& look : m_Markers)
+        look.hazard = false;
 }
 
 void CIEView::animateMarker(int index)
@@ -243,7 +310,8 @@ void CIEView::animateMarker(int index)
 
 void CIEView::deleteAllMarkers()
 {
-    callPage("deleteAllMarkers", {});
+    m_Markers.clear();
+    m_bMarkersKnown = callPage("deleteAllMarkers", {});
 }
 
 void CIEView::setCenter(double latitude, double longitude)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointer>
+#include <QVariantList>
 #include <QWebEngineView>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "common/drawlinks.h"
 #include "map/mapedits.h"
 #include "map/mapmarkercalls.h"
+#include "map/markerlooks.h"
 #include "map/tilerenderer.h"
 
 class CConnStatus;
@@ -79,7 +81,13 @@ public:
 
     // Single-marker updates of the page.
     void setAggregationStatus(int index, bool flag);
+    void setHazard(int index, bool flag);
+    void removeAllHazards();
     void deleteAllMarkers();
+    // The page changed its markers itself and said so: the drag or placement that reported these
+    // points (the page's setpoints), the toggle of marker `index`'s icon.
+    void markersMovedOnPage(const QVariantList& points);
+    void markerToggledOnPage(int index);
     // The session of the run started last: while it runs, the view refuses changes and reloads.
     void setRunSession(std::shared_ptr<const CRunSession> session) { m_pRunSession = std::move(session); }
     // Whether the planner may change the network here now: the planning map, not busy, no run.
@@ -146,6 +154,10 @@ private:
     std::shared_ptr<const CRunSession> m_pRunSession;
     QPointer<CConnStatus> m_pStatusDialog;
     CTileRenderer m_Renderer;
+    // What the page shows of each marker, while it is known (not before the first full list of
+    // a page, nor after the page changed markers without the host's knowing how).
+    std::vector<MarkerLook> m_Markers;
+    bool m_bMarkersKnown = false;
     bool m_bPageLoaded = false;
     bool m_bMapBusy = false;
     bool m_bLoading = false;

@@ -75,9 +75,9 @@ void CIEView::OnShowLinks(const DrawLinksRequestPtr& request, std::optional<link
         for (std::int32_t index : request->aggregationNodes)
             setAggregationStatus(index, true);
     }
-    callPage("removeAllHazards", {});
+    removeAllHazards();
     for (std::int32_t index : request->hazardNodes)
-        callPage("setHazard", {index, true});
+        setHazard(index, true);
     request->consumed = true;
     OnSetBusy();
     StoreLinks(links, rectangle);

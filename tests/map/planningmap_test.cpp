@@ -6,6 +6,7 @@
 #include "map/mapexternal.h"
 #include "map/mapnodetree.h"
 #include "map/mapview.h"
+#include "map/markerlooks.h"
 #include "maptestsupport.h"
 #include "model/network.h"
 #include "model/veloradoc.h"
@@ -205,11 +206,98 @@ private slots:
         QTRY_COMPARE(js("markers[0].iconName").toString(), QStringLiteral("blue"));
         QVERIFY(network().node(0)->m_bAggregation);
         QCOMPARE(m_Tree.selected, network().node(0));
-        // The host sends the markers anew, which closes the menu of the old marker.
+        // The toggle done, the menu closes.
         QTRY_VERIFY(!js("contextMenu.isVisible()").toBool());
         js(toggle);
         QTRY_COMPARE(js("markers[0].iconName").toString(), QStringLiteral("grey"));
         QVERIFY(!network().node(0)->m_bAggregation);
+    }
+
+    // An edit reaches the page as the change alone: the other markers keep their elements, and
+    // what the host marked on the page (weak nodes) goes as a full list would take it.
+    void editsSendOnlyWhatChanged()
+    {
+        startOver();
+        place({{50.0, 8.0}, {50.001, 8.001}, {50.002, 8.002}, {50.003, 8.003}});
+        QTRY_COMPARE(js("markers.map(function (m) { return m.options.title; }).join(' ')").toString(),
+                     QStringLiteral("Node_#0 Node_#1 Node_#2 Node_#3"));
+        m_pView->setHazard(0, true);
+        js("markers.forEach(function (m, k) { m.getElement().keptAs = k; }); 0");
+        const QString kept =
+            QStringLiteral("markers.map(function (m) { return m.getElement().keptAs; }).join(' ')");
+
+        network().node(2)->m_bAggregation = true;
+        m_Doc.NodeChanged(*network().node(2));
+        QTRY_COMPARE(js("markers[2].iconName").toString(), QStringLiteral("blue"));
+        QCOMPARE(js("markers[0].iconName").toString(), QStringLiteral("grey"));
+        QCOMPARE(js(kept).toString(), QStringLiteral("0 1 2 3"));
+
+        m_Doc.RemoveNode(network(), 1);
+        QTRY_COMPARE(js("markers.length").toInt(), 3);
+        QCOMPARE(js(kept).toString(), QStringLiteral("0 2 3"));
+        QCOMPARE(js("markers[1].getLatLng().lat").toDouble(), 50.002);
+
+        js("toggleNodeType(markers[2]); 0");
+        QTRY_VERIFY(network().node(2)->m_bAggregation);
+        letPageRun(100);
+        QCOMPARE(js("markers[2].iconName").toString(), QStringLiteral("blue"));
+        QCOMPARE(js(kept).toString(), QStringLiteral("0 2 3"));
+    }
+
+    void markerChangesTouchOnlyTheDifference_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<QString>("changes"); // updated indices | splice at, removed, inserted
+        QTest::newRow("nothing") << "abc"
+                                 << "abc"
+                                 << "|3 0 0";
+        QTest::newRow("one changed") << "abcd"
+                                     << "abXd"
+                                     << "2|3 0 0";
+        QTest::newRow("two apart") << "abcde"
+                                   << "XbcdY"
+                                   << "0 4|5 0 0";
+        QTest::newRow("one removed") << "abcd"
+                                     << "acd"
+                                     << "|1 1 0";
+        QTest::newRow("appended") << "ab"
+                                  << "abc"
+                                  << "|2 0 1";
+        QTest::newRow("all gone") << "abc"
+                                  << ""
+                                  << "|0 3 0";
+        QTest::newRow("removed and changed") << "abcde"
+                                             << "aXde"
+                                             << "1|2 1 0";
+        QTest::newRow("same letters twice") << "aab"
+                                            << "ab"
+                                            << "|1 1 0";
+    }
+
+    void markerChangesTouchOnlyTheDifference()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, wanted);
+        const auto looks = [](const QString& letters) {
+            std::vector<MarkerLook> list;
+            for (const QChar c : letters) {
+                MarkerLook look;
+                look.title = c;
+                list.push_back(look);
+            }
+            return list;
+        };
+        const MarkerChanges changes = markerChanges(looks(shown), looks(wanted));
+        QStringList updated;
+        for (const int index : changes.updated)
+            updated << QString::number(index);
+        QTEST(updated.join(' ')
+                  + QStringLiteral("|%1 %2 %3")
+                        .arg(changes.spliceAt)
+                        .arg(changes.removed)
+                        .arg(changes.inserted),
+              "changes");
     }
 
     void noPlacementWhileBusyOrRunning()
