@@ -179,10 +179,23 @@ double objective(const std::vector<Observation>& obs, const Parameters& theta, c
     return sum;
 }
 
+using Flags = std::array<bool, kUnknowns>;
+
+// What a calibration file may hold of each parameter.
+constexpr double lowestOf(std::size_t p)
+{
+    return p == kExponent ? kLowestPathLossExponent : kLowestAttenuationDb;
+}
+
+constexpr double highestOf(std::size_t p)
+{
+    return p == kExponent ? kHighestPathLossExponent : kHighestAttenuationDb;
+}
+
 // The minimum of the quadratic in which every observation broken at `theta` pulls the model's SNR
-// to the interval end it broke; the parameters not in `free` stay nominal.
+// to the interval end it broke; the parameters not in `free` keep their value in `held`.
 Parameters solveBroken(const std::vector<Observation>& obs, const Parameters& theta,
-                       const Parameters& nominal, const std::array<bool, kUnknowns>& free)
+                       const Parameters& nominal, const Flags& free, const Parameters& held)
 {
     arma::mat::fixed<kUnknowns, kUnknowns> normal(arma::fill::zeros);
     arma::vec::fixed<kUnknowns> rhs(arma::fill::zeros);
@@ -203,11 +216,11 @@ Parameters solveBroken(const std::vector<Observation>& obs, const Parameters& th
     }
     for (arma::uword p = 0; p < kUnknowns; ++p)
         if (!free[p]) {
-            rhs -= normal.col(p) * nominal[p];
+            rhs -= normal.col(p) * held[p];
             normal.row(p).zeros();
             normal.col(p).zeros();
             normal(p, p) = 1.0;
-            rhs(p) = nominal[p];
+            rhs(p) = held[p];
         }
     arma::vec solution;
     if (!arma::solve(solution, normal, rhs, arma::solve_opts::likely_sympd))
@@ -217,16 +230,35 @@ Parameters solveBroken(const std::vector<Observation>& obs, const Parameters& th
     return next;
 }
 
-// Minimises the sum of the squared distances of the model's SNRs from their intervals. Each step
-// solves the quadratic of the observations broken so far and goes as far towards its minimum as
-// lowers the sum, until nothing changes.
-Parameters fit(const std::vector<Observation>& obs, const Parameters& nominal,
-               const std::array<bool, kUnknowns>& free)
+// The minimum of that quadratic within what a calibration may hold: a parameter whose minimum
+// lies beyond a limit is held at the limit and the others are solved again.
+Parameters solveWithinLimits(const std::vector<Observation>& obs, const Parameters& theta,
+                             const Parameters& nominal, const Flags& free)
+{
+    Flags open = free;
+    Parameters held = nominal;
+    for (;;) {
+        const Parameters solution = solveBroken(obs, theta, nominal, open, held);
+        bool within = true;
+        for (std::size_t p = 0; p < kUnknowns; ++p)
+            if (open[p] && !(solution[p] >= lowestOf(p) && solution[p] <= highestOf(p))) {
+                open[p] = within = false;
+                held[p] = solution[p] < lowestOf(p) ? lowestOf(p) : highestOf(p);
+            }
+        if (within)
+            return solution;
+    }
+}
+
+// Minimises the sum of the squared distances of the model's SNRs from their intervals within what
+// a calibration may hold. Each step solves the quadratic of the observations broken so far and
+// goes as far towards its minimum as lowers the sum, until nothing changes.
+Parameters fit(const std::vector<Observation>& obs, const Parameters& nominal, const Flags& free)
 {
     Parameters theta = nominal;
     double current = objective(obs, theta, nominal);
     for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
-        const Parameters target = solveBroken(obs, theta, nominal, free);
+        const Parameters target = solveWithinLimits(obs, theta, nominal, free);
         Parameters next = target;
         double value = objective(obs, next, nominal);
         for (double step = 0.5; value > current && step > 1e-6; step *= 0.5) {
@@ -244,6 +276,9 @@ Parameters fit(const std::vector<Observation>& obs, const Parameters& nominal,
         if (moved < 1e-9)
             break;
     }
+    // A step between two points within the limits stays there, up to the last bit of rounding.
+    for (std::size_t p = 0; p < kUnknowns; ++p)
+        theta[p] = std::clamp(theta[p], lowestOf(p), highestOf(p));
     return theta;
 }
 
@@ -260,7 +295,7 @@ CalibrationResult calibrateChannel(const CNetwork& network, const DIMeasurements
 {
     CalibrationResult result;
     result.nominal = nominalChannelParameters(network.m_nFrequencyBand);
-    std::array<bool, kUnknowns> free{};
+    Flags free{};
     free[kExponent] = true;
     const std::vector<Observation> obs = observations(network, di, result.links);
     for (int i = 0; i < network.nodeCount(); ++i) {
@@ -268,7 +303,12 @@ CalibrationResult calibrateChannel(const CNetwork& network, const DIMeasurements
         if (type >= 0 && type < kBuildingTypeCount)
             result.used[static_cast<std::size_t>(type)] = free[static_cast<std::size_t>(type)] = true;
     }
-    result.parameters = fromArray(fit(obs, toArray(result.nominal), free));
+    const Parameters fitted = fit(obs, toArray(result.nominal), free);
+    result.parameters = fromArray(fitted);
+    for (std::size_t p = 0; p < kUnknowns; ++p) {
+        const bool atLimit = free[p] && (fitted[p] == lowestOf(p) || fitted[p] == highestOf(p));
+        (p == kExponent ? result.exponentAtLimit : result.attenuationAtLimit[p]) = atLimit;
+    }
     result.before = modelAgreement(network, di, result.nominal);
     result.after = modelAgreement(network, di, result.parameters);
     return result;

@@ -17,6 +17,10 @@ struct CalibrationResult {
     ChannelParameters nominal;    // the model of the network's band without calibration
     // Building types some node of the network has; the others keep their nominal attenuation.
     std::array<bool, kBuildingTypeCount> used{};
+    // Parameters the reports would drive beyond what a calibration may hold (so they cannot pin
+    // them down): the fit holds them at that limit.
+    std::array<bool, kBuildingTypeCount> attenuationAtLimit{};
+    bool exponentAtLimit = false;
     int links = 0; // reported links that took part in the fit
     ModelAgreement before;
     ModelAgreement after;
@@ -28,7 +32,8 @@ struct CalibrationResult {
 // the SNR lies above the curve's flat end, and a pair that neither device reports, that its SNR is
 // below the edge of usability (or, where both devices' lists may have been cut off at the longest
 // length of the file, below the worst link each of them reports). The fit is a least-squares fit
-// in dB in which the bounds count only when they are broken.
+// in dB in which the bounds count only when they are broken, with every parameter kept within what
+// a calibration file may hold.
 CalibrationResult calibrateChannel(const CNetwork& network, const DIMeasurements& di);
 
 // The agreement of a model with the file.

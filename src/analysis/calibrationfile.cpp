@@ -21,10 +21,6 @@ using ReadJson = nlohmann::json;
 constexpr std::size_t kMaxCalibrationBytes = std::size_t{1} << 20;
 // Deeper nesting than the file's own is refused before it costs memory.
 constexpr int kMaxDepth = 8;
-constexpr double kLowestAttenuationDb = -50.0;
-constexpr double kHighestAttenuationDb = 200.0;
-constexpr double kLowestExponent = 1.0;
-constexpr double kHighestExponent = 10.0;
 
 Json parametersJson(const ChannelParameters& p)
 {
@@ -82,8 +78,8 @@ public:
                   && result.buildingAttenuationDb[t] <= kHighestAttenuationDb))
                 fail(field, "outside -50 to 200 dB");
         }
-        result.pathLossExponent =
-            number(p, "pathLossExponent", "parameters.pathLossExponent", kLowestExponent, kHighestExponent);
+        result.pathLossExponent = number(p, "pathLossExponent", "parameters.pathLossExponent",
+                                         kLowestPathLossExponent, kHighestPathLossExponent);
         return result;
     }
 
@@ -100,6 +96,9 @@ Json calibrationObject(const CalibrationResult& calibration, int frequencyBand)
     return {{"parameters", parametersJson(calibration.parameters)},
             {"nominal", parametersJson(calibration.nominal)},
             {"used", calibration.used},
+            {"atLimit",
+             {{"buildingAttenuationDb", calibration.attenuationAtLimit},
+              {"pathLossExponent", calibration.exponentAtLimit}}},
             {"links", calibration.links},
             {"before", agreementJson(calibration.before)},
             {"after", agreementJson(calibration.after)},

@@ -6,8 +6,8 @@
 
 // A calibration as it is kept beside a project: the whole result of calibrateChannel as JSON,
 // {"parameters": {"buildingAttenuationDb": [5], "pathLossExponent": n}, "nominal": {...},
-// "used": [5], "links": n, "before": {"agreement", "medianAbsLog2Ratio"}, "after": {...},
-// "frequencyBand": b}.
+// "used": [5], "atLimit": {"buildingAttenuationDb": [5], "pathLossExponent": b}, "links": n,
+// "before": {"agreement", "medianAbsLog2Ratio"}, "after": {...}, "frequencyBand": b}.
 std::string calibrationJson(const CalibrationResult& calibration, int frequencyBand);
 // The same object on one line, its first member "file": `file` (UTF-8), for a report of the fit.
 std::string calibrationJsonLine(const CalibrationResult& calibration, int frequencyBand,

@@ -30,6 +30,12 @@ std::string agreementText(const ModelAgreement& a)
            + figureText(a.medianAbsLog2Ratio, 3);
 }
 
+// What the summary says of a parameter the reports would drive beyond what a calibration may hold.
+std::string atLimit(bool held)
+{
+    return held ? " (the reports cannot pin it down: held at the limit of a calibration)" : "";
+}
+
 void writeSummary(std::ostream& out, const CNetwork& network, const CalibrationResult& c)
 {
     out << "network \"" << visibleModelText(network.m_strName) << "\": " << c.links
@@ -38,12 +44,13 @@ void writeSummary(std::ostream& out, const CNetwork& network, const CalibrationR
         out << "  " << LookupTextByName(kBuildingTypeLabelIds[t]) << ": ";
         if (c.used[t])
             out << figureText(c.nominal.buildingAttenuationDb[t], 1) << " -> "
-                << figureText(c.parameters.buildingAttenuationDb[t], 1) << " dB\n";
+                << figureText(c.parameters.buildingAttenuationDb[t], 1) << " dB"
+                << atLimit(c.attenuationAtLimit[t]) << '\n';
         else
             out << figureText(c.parameters.buildingAttenuationDb[t], 1) << " dB (no node of this type)\n";
     }
     out << "  path-loss exponent: " << figureText(c.nominal.pathLossExponent, 2) << " -> "
-        << figureText(c.parameters.pathLossExponent, 2) << '\n';
+        << figureText(c.parameters.pathLossExponent, 2) << atLimit(c.exponentAtLimit) << '\n';
     out << "before: " << agreementText(c.before) << '\n' << "after:  " << agreementText(c.after) << '\n';
 }
 

@@ -3,9 +3,11 @@
 #include <map>
 
 #include "common/figuretext.h"
+#include "model/buildingtype.h"
 #include "model/codepage.h"
 #include "model/network.h"
 #include "model/networkbounds.h"
+#include "strings/localizedstring.h"
 #include "strings/stringids.h"
 
 namespace {
@@ -97,17 +99,42 @@ std::string differingDeviceText(const CNetwork& network, const RouteComparisonIt
         .render(lookup);
 }
 
+namespace {
+
+// The parameters the fit held at a limit, named as the summary names them, or nothing.
+std::string parametersAtLimit(const CalibrationResult& c, const TextLookup& lookup)
+{
+    std::string names;
+    const auto add = [&](const std::string& name) { names += (names.empty() ? "" : ", ") + name; };
+    for (std::size_t t = 0; t < c.attenuationAtLimit.size(); ++t)
+        if (c.attenuationAtLimit[t])
+            add(COutputEntry::message(IDS_CALIBRATION_ATTENUATIONNAME,
+                                      {LookupTextByName(kBuildingTypeLabelIds[t])}, lookup)
+                    .render(lookup));
+    if (c.exponentAtLimit)
+        add(lookup(IDS_CALIBRATION_EXPONENTNAME));
+    return names;
+}
+
+} // namespace
+
 COutputEntryList calibrationSummary(const CalibrationResult& c, const TextLookup& lookup)
 {
-    return {COutputEntry::message(IDS_CALIBRATION_RESULT,
-                                  {c.links, percent(c.before.agreement), percent(c.after.agreement),
-                                   figureText(c.before.medianAbsLog2Ratio, 3),
-                                   figureText(c.after.medianAbsLog2Ratio, 3)},
-                                  lookup),
-            COutputEntry::text("\n"),
-            COutputEntry::message(IDS_CALIBRATION_PARAMETERS,
-                                  {attenuations(c.parameters), attenuations(c.nominal),
-                                   figureText(c.parameters.pathLossExponent, 2),
-                                   figureText(c.nominal.pathLossExponent, 2)},
-                                  lookup)};
+    COutputEntryList summary{
+        COutputEntry::message(IDS_CALIBRATION_RESULT,
+                              {c.links, percent(c.before.agreement), percent(c.after.agreement),
+                               figureText(c.before.medianAbsLog2Ratio, 3),
+                               figureText(c.after.medianAbsLog2Ratio, 3)},
+                              lookup),
+        COutputEntry::text("\n"),
+        COutputEntry::message(IDS_CALIBRATION_PARAMETERS,
+                              {attenuations(c.parameters), attenuations(c.nominal),
+                               figureText(c.parameters.pathLossExponent, 2),
+                               figureText(c.nominal.pathLossExponent, 2)},
+                              lookup)};
+    if (const std::string held = parametersAtLimit(c, lookup); !held.empty()) {
+        summary.push_back(COutputEntry::text("\n"));
+        summary.push_back(COutputEntry::message(IDS_CALIBRATION_ATLIMIT, {held}, lookup));
+    }
+    return summary;
 }

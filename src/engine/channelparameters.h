@@ -17,6 +17,12 @@ struct ChannelParameters {
     bool operator==(const ChannelParameters&) const = default;
 };
 
+// What a calibration may hold: no channel has attenuations or exponents outside these.
+inline constexpr double kLowestAttenuationDb = -50.0;
+inline constexpr double kHighestAttenuationDb = 200.0;
+inline constexpr double kLowestPathLossExponent = 1.0;
+inline constexpr double kHighestPathLossExponent = 10.0;
+
 // The uncalibrated model for a frequency band index.
 ChannelParameters nominalChannelParameters(int frequencyBand);
 // Attenuation in dB of a node of `buildingType`; types outside the table have none.

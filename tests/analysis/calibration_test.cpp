@@ -4,10 +4,12 @@
 
 #include "../sanitizer.h"
 #include "analysis/calibration.h"
+#include "analysis/calibrationfile.h"
 #include "analysis/digenerator.h"
 #include "analysis/modelmetrics.h"
 #include "engine/simulationinputs.h"
 #include "engine/towngenerator.h"
+#include "layoutfixture.h"
 #include "model/network.h"
 
 namespace {
@@ -40,6 +42,8 @@ void expectRecovered(const CalibrationResult& fit, const ChannelParameters& trut
         else
             EXPECT_EQ(fit.parameters.buildingAttenuationDb[t], fit.nominal.buildingAttenuationDb[t]) << t;
     EXPECT_NEAR(fit.parameters.pathLossExponent, truth.pathLossExponent, 0.1);
+    EXPECT_FALSE(fit.exponentAtLimit);
+    EXPECT_EQ(fit.attenuationAtLimit, (std::array<bool, kBuildingTypeCount>{}));
 }
 
 struct ModelChange {
@@ -142,4 +146,41 @@ TEST(Calibration, ThreeHundredNodesTakeWellUnderASecond)
     if (kTimed)
         EXPECT_LT(took.count(), 1.0);
     expectRecovered(fit, truth);
+}
+
+// Eight rooms in a row, each reporting only the one before it with `metric`: every reported link
+// has the same length, so the reports cannot tell the exponent from the attenuation, and a row of
+// rooms a few metres apart that hear each other badly would drive the exponent beyond any channel.
+// The fit holds such a parameter at the limit of what a calibration file may hold, says so, and
+// writes a file its own reader takes.
+TEST(Calibration, ParametersTheReportsCannotPinAreHeldAtTheLimits)
+{
+    struct Case {
+        double metres;
+        double exponent;
+    };
+    for (const Case& c : {Case{0.5, kLowestPathLossExponent}, Case{3.0, kHighestPathLossExponent}}) {
+        SCOPED_TRACE(c.metres);
+        std::vector<PlacedNode> nodes;
+        for (int i = 0; i < 8; ++i)
+            nodes.push_back({i * c.metres, 0.0});
+        nodes.front().aggregation = true;
+        const auto network = layoutOf(nodes);
+        std::string di = "100;0;\n";
+        for (int i = 0; i < network->nodeCount(); ++i) {
+            network->node(i)->m_nSerialNumber = 100 + i;
+            if (i > 0)
+                di += std::to_string(100 + i) + ";" + std::to_string(99 + i) + ";" + std::to_string(99 + i)
+                      + "/2000;\n";
+        }
+        const CalibrationResult fit = calibrateChannel(*network, measureDI(di, *network));
+        EXPECT_EQ(fit.parameters.pathLossExponent, c.exponent);
+        EXPECT_TRUE(fit.exponentAtLimit);
+        for (double db : fit.parameters.buildingAttenuationDb) {
+            EXPECT_GE(db, kLowestAttenuationDb);
+            EXPECT_LE(db, kHighestAttenuationDb);
+        }
+        EXPECT_EQ(parseCalibration(calibrationJson(fit, network->m_nFrequencyBand), "row.json").parameters,
+                  fit.parameters);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../analysis/layoutfixture.h"
 #include "analysis/digenerator.h"
 #include "analysis/modelmetrics.h"
 #include "analysis/plannedroutes.h"
@@ -101,6 +102,39 @@ TEST_F(PlanCommands, CalibrateRecoversTheModelAndSimulateAndCompareUseIt)
     EXPECT_GT(before["links"]["onlyMeasured"].get<int>() + before["links"]["onlyPredicted"].get<int>(),
               after["links"]["onlyMeasured"].get<int>() + after["links"]["onlyPredicted"].get<int>());
     EXPECT_GE(after["links"]["agreement"].get<double>(), 0.98);
+}
+
+// A row of rooms 3 m apart that report each other badly: calibrate holds the exponent at the
+// limit of a calibration, says that the reports cannot pin it, and simulate takes the file.
+TEST_F(PlanCommands, CalibrateWritesOnlyWhatItsReaderTakes)
+{
+    std::vector<PlacedNode> nodes;
+    for (int i = 0; i < 8; ++i)
+        nodes.push_back({i * 3.0, 0.0});
+    nodes.front().aggregation = true;
+    auto network = layoutOf(nodes);
+    std::string di = "100;0;\n";
+    for (int i = 0; i < network->nodeCount(); ++i) {
+        network->node(i)->m_nSerialNumber = 100 + i;
+        if (i > 0)
+            di += std::to_string(100 + i) + ";" + std::to_string(99 + i) + ";" + std::to_string(99 + i)
+                  + "/2000;\n";
+    }
+    CVeloraDoc doc;
+    const std::string key = network->m_strName;
+    doc.SetCurrentNetwork(doc.ensureNetworks().insert(key, std::move(network)));
+    OnSaveDocument(doc, path("row.rfp"));
+    write("row_DAG.csv", di);
+
+    ASSERT_EQ(run({"calibrate", path("row.rfp"), path("row_DAG.csv"), "-o", path("row.json")}), 0)
+        << m_Err.str();
+    EXPECT_NE(m_Out.str().find("path-loss exponent: 3.50 -> 10.00 (the reports cannot pin it down"),
+              std::string::npos)
+        << m_Out.str();
+    const Json saved = Json::parse(read("row.json"));
+    EXPECT_EQ(saved["atLimit"]["pathLossExponent"], true);
+    EXPECT_EQ(run({"simulate", path("row.rfp"), "-q", "--json", "--calibration", path("row.json")}), 0)
+        << m_Err.str();
 }
 
 // A DI-file made from a row of the plan's results: every device has its planned parent, whether the
