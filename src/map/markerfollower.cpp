@@ -44,6 +44,42 @@ void CMarkerFollower::flush()
         showAll(m_Shown() != m_pShown);
 }
 
+void CMarkerFollower::documentChanged(const DocumentChange& change)
+{
+    switch (change.kind) {
+    case DocumentChangeKind::NodeAdded:
+        nodeAdded(*change.network, change.index);
+        break;
+    case DocumentChangeKind::NodeRemoved:
+        nodeRemoving(*change.network, change.index, *change.node);
+        break;
+    case DocumentChangeKind::NodeMoved:
+        nodeMoved(*change.network, change.index);
+        break;
+    case DocumentChangeKind::NodeRenamed:
+    case DocumentChangeKind::NodeRenumbered:
+    case DocumentChangeKind::NodeRetyped:
+    case DocumentChangeKind::NodeFlagged:
+    case DocumentChangeKind::NodeMetadata:
+        nodeChanged(*change.network, change.index);
+        break;
+    case DocumentChangeKind::CurrentNetwork:
+        currentNetworkChanged(change.network);
+        break;
+    case DocumentChangeKind::NetworkAdded:
+        networkAdded(*change.network);
+        break;
+    case DocumentChangeKind::NetworkRemoved:
+        networkRemoving(*change.network);
+        break;
+    case DocumentChangeKind::ContentsDeleted:
+        contentsDeleting();
+        break;
+    default:
+        break;
+    }
+}
+
 void CMarkerFollower::nodeAdded(CNetwork&, int)
 {
     schedule();

@@ -26,16 +26,19 @@ public:
     void showAll(bool fit = true);
 
     // CDocumentObserver
-    void nodeAdded(CNetwork& network, int index) override;
-    void nodeRemoving(CNetwork& network, int index, CNetworkNode& node) override;
-    void nodeMoved(CNetwork& network, int index) override;
-    void nodeChanged(CNetwork& network, int index) override;
-    void currentNetworkChanged(CNetwork* network) override;
-    void networkAdded(CNetwork& network) override;
-    void networkRemoving(CNetwork& network) override;
-    void contentsDeleting() override;
+    void documentChanged(const DocumentChange& change) override;
 
 private:
+    // The changes followed here.
+    void nodeAdded(CNetwork& network, int index);
+    void nodeRemoving(CNetwork& network, int index, CNetworkNode& node);
+    void nodeMoved(CNetwork& network, int index);
+    void nodeChanged(CNetwork& network, int index);
+    void currentNetworkChanged(CNetwork* network);
+    void networkAdded(CNetwork& network);
+    void networkRemoving(CNetwork& network);
+    void contentsDeleting();
+
     // A change that may concern the page: one replacement follows once the operation is done.
     void schedule();
     void flush();

@@ -42,6 +42,8 @@ struct NetworkSettingsFields {
     int maxAggNodes = 1;
     int dataRate = 100;
     int frequencyBand = 1;
+
+    bool operator==(const NetworkSettingsFields& other) const = default;
 };
 
 inline constexpr int kAggNodesMin = 1;

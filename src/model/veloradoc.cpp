@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "model/documentobserver.h"
+#include "model/fieldchecks.h"
 
 CNetworksMap& CVeloraDoc::ensureNetworks()
 {
@@ -29,8 +29,7 @@ CNetwork* CVeloraDoc::GetCurrentNetwork()
     network->m_strName = name;
     network->m_bCurrent = true;
     m_pCurrentNetwork = map.insert(name, std::move(network));
-    for (CDocumentObserver* o : m_Observers)
-        o->currentNetworkChanged(m_pCurrentNetwork);
+    tell({.kind = DocumentChangeKind::CurrentNetwork, .network = m_pCurrentNetwork});
     return m_pCurrentNetwork;
 }
 
@@ -48,8 +47,7 @@ void CVeloraDoc::SetCurrentNetwork(CNetwork* network)
     if (network)
         network->m_bCurrent = true;
     m_pCurrentNetwork = network;
-    for (CDocumentObserver* o : m_Observers)
-        o->currentNetworkChanged(network);
+    tell({.kind = DocumentChangeKind::CurrentNetwork, .network = network});
 }
 
 CNetworkNode* CVeloraDoc::AddNode(CNetwork& network, int index, double latitude, double longitude,
@@ -79,8 +77,7 @@ CNetworkNode* CVeloraDoc::InsertNode(CNetwork& network, int index, std::unique_p
     // The new node is in the list with an empty name, so a name below the count is free.
     if (raw->m_strName.empty())
         raw->m_strName = network.MakeUniqueNodeName();
-    for (CDocumentObserver* o : m_Observers)
-        o->nodeAdded(network, index);
+    tell({.kind = DocumentChangeKind::NodeAdded, .network = &network, .index = index, .node = raw});
     return raw;
 }
 
@@ -98,8 +95,10 @@ bool CVeloraDoc::MoveNode(CNetworkNode& node, CNetwork& network, double latitude
     SetModifiedFlag();
     for (size_t i = 0; i < network.m_Nodes.size(); ++i)
         if (network.m_Nodes[i].get() == &node)
-            for (CDocumentObserver* o : m_Observers)
-                o->nodeMoved(network, static_cast<int>(i));
+            tell({.kind = DocumentChangeKind::NodeMoved,
+                  .network = &network,
+                  .index = static_cast<int>(i),
+                  .node = &node});
     return true;
 }
 
@@ -113,22 +112,77 @@ std::unique_ptr<CNetworkNode> CVeloraDoc::TakeNode(CNetwork& network, int index)
     const auto position = static_cast<size_t>(index);
     std::unique_ptr<CNetworkNode> node = std::move(network.m_Nodes.at(position));
     if (node)
-        for (CDocumentObserver* o : m_Observers)
-            o->nodeRemoving(network, index, *node);
+        tell({.kind = DocumentChangeKind::NodeRemoved,
+              .network = &network,
+              .index = index,
+              .node = node.get()});
     network.m_Nodes.erase(network.m_Nodes.begin() + static_cast<std::ptrdiff_t>(position));
     SetModifiedFlag();
     return node;
 }
 
-void CVeloraDoc::NodeChanged(CNetworkNode& node)
+void CVeloraDoc::tellNodeField(DocumentChangeKind kind, CNetworkNode& node)
 {
     CNetwork* network = node.m_pNetwork;
     if (!network)
         return;
     for (int i = 0; i < network->nodeCount(); ++i)
         if (network->node(i) == &node)
-            for (CDocumentObserver* o : m_Observers)
-                o->nodeChanged(*network, i);
+            tell({.kind = kind, .network = network, .index = i, .node = &node});
+}
+
+bool CVeloraDoc::SetNodeName(CNetworkNode& node, const std::string& name)
+{
+    if (node.m_strName == name)
+        return false;
+    node.m_strName = name;
+    tellNodeField(DocumentChangeKind::NodeRenamed, node);
+    return true;
+}
+
+bool CVeloraDoc::SetNodeSerialNumber(CNetworkNode& node, int serialNumber)
+{
+    if (node.m_nSerialNumber == serialNumber)
+        return false;
+    node.m_nSerialNumber = serialNumber;
+    tellNodeField(DocumentChangeKind::NodeRenumbered, node);
+    return true;
+}
+
+bool CVeloraDoc::SetNodeBuildingType(CNetworkNode& node, int buildingType)
+{
+    if (node.m_nBuildingType == buildingType)
+        return false;
+    node.m_nBuildingType = buildingType;
+    tellNodeField(DocumentChangeKind::NodeRetyped, node);
+    return true;
+}
+
+bool CVeloraDoc::SetNodeAggregation(CNetworkNode& node, bool aggregation)
+{
+    if (node.m_bAggregation == aggregation)
+        return false;
+    node.m_bAggregation = aggregation;
+    tellNodeField(DocumentChangeKind::NodeFlagged, node);
+    return true;
+}
+
+bool CVeloraDoc::SetNodeMetaData(CNetworkNode& node, const CMetaDataOb& record)
+{
+    if (node.m_MetaData == record)
+        return false;
+    node.m_MetaData = record;
+    tellNodeField(DocumentChangeKind::NodeMetadata, node);
+    return true;
+}
+
+bool CVeloraDoc::SetNetworkSettings(CNetwork& network, const NetworkSettingsFields& settings)
+{
+    if (networkSettingsOf(network) == settings)
+        return false;
+    applyNetworkSettings(settings, network);
+    tell({.kind = DocumentChangeKind::NetworkSettings, .network = &network});
+    return true;
 }
 
 void CVeloraDoc::RemoveNetwork(CNetwork& network)
@@ -138,8 +192,7 @@ void CVeloraDoc::RemoveNetwork(CNetwork& network)
 
 std::unique_ptr<CNetwork> CVeloraDoc::TakeNetwork(CNetwork& network)
 {
-    for (CDocumentObserver* o : m_Observers)
-        o->networkRemoving(network);
+    tell({.kind = DocumentChangeKind::NetworkRemoved, .network = &network});
     if (m_pCurrentNetwork == &network)
         m_pCurrentNetwork = nullptr;
     network.m_bCurrent = false;
@@ -163,8 +216,7 @@ CNetwork* CVeloraDoc::InsertNetwork(std::unique_ptr<CNetwork> network)
     const std::string name = network->m_strName;
     CNetwork* raw = map.insert(name, std::move(network));
     SetModifiedFlag();
-    for (CDocumentObserver* o : m_Observers)
-        o->networkAdded(*raw);
+    tell({.kind = DocumentChangeKind::NetworkAdded, .network = raw});
     return raw;
 }
 
@@ -187,15 +239,13 @@ bool CVeloraDoc::RenameNetwork(CNetwork& network, const std::string& newName)
     if (owned)
         map.insert(newName, std::move(owned));
     SetModifiedFlag();
-    for (CDocumentObserver* o : m_Observers)
-        o->networkRenamed(network, oldName.c_str());
+    tell({.kind = DocumentChangeKind::NetworkRenamed, .network = &network, .oldName = oldName.c_str()});
     return true;
 }
 
 void CVeloraDoc::DeleteContents()
 {
-    for (CDocumentObserver* o : m_Observers)
-        o->contentsDeleting();
+    tell({.kind = DocumentChangeKind::ContentsDeleted});
     m_pCurrentNetwork = nullptr;
     if (m_pNetworks)
         m_pNetworks->clear();
@@ -207,8 +257,13 @@ void CVeloraDoc::SetModifiedFlag(bool modified)
     if (m_bModified == modified)
         return;
     m_bModified = modified;
+    tell({.kind = DocumentChangeKind::Modified, .modified = modified});
+}
+
+void CVeloraDoc::tell(const DocumentChange& change)
+{
     for (CDocumentObserver* o : m_Observers)
-        o->modifiedChanged(modified);
+        o->documentChanged(change);
 }
 
 void CVeloraDoc::addObserver(CDocumentObserver* observer)

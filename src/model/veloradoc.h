@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "model/documentobserver.h"
 #include "model/networksmap.h"
 
-class CDocumentObserver;
+struct NetworkSettingsFields;
 
 // The project: the networks map (created on first use), the cached current network,
 // the version of the file last read and the modified flag.
@@ -35,8 +36,15 @@ public:
     // Takes the node at `index` out of its network (later nodes move down by one) and hands it to
     // the caller, who may insert it again; the views hear of it as of a removal.
     std::unique_ptr<CNetworkNode> TakeNode(CNetwork& network, int index);
-    // Tells the views that a field of the node changed.
-    void NodeChanged(CNetworkNode& node);
+    // The fields of a node; each tells the views of its one change, and nothing when the
+    // value is the node's already (the result says whether anything changed).
+    bool SetNodeName(CNetworkNode& node, const std::string& name);
+    bool SetNodeSerialNumber(CNetworkNode& node, int serialNumber);
+    bool SetNodeBuildingType(CNetworkNode& node, int buildingType);
+    bool SetNodeAggregation(CNetworkNode& node, bool aggregation);
+    bool SetNodeMetaData(CNetworkNode& node, const CMetaDataOb& record);
+    // The aggregation counts, data rate and frequency band of a network.
+    bool SetNetworkSettings(CNetwork& network, const NetworkSettingsFields& settings);
     // Takes one network out of the project and destroys it; the current network is cleared when
     // it was this one.
     void RemoveNetwork(CNetwork& network);
@@ -69,6 +77,10 @@ public:
     const std::vector<CDocumentObserver*>& observers() const { return m_Observers; }
 
 private:
+    void tell(const DocumentChange& change);
+    // Tells of a change of one field of the node (a node of no network is no view's concern).
+    void tellNodeField(DocumentChangeKind kind, CNetworkNode& node);
+
     std::unique_ptr<CNetworksMap> m_pNetworks;
     CNetwork* m_pCurrentNetwork = nullptr;
     double m_dFileVersion = 0.0;

@@ -126,8 +126,7 @@ private slots:
         QCOMPARE(js("document.querySelector('.info-window div').textContent").toString(),
                  "Name:" + QString::fromStdString(name));
         QCOMPARE(js("document.querySelectorAll('.leaflet-popup-content img').length").toInt(), 0);
-        network().node(0)->m_strName = "</script><b>x</b>";
-        m_Doc.NodeChanged(*network().node(0));
+        m_Doc.SetNodeName(*network().node(0), "</script><b>x</b>");
         QTRY_COMPARE(js("markers[0].options.title").toString(), QStringLiteral("</script><b>x</b>"));
         QCOMPARE(js("window.injected === undefined").toBool(), true);
     }

@@ -108,12 +108,15 @@ TEST(NetworkModel, ObserversHearRemovalBeforeDeletionAndContentsDeletion)
 {
     struct Recorder : CDocumentObserver {
         std::vector<std::string> events;
-        void nodeAdded(CNetwork&, int i) override { events.push_back("add " + std::to_string(i)); }
-        void nodeRemoving(CNetwork&, int i, CNetworkNode& n) override
+        void documentChanged(const DocumentChange& c) override
         {
-            events.push_back("remove " + std::to_string(i) + " " + n.m_strName);
+            if (c.kind == DocumentChangeKind::NodeAdded)
+                events.push_back("add " + std::to_string(c.index));
+            else if (c.kind == DocumentChangeKind::NodeRemoved)
+                events.push_back("remove " + std::to_string(c.index) + " " + c.node->m_strName);
+            else if (c.kind == DocumentChangeKind::ContentsDeleted)
+                events.push_back("clear");
         }
-        void contentsDeleting() override { events.push_back("clear"); }
     } recorder;
     CVeloraDoc doc;
     doc.addObserver(&recorder);

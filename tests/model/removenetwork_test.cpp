@@ -7,7 +7,11 @@ namespace {
 
 struct RemovalLog : CDocumentObserver {
     std::vector<std::string> removed;
-    void networkRemoving(CNetwork& network) override { removed.push_back(network.m_strName); }
+    void documentChanged(const DocumentChange& change) override
+    {
+        if (change.kind == DocumentChangeKind::NetworkRemoved)
+            removed.push_back(change.network->m_strName);
+    }
 };
 
 } // namespace

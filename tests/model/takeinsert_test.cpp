@@ -8,20 +8,20 @@ namespace {
 // Every notice as one line, in order.
 struct NoticeLog : CDocumentObserver {
     std::vector<std::string> lines;
-    void nodeAdded(CNetwork& n, int i) override
+    void documentChanged(const DocumentChange& c) override
     {
-        lines.push_back("added " + n.m_strName + " " + std::to_string(i));
+        const auto at = [&] { return c.network->m_strName + " " + std::to_string(c.index); };
+        if (c.kind == DocumentChangeKind::NodeAdded)
+            lines.push_back("added " + at());
+        else if (c.kind == DocumentChangeKind::NodeRemoved)
+            lines.push_back("removing " + at() + " " + c.node->m_strName);
+        else if (c.isNodeField())
+            lines.push_back("changed " + at());
+        else if (c.kind == DocumentChangeKind::NetworkRemoved)
+            lines.push_back("network removing " + c.network->m_strName);
+        else if (c.kind == DocumentChangeKind::NetworkAdded)
+            lines.push_back("network added " + c.network->m_strName);
     }
-    void nodeRemoving(CNetwork& n, int i, CNetworkNode& node) override
-    {
-        lines.push_back("removing " + n.m_strName + " " + std::to_string(i) + " " + node.m_strName);
-    }
-    void nodeChanged(CNetwork& n, int i) override
-    {
-        lines.push_back("changed " + n.m_strName + " " + std::to_string(i));
-    }
-    void networkRemoving(CNetwork& n) override { lines.push_back("network removing " + n.m_strName); }
-    void networkAdded(CNetwork& n) override { lines.push_back("network added " + n.m_strName); }
 };
 
 std::vector<std::string> names(const CNetwork& network)
@@ -107,8 +107,8 @@ TEST_F(TakeInsert, ANetworkTakenOutComesBackUnderItsName)
 
 TEST_F(TakeInsert, AChangedNodeIsAnnouncedAtItsIndex)
 {
-    doc.NodeChanged(*net->node(2));
+    doc.SetNodeName(*net->node(2), "Renamed");
     CNetworkNode loose;
-    doc.NodeChanged(loose); // in no network: nobody to tell
+    doc.SetNodeName(loose, "Loose"); // in no network: nobody to tell
     EXPECT_EQ(log.lines, std::vector<std::string>{"changed Netzwerk_#1 2"});
 }

@@ -43,6 +43,20 @@ void CAnalysisMapViews::showOnAnalysisMap(CNetwork& network)
         view->SyncMarkers(); // which lets the pane list the results and show the first row
 }
 
+void CAnalysisMapViews::documentChanged(const DocumentChange& change)
+{
+    switch (change.kind) {
+    case DocumentChangeKind::NetworkRemoved:
+        networkRemoving(*change.network);
+        break;
+    case DocumentChangeKind::ContentsDeleted:
+        contentsDeleting();
+        break;
+    default:
+        break;
+    }
+}
+
 void CAnalysisMapViews::networkRemoving(CNetwork& network)
 {
     if (CIEView* view = m_Existing(); view && view->attachedNetwork().get() == &network)

@@ -27,10 +27,13 @@ public:
     void showOnAnalysisMap(CNetwork& network) override;
 
     // CDocumentObserver
-    void networkRemoving(CNetwork& network) override;
-    void contentsDeleting() override;
+    void documentChanged(const DocumentChange& change) override;
 
 private:
+    // The changes followed here.
+    void networkRemoving(CNetwork& network);
+    void contentsDeleting();
+
     CVeloraDoc& m_Doc;
     CIEView& m_Planning;
     ViewSource m_Existing;

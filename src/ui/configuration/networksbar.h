@@ -77,20 +77,23 @@ public:
     void placeNetwork(CNetwork& network, int position) override;
 
     // CDocumentObserver
-    void nodeAdded(CNetwork& network, int index) override;
-    void nodeRemoving(CNetwork& network, int index, CNetworkNode& node) override;
-    void nodeChanged(CNetwork& network, int index) override;
-    void networkRenamed(CNetwork& network, const char* oldName) override;
-    void networkRemoving(CNetwork& network) override;
-    void networkAdded(CNetwork& network) override;
-    void currentNetworkChanged(CNetwork* network) override;
-    void contentsDeleting() override;
+    void documentChanged(const DocumentChange& change) override;
 
 signals:
     // The configuration pane wants this metadata view's tab in front.
     void metadataTabRequested(QWidget* view);
 
 private:
+    // The changes followed here.
+    void nodeAdded(CNetwork& network, int index);
+    void nodeRemoving(CNetwork& network, int index, CNetworkNode& node);
+    void nodeChanged(CNetwork& network, int index);
+    void networkRenamed(CNetwork& network, const char* oldName);
+    void networkRemoving(CNetwork& network);
+    void networkAdded(CNetwork& network);
+    void currentNetworkChanged(CNetwork* network);
+    void contentsDeleting();
+
     enum class Selection { None, OneNode, SeveralNodes, OneNetwork, Other };
 
     void buildLayout();

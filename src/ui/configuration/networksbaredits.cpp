@@ -143,7 +143,7 @@ void CNetworksBar::applyNetwork(CNetwork& network)
     const std::string name = toModel(m_strNetworkName);
     if (name != network.m_strName) // the tree and title follow
         applyEdit(new CRenameNetworkStep(target(), network, name));
-    applyNetworkSettings(m_Settings, network);
+    m_Doc.SetNetworkSettings(network, m_Settings);
 }
 
 void CNetworksBar::applyNode(CNetworkNode& node)
@@ -247,6 +247,42 @@ void CNetworksBar::DeleteSelection()
             m_pTree->setCurrentItem(next, 0, QItemSelectionModel::ClearAndSelect);
         else
             enableGroups(false, false);
+    }
+}
+
+void CNetworksBar::documentChanged(const DocumentChange& change)
+{
+    switch (change.kind) {
+    case DocumentChangeKind::NodeAdded:
+        nodeAdded(*change.network, change.index);
+        break;
+    case DocumentChangeKind::NodeRemoved:
+        nodeRemoving(*change.network, change.index, *change.node);
+        break;
+    case DocumentChangeKind::NodeRenamed:
+    case DocumentChangeKind::NodeRenumbered:
+    case DocumentChangeKind::NodeRetyped:
+    case DocumentChangeKind::NodeFlagged:
+    case DocumentChangeKind::NodeMetadata:
+        nodeChanged(*change.network, change.index);
+        break;
+    case DocumentChangeKind::NetworkRenamed:
+        networkRenamed(*change.network, change.oldName);
+        break;
+    case DocumentChangeKind::NetworkRemoved:
+        networkRemoving(*change.network);
+        break;
+    case DocumentChangeKind::NetworkAdded:
+        networkAdded(*change.network);
+        break;
+    case DocumentChangeKind::CurrentNetwork:
+        currentNetworkChanged(change.network);
+        break;
+    case DocumentChangeKind::ContentsDeleted:
+        contentsDeleting();
+        break;
+    default:
+        break;
     }
 }
 

@@ -123,6 +123,26 @@ void CEditHistory::updateActions()
     m_pRedo->setEnabled(m_Stack.canRedo() && !m_bBlocked);
 }
 
+void CEditHistory::documentChanged(const DocumentChange& change)
+{
+    switch (change.kind) {
+    case DocumentChangeKind::Modified:
+        modifiedChanged(change.modified);
+        break;
+    case DocumentChangeKind::ContentsDeleted:
+        contentsDeleting();
+        break;
+    case DocumentChangeKind::NodeRemoved:
+        nodeRemoving(*change.network, change.index, *change.node);
+        break;
+    case DocumentChangeKind::NetworkRemoved:
+        networkRemoving(*change.network);
+        break;
+    default:
+        break;
+    }
+}
+
 void CEditHistory::modifiedChanged(bool modified)
 {
     // Saved: the steps stay and this state is the saved one. A load has already started the

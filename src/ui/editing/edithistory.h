@@ -40,10 +40,7 @@ public:
     bool blocked() const { return m_bBlocked; }
 
     // CDocumentObserver
-    void modifiedChanged(bool modified) override;
-    void contentsDeleting() override;
-    void nodeRemoving(CNetwork& network, int index, CNetworkNode& node) override;
-    void networkRemoving(CNetwork& network) override;
+    void documentChanged(const DocumentChange& change) override;
 
     // CMapEdits: the planning page's changes as steps.
     CNetworkNode* PlaceNode(CVeloraDoc& doc, CNetwork& network, int index, const MarkerPosition& at) override;
@@ -52,6 +49,12 @@ public:
     void ToggleNodeType(CVeloraDoc& doc, CNetworkNode& node) override;
 
 private:
+    // The changes followed here.
+    void modifiedChanged(bool modified);
+    void contentsDeleting();
+    void nodeRemoving(CNetwork& network, int index, CNetworkNode& node);
+    void networkRemoving(CNetwork& network);
+
     void updateActions();
     // Runs a change of the stack; model changes meanwhile are its own.
     void step(const std::function<void()>& change);

@@ -12,6 +12,5 @@ CMetadataStep::CMetadataStep(EditTarget target, CNetworkNode& node, CMetaDataOb 
 
 void CMetadataStep::apply(const CMetaDataOb& record)
 {
-    m_Node.m_MetaData = record;
-    m_Target.doc.NodeChanged(m_Node);
+    m_Target.doc.SetNodeMetaData(m_Node, record);
 }

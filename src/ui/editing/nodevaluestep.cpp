@@ -46,15 +46,12 @@ CNodeValueStep::CNodeValueStep(EditTarget target, Field field, const std::vector
 
 void CNodeValueStep::apply(CNetworkNode& node, int value)
 {
-    if (valueOf(node, m_Field) == value)
-        return;
     if (m_Field == Field::SerialNumber)
-        node.m_nSerialNumber = value;
+        m_Target.doc.SetNodeSerialNumber(node, value);
     else if (m_Field == Field::BuildingType)
-        node.m_nBuildingType = value;
+        m_Target.doc.SetNodeBuildingType(node, value);
     else
-        node.m_bAggregation = value != 0;
-    m_Target.doc.NodeChanged(node);
+        m_Target.doc.SetNodeAggregation(node, value != 0);
 }
 
 void CNodeValueStep::redo()

@@ -12,6 +12,5 @@ CRenameNodeStep::CRenameNodeStep(EditTarget target, CNetworkNode& node, std::str
 
 void CRenameNodeStep::apply(const std::string& name)
 {
-    m_Node.m_strName = name;
-    m_Target.doc.NodeChanged(m_Node);
+    m_Target.doc.SetNodeName(m_Node, name);
 }

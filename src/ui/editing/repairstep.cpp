@@ -14,9 +14,7 @@ void CRepairStep::redo()
     std::size_t relay = 0;
     for (const RepairSuggestion& s : m_Plan.suggestions) {
         if (s.change.kind == RepairChange::Kind::BuildingType) {
-            CNetworkNode& node = *m_Network.node(s.change.node);
-            node.m_nBuildingType = s.change.buildingType;
-            m_Target.doc.NodeChanged(node);
+            m_Target.doc.SetNodeBuildingType(*m_Network.node(s.change.node), s.change.buildingType);
         } else if (!m_bDone) {
             m_Target.doc.InsertNode(m_Network, s.change.node, relayNode(m_Network, s.change));
         } else {
@@ -34,9 +32,7 @@ void CRepairStep::undo()
         if (s->change.kind == RepairChange::Kind::NewNode) {
             taken.push_back(m_Target.doc.TakeNode(m_Network, s->change.node));
         } else {
-            CNetworkNode& node = *m_Network.node(s->change.node);
-            node.m_nBuildingType = s->fromType;
-            m_Target.doc.NodeChanged(node);
+            m_Target.doc.SetNodeBuildingType(*m_Network.node(s->change.node), s->fromType);
         }
     }
     m_Relays.assign(std::make_move_iterator(taken.rbegin()), std::make_move_iterator(taken.rend()));

@@ -21,7 +21,11 @@ public:
     const std::vector<std::int32_t>& aggregationNodes() const { return m_AggregationNodes; }
     const std::vector<std::int32_t>& hazardNodes() const { return m_HazardNodes; }
 
-    void contentsDeleting() override { clear(); }
+    void documentChanged(const DocumentChange& change) override
+    {
+        if (change.kind == DocumentChangeKind::ContentsDeleted)
+            clear();
+    }
 
 public slots:
     // As the map view applies a request: links replaced, aggregation markings replaced unless the

@@ -243,6 +243,33 @@ void CGridView::pasteIntoSelection()
     }
 }
 
+void CGridView::documentChanged(const DocumentChange& change)
+{
+    switch (change.kind) {
+    case DocumentChangeKind::NodeAdded:
+        nodeAdded(*change.network, change.index);
+        break;
+    case DocumentChangeKind::NodeRemoved:
+        nodeRemoving(*change.network, change.index, *change.node);
+        break;
+    case DocumentChangeKind::NodeRenamed:
+    case DocumentChangeKind::NodeRenumbered:
+    case DocumentChangeKind::NodeRetyped:
+    case DocumentChangeKind::NodeFlagged:
+    case DocumentChangeKind::NodeMetadata:
+        nodeChanged(*change.network, change.index);
+        break;
+    case DocumentChangeKind::NetworkRemoved:
+        networkRemoving(*change.network);
+        break;
+    case DocumentChangeKind::ContentsDeleted:
+        contentsDeleting();
+        break;
+    default:
+        break;
+    }
+}
+
 void CGridView::nodeRemoving(CNetwork& network, int, CNetworkNode& node)
 {
     if (&network != m_pShownNetwork)

@@ -31,13 +31,16 @@ public:
     void setEditHistory(CEditHistory* history) { m_pHistory = history; }
 
     // CDocumentObserver
-    void nodeAdded(CNetwork& network, int index) override;
-    void nodeRemoving(CNetwork& network, int index, CNetworkNode& node) override;
-    void nodeChanged(CNetwork& network, int index) override;
-    void networkRemoving(CNetwork& network) override;
-    void contentsDeleting() override;
+    void documentChanged(const DocumentChange& change) override;
 
 private:
+    // The changes followed here.
+    void nodeAdded(CNetwork& network, int index);
+    void nodeRemoving(CNetwork& network, int index, CNetworkNode& node);
+    void nodeChanged(CNetwork& network, int index);
+    void networkRemoving(CNetwork& network);
+    void contentsDeleting();
+
     void relabelHeaders();
     void onItemChanged(QTableWidgetItem* item);
     // Writes a text into an editable data cell, with the name check; false when refused.

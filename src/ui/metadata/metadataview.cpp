@@ -327,6 +327,30 @@ void CMetaDataView::updateButtons()
     m_pOk->setEnabled(!m_bRecordSaved || modified);
 }
 
+void CMetaDataView::documentChanged(const DocumentChange& change)
+{
+    switch (change.kind) {
+    case DocumentChangeKind::NodeRemoved:
+        nodeRemoving(*change.network, change.index, *change.node);
+        break;
+    case DocumentChangeKind::NodeRenamed:
+    case DocumentChangeKind::NodeRenumbered:
+    case DocumentChangeKind::NodeRetyped:
+    case DocumentChangeKind::NodeFlagged:
+    case DocumentChangeKind::NodeMetadata:
+        nodeChanged(*change.network, change.index);
+        break;
+    case DocumentChangeKind::NetworkRemoved:
+        networkRemoving(*change.network);
+        break;
+    case DocumentChangeKind::ContentsDeleted:
+        contentsDeleting();
+        break;
+    default:
+        break;
+    }
+}
+
 void CMetaDataView::nodeRemoving(CNetwork&, int, CNetworkNode& node)
 {
     if (&node == m_pShownNode)

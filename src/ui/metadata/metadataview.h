@@ -31,12 +31,15 @@ public:
     void setEditHistory(CEditHistory* history) { m_pHistory = history; }
 
     // CDocumentObserver
-    void nodeRemoving(CNetwork& network, int index, CNetworkNode& node) override;
-    void nodeChanged(CNetwork& network, int index) override;
-    void networkRemoving(CNetwork& network) override;
-    void contentsDeleting() override;
+    void documentChanged(const DocumentChange& change) override;
 
 private:
+    // The changes followed here.
+    void nodeRemoving(CNetwork& network, int index, CNetworkNode& node);
+    void nodeChanged(CNetwork& network, int index);
+    void networkRemoving(CNetwork& network);
+    void contentsDeleting();
+
     enum Field { Customer, Surname, FirstName, Street, ZipCode, City, Station, FieldCount };
 
     void clearFields();

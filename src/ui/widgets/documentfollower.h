@@ -14,15 +14,12 @@ public:
     explicit CDocumentFollower(CVeloraDoc& doc, QObject* parent = nullptr);
     ~CDocumentFollower() override;
 
-    void nodeAdded(CNetwork&, int) override { schedule(); }
-    void nodeRemoving(CNetwork&, int, CNetworkNode&) override { schedule(); }
-    void nodeMoved(CNetwork&, int) override { schedule(); }
-    void nodeChanged(CNetwork&, int) override { schedule(); }
-    void networkRenamed(CNetwork&, const char*) override { schedule(); }
-    void networkRemoving(CNetwork&) override { schedule(); }
-    void networkAdded(CNetwork&) override { schedule(); }
-    void currentNetworkChanged(CNetwork*) override { schedule(); }
-    void contentsDeleting() override { schedule(); }
+    // Any change of the project but the modified flag.
+    void documentChanged(const DocumentChange& change) override
+    {
+        if (change.kind != DocumentChangeKind::Modified)
+            schedule();
+    }
 
 signals:
     void changed();
