@@ -226,8 +226,7 @@ private slots:
         const QString kept =
             QStringLiteral("markers.map(function (m) { return m.getElement().keptAs; }).join(' ')");
 
-        network().node(2)->m_bAggregation = true;
-        m_Doc.NodeChanged(*network().node(2));
+        m_Doc.SetNodeAggregation(*network().node(2), true);
         QTRY_COMPARE(js("markers[2].iconName").toString(), QStringLiteral("blue"));
         QCOMPARE(js("markers[0].iconName").toString(), QStringLiteral("grey"));
         QCOMPARE(js(kept).toString(), QStringLiteral("0 1 2 3"));
