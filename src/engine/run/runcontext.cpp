@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/run/runcancelled.h"
 #include "engine/run/runnotifier.h"
 #include "engine/run/runsession.h"
 
@@ -12,7 +13,8 @@ int ProgressSpan::at(int done, int total) const
 
 void CRunContext::throwIfCancelled() const
 {
-    m_Session.throwIfCancelled();
+    if (m_Session.cancelSimulationRequested())
+        throw RunCancelled();
 }
 
 void CRunContext::reportProgress(int percent)

@@ -1,7 +1,5 @@
 #include "engine/run/runsession.h"
 
-#include "engine/run/runcancelled.h"
-
 namespace {
 
 std::mutex& runLock()
@@ -11,12 +9,6 @@ std::mutex& runLock()
 }
 
 } // namespace
-
-void CRunSession::throwIfCancelled() const
-{
-    if (cancelSimulationRequested())
-        throw RunCancelled();
-}
 
 void CRunSession::expectWarningAnswer()
 {

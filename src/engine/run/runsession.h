@@ -22,8 +22,6 @@ public:
     // g_bCancelSimulation: the planner asked to cancel. The stages notice it at their next check.
     void requestCancelSimulation() { m_bCancelSimulation.store(true); }
     bool cancelSimulationRequested() const { return m_bCancelSimulation.load(); }
-    // Raises RunCancelled when the planner asked to cancel.
-    void throwIfCancelled() const;
     // A request made before the driver starts (say while the aggregation-node question was open)
     // belongs to no run.
     void discardCancelRequest() { m_bCancelSimulation.store(false); }
