@@ -41,6 +41,7 @@ class CViewSplitter;
 // output pane with the metadata views below, menus, toolbar and status bar. It decides which tabs
 // come forward on a category change, carries out the run's requests to show and hide the warning
 // and to return to planning, and closes without ever blocking while a page loads or a run is on.
+// The panes below it see it only through the small interfaces it implements.
 class CMainFrame : public QMainWindow, public CCommandStates, public CRunWindow, public CPlanningMapRequests {
     Q_OBJECT
 public:
