@@ -31,6 +31,9 @@ std::unique_ptr<CNetwork> layoutCopy(const CNetwork& network)
 {
     auto copy = std::make_unique<CNetwork>();
     copy->m_nFrequencyBand = network.m_nFrequencyBand;
+    copy->m_nMinAggNodes = network.m_nMinAggNodes;
+    copy->m_nMaxAggNodes = network.m_nMaxAggNodes;
+    copy->m_nDataRate = network.m_nDataRate;
     for (const auto& node : network.m_Nodes) {
         auto n = std::make_unique<CNetworkNode>();
         n->m_pNetwork = copy.get();

@@ -28,7 +28,7 @@ struct RepairScore {
 // The score of a layout with these link metrics.
 RepairScore repairScoreOf(const arma::mat& linkMetrics, const std::vector<arma::uword>& weak);
 
-// The parts of the network that the simulation reads, and the names new nodes must not repeat.
+// The parts of the network that a simulation reads, and the names new nodes must not repeat.
 std::unique_ptr<CNetwork> layoutCopy(const CNetwork& network);
 
 // Tries changes on one thread's copy of a layout, each giving the score that working the changed

@@ -10,6 +10,7 @@ target_sources(velora_core PRIVATE
   analysis/dimeasurements.cpp
   analysis/freshplan.cpp
   analysis/layoutcut.cpp
+  analysis/layoutresults.cpp
   analysis/modelmetrics.cpp
   analysis/nodeload.cpp
   analysis/plannedroutes.cpp

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -10,6 +12,7 @@
 #include "cli/planinput.h"
 #include "cli/projectinput.h"
 #include "cli/robustnesssummary.h"
+#include "engine/driver.h"
 #include "engine/robustness.h"
 #include "engine/simulationinputs.h"
 #include "exchange/jsonwriter.h"
@@ -28,10 +31,111 @@ struct SuggestOptions {
     std::optional<int> maxChanges;
     std::optional<int> threads;
     std::optional<std::string> calibration;
+    std::string relays = "external,roof";
+    std::string antennas = "all";
+    std::string mountings = "none";
     bool json = false;
 };
 
 constexpr int kMaxThreads = 1024;
+
+// The words a planner types for the mountings, in building type order.
+constexpr const char* kMountingWords[kBuildingTypeCount] = {"room", "basement", "cellar", "external", "roof"};
+
+std::vector<std::string> listItems(const std::string& text)
+{
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        item.erase(0, item.find_first_not_of(' '));
+        item.erase(item.find_last_not_of(' ') + 1);
+        if (!item.empty())
+            items.push_back(item);
+        if (comma == std::string::npos)
+            return items;
+        start = comma + 1;
+    }
+}
+
+std::string quotedItem(const std::string& item)
+{
+    return "\"" + item + "\"";
+}
+
+std::vector<int> relayMountings(const std::string& text)
+{
+    std::vector<int> types;
+    if (text == "none")
+        return types;
+    for (const std::string& item : listItems(text)) {
+        int type = -1;
+        for (int t = 0; t < kBuildingTypeCount; ++t)
+            if (item == kMountingWords[t] || item == std::to_string(t))
+                type = t;
+        if (type < 0)
+            throw CliFailure(ExitUsage,
+                             "--relays takes mountings (room, basement, cellar, external, roof or 0 "
+                             "to 4) or none, not "
+                                 + quotedItem(item));
+        if (std::find(types.begin(), types.end(), type) == types.end())
+            types.push_back(type);
+    }
+    if (types.empty())
+        throw CliFailure(ExitUsage, "--relays takes at least one mounting, or none");
+    return types;
+}
+
+// "all", "none" or nodes by name or index.
+NodeChoice nodeChoice(const std::string& option, const std::string& text, const CNetwork& network)
+{
+    if (text == "all")
+        return NodeChoice::every();
+    NodeChoice choice;
+    if (text == "none")
+        return choice;
+    for (const std::string& item : listItems(text)) {
+        int node = network.nodeCount();
+        const std::string name = utf8ToCp1252(item);
+        for (int i = 0; i < network.nodeCount(); ++i)
+            if (network.node(i)->m_strName == name || item == std::to_string(i))
+                node = i;
+        if (node == network.nodeCount())
+            throw CliFailure(ExitUsage, option + " takes all, none or nodes of network \""
+                                            + cp1252ToUtf8(network.m_strName) + "\" by name or index, not "
+                                            + quotedItem(item));
+        choice.nodes.push_back(node);
+    }
+    std::sort(choice.nodes.begin(), choice.nodes.end());
+    return choice;
+}
+
+void writeResults(JsonWriter& json, const char* key, const std::optional<LayoutResults>& results)
+{
+    json.key(key);
+    if (!results) {
+        json.null();
+        return;
+    }
+    json.beginObject();
+    json.key("candidateCount").value(static_cast<int>(results->candidates));
+    json.key("resultCount").value(static_cast<int>(results->results));
+    json.key("bestFinalLongestQueue");
+    if (std::isfinite(results->bestLongestQueue))
+        json.value(results->bestLongestQueue);
+    else
+        json.null();
+    json.endObject();
+}
+
+// What keeps the network from working after the suggested changes, for the JSON.
+const char* missing(const RepairPlan& plan)
+{
+    if (plan.worksAfter())
+        return nullptr;
+    return plan.robustAfter() ? "results" : "robustness";
+}
 
 bool isNewNode(const RepairSuggestion& s)
 {
@@ -46,6 +150,9 @@ void writeJson(std::ostream& out, const std::string& file, const CNetwork& netwo
     json.key("network").value(network.m_strName);
     json.key("minimalCutBefore").value(static_cast<int>(plan.minimalCutBefore));
     json.key("robustBefore").value(plan.robustBefore());
+    writeResults(json, "resultsBefore", plan.resultsBefore);
+    json.key("worksBefore").value(plan.worksBefore());
+    json.key("maxChanges").value(plan.maxChanges);
     json.key("suggestions").beginArray();
     for (const RepairSuggestion& s : plan.suggestions) {
         json.beginObject();
@@ -67,6 +174,13 @@ void writeJson(std::ostream& out, const std::string& file, const CNetwork& netwo
     json.endArray();
     json.key("minimalCutAfter").value(static_cast<int>(plan.minimalCutAfter));
     json.key("robustAfter").value(plan.robustAfter());
+    writeResults(json, "resultsAfter", plan.resultsAfter);
+    json.key("worksAfter").value(plan.worksAfter());
+    json.key("missing");
+    if (const char* what = missing(plan))
+        json.value(what);
+    else
+        json.null();
     json.endObject();
     out << '\n';
 }
@@ -75,6 +189,13 @@ std::string buildingTypeLabel(int type)
 {
     return type >= 0 && type < kBuildingTypeCount ? LookupTextByName(kBuildingTypeLabelIds[type])
                                                   : std::to_string(type);
+}
+
+std::string queueText(double queue)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", queue);
+    return text;
 }
 
 // A coordinate to the centimetre, as a planner would type it in.
@@ -97,7 +218,7 @@ void writeSummary(std::ostream& out, const CNetwork& network, const RepairOption
         layoutCutOf(network, options.channel.value_or(nominalChannelParameters(network.m_nFrequencyBand)));
     out << "network \"" << visibleModelText(network.m_strName) << "\":\n"
         << robustnessSummary({layout.cut, weakNodes(layout.linkMetrics, layout.cut.size())}, network);
-    if (plan.robustBefore()) {
+    if (plan.worksBefore()) {
         out << "the layout is robust: nothing to change\n";
         return;
     }
@@ -115,7 +236,24 @@ void writeSummary(std::ostream& out, const CNetwork& network, const RepairOption
         out << ", minimal cut " << s.minimalCutAfter << '\n';
     }
     out << "after " << plan.suggestions.size() << (plan.suggestions.size() == 1 ? " change" : " changes")
-        << ": minimal cut " << robustness(plan.minimalCutAfter) << '\n';
+        << ": minimal cut " << robustness(plan.minimalCutAfter);
+    if (plan.resultsAfter)
+        out << ", " << plan.resultsAfter->results << " of " << plan.resultsAfter->candidates
+            << " candidate sets with results";
+    out << '\n';
+    if (plan.worksAfter()) {
+        out << "the network then works\n";
+        return;
+    }
+    out << "no set of at most " << plan.maxChanges << (plan.maxChanges == 1 ? " change" : " changes")
+        << " of the kinds allowed makes the network work: ";
+    if (!plan.robustAfter())
+        out << "the minimal cut stays below " << robustDegree << " edges\n";
+    else if (plan.resultsAfter && plan.resultsAfter->candidates == 0)
+        out << "it has no candidate set of aggregation nodes\n";
+    else
+        out << "no candidate set's longest queue falls below " << queueLimit << " (best "
+            << queueText(plan.resultsAfter->bestLongestQueue) << ")\n";
 }
 
 int runSuggest(const SuggestOptions& o, std::ostream& out, std::ostream&)
@@ -129,6 +267,9 @@ int runSuggest(const SuggestOptions& o, std::ostream& out, std::ostream&)
     options.maxChanges = o.maxChanges.value_or(options.maxChanges);
     if (o.threads)
         options.threads = static_cast<unsigned>(*o.threads);
+    options.kinds.relayMountings = relayMountings(o.relays);
+    options.kinds.antennas = nodeChoice("--antennas", o.antennas, network);
+    options.kinds.mountings = nodeChoice("--mountings", o.mountings, network);
     const RepairPlan plan = suggestRepairs(network, options);
     if (o.json)
         writeJson(out, o.project, network, plan);
@@ -154,6 +295,23 @@ CliDefinition defineSuggest()
          .description = kCalibrationHelp,
          .target = &o->calibration,
          .valueName = "CALIBRATION.json|nominal"},
+        {.names = "--relays",
+         .kind = CliKind::Text,
+         .description = "The mountings a new relay node may have (room, basement, cellar, external, roof), "
+                        "or none for no relays",
+         .target = &o->relays,
+         .valueName = "MOUNTINGS"},
+        {.names = "--antennas",
+         .kind = CliKind::Text,
+         .description = "The nodes that may get an external antenna: all, none, or names or indices",
+         .target = &o->antennas,
+         .valueName = "NODES"},
+        {.names = "--mountings",
+         .kind = CliKind::Text,
+         .description = "The nodes that may be mounted otherwise, in another room too (a meter often cannot "
+                        "move): none, all, or names or indices",
+         .target = &o->mountings,
+         .valueName = "NODES"},
         {.names = "--json",
          .kind = CliKind::Flag,
          .description = "Write the suggestions as JSON",
@@ -168,7 +326,7 @@ CliDefinition defineSuggest()
     return {options, [o](std::ostream& out, std::ostream& err) { return runSuggest(*o, out, err); }};
 }
 
-const CliRegistration reg{{"suggest", "Suggest changes that make a weak layout robust",
+const CliRegistration reg{{"suggest", "Suggest changes that make a network work: robust and with results",
                            "give one project file (.rfp)", &defineSuggest}};
 
 } // namespace

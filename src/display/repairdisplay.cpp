@@ -1,5 +1,7 @@
 #include "display/repairdisplay.h"
 
+#include <cstdio>
+
 #include "analysis/repairsuggestions.h"
 #include "model/buildingtype.h"
 #include "model/codepage.h"
@@ -45,6 +47,19 @@ COutputEntryList repairLines(const RepairPlan& plan, const TextLookup& lookup)
         else
             lines.push_back(COutputEntry::message(IDS_SUGGEST_MOUNTING,
                                                   {step, name, to, mountingLabel(s.fromType), cut}, lookup));
+    }
+    if (plan.worksAfter()) {
+        lines.push_back(COutputEntry::message(
+            IDS_SUGGEST_WORKS,
+            {static_cast<int>(plan.resultsAfter->results), static_cast<int>(plan.resultsAfter->candidates)},
+            lookup));
+    } else if (!plan.robustAfter()) {
+        lines.push_back(COutputEntry::message(IDS_SUGGEST_MISSING_CUT, {plan.maxChanges}, lookup));
+    } else if (plan.resultsAfter) {
+        char best[32];
+        std::snprintf(best, sizeof best, "%.1f", plan.resultsAfter->bestLongestQueue);
+        lines.push_back(
+            COutputEntry::message(IDS_SUGGEST_MISSING_RESULTS, {plan.maxChanges, std::string(best)}, lookup));
     }
     return lines;
 }

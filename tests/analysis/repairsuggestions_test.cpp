@@ -1,6 +1,8 @@
 #include "analysis/repairsuggestions.h"
 
+#include <algorithm>
 #include <chrono>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -211,7 +213,9 @@ TEST(RepairSuggestions, TrialsScoreAsTheChangedLayoutWorkedOutAfresh)
              {nominalChannelParameters(network->m_nFrequencyBand), calibratedModel(*network)}) {
             const LayoutCut layout = layoutCutOf(*network, channel);
             const std::vector<arma::uword> weak = weakNodes(layout.linkMetrics, layout.cut.size());
-            const std::vector<RepairChange> changes = repairCandidates(*network, layout, weak, {});
+            RepairKinds everyKind;
+            everyKind.mountings = NodeChoice::every();
+            const std::vector<RepairChange> changes = repairCandidates(*network, layout, weak, everyKind, {});
             ASSERT_FALSE(changes.empty());
             CRepairTrial trial(*network, layout);
             for (const RepairChange& change : changes) {
@@ -250,8 +254,10 @@ TEST(RepairSuggestions, TheCalibrationIsTheModelOfTheSearch)
     const auto antennaMountings = [&](const ChannelParameters& channel) {
         const LayoutCut layout = layoutCutOf(*weakTown, channel);
         const std::vector<arma::uword> weak = weakNodes(layout.linkMetrics, layout.cut.size());
+        RepairKinds everyKind;
+        everyKind.mountings = NodeChoice::every();
         int count = 0;
-        for (const RepairChange& c : repairCandidates(*weakTown, layout, weak, {}))
+        for (const RepairChange& c : repairCandidates(*weakTown, layout, weak, everyKind, {}))
             count += c.kind == RepairChange::Kind::BuildingType && c.buildingType >= BuildingExternalAntenna;
         return count;
     };
@@ -275,4 +281,85 @@ TEST(RepairSuggestions, ThreeHundredNodeTownWithinSeconds)
               << plan.suggestions.size() << " changes in " << seconds << " s\n";
     EXPECT_TRUE(plan.robustAfter());
     EXPECT_LT(seconds, 5.0);
+}
+
+// Three rooms 80 m apart on a line: every link is good, and three relays make six nodes that
+// all reach each other. They belong in the gaps, apart from each other and from the rooms.
+TEST(RepairSuggestions, RelaysOfALineGoIntoItsGaps)
+{
+    auto network = layoutOf({{0, 0, BuildingOvergroundRoom, true}, {80, 0}, {160, 0}});
+    const RepairPlan plan = suggestRepairs(*network);
+    EXPECT_TRUE(plan.worksAfter());
+    ASSERT_EQ(plan.suggestions.size(), 3u);
+    applyRepairPlan(*network, plan);
+    const arma::mat p = layoutCutOf(*network).inputs.nodePositions;
+    std::set<int> gaps;
+    for (const RepairSuggestion& s : plan.suggestions) {
+        ASSERT_EQ(s.change.kind, RepairChange::Kind::NewNode);
+        const arma::rowvec at = p.row(s.change.node);
+        EXPECT_NEAR(at(1), 0.0, 1.0) << s.name << " is off the way";
+        EXPECT_GT(at(0), 0.0);
+        EXPECT_LT(at(0), 160.0);
+        gaps.insert(at(0) < 80.0 ? 0 : 1);
+        for (arma::uword j = 0; j < p.n_rows; ++j)
+            if (j != static_cast<arma::uword>(s.change.node))
+                EXPECT_GE(arma::norm(at - p.row(j)), 15.0) << s.name << " stands on node " << j;
+    }
+    EXPECT_EQ(gaps.size(), 2u) << "both gaps get a relay";
+}
+
+// By default a node may get an external antenna but no other room, and relays are antennas;
+// what the planner allows is all the search uses.
+TEST(RepairSuggestions, OnlyTheKindsOfChangeAllowed)
+{
+    const std::vector<PlacedNode> cellar = townWithOneFarNode(500, BuildingUndergroundCellar);
+    const auto kindsUsed = [&](const RepairKinds& kinds) {
+        RepairOptions options;
+        options.kinds = kinds;
+        const RepairPlan plan = suggestRepairs(*layoutOf(cellar), options);
+        int relays = 0;
+        for (const RepairSuggestion& s : plan.suggestions) {
+            if (s.change.kind == RepairChange::Kind::NewNode) {
+                EXPECT_EQ(s.change.node, static_cast<int>(cellar.size()) + relays++);
+                EXPECT_TRUE(std::ranges::count(kinds.relayMountings, s.change.buildingType)) << s.name;
+            } else {
+                EXPECT_LT(s.change.node, static_cast<int>(cellar.size())) << "a relay keeps its mounting";
+                const bool antenna = s.change.buildingType == BuildingExternalAntenna;
+                EXPECT_TRUE(kinds.mountings.contains(s.change.node)
+                            || (antenna && kinds.antennas.contains(s.change.node)))
+                    << s.name << " as " << s.change.buildingType;
+            }
+        }
+        return plan;
+    };
+    EXPECT_TRUE(kindsUsed({}).worksAfter());
+    RepairKinds roofRelaysOnly;
+    roofRelaysOnly.relayMountings = {BuildingRoofAntenna};
+    roofRelaysOnly.antennas = NodeChoice::none();
+    const RepairPlan relays = kindsUsed(roofRelaysOnly);
+    ASSERT_FALSE(relays.suggestions.empty());
+    RepairKinds roomsOfTheFarNode;
+    roomsOfTheFarNode.relayMountings = {};
+    roomsOfTheFarNode.antennas = NodeChoice::none();
+    roomsOfTheFarNode.mountings.nodes = {12};
+    const RepairPlan rooms = kindsUsed(roomsOfTheFarNode);
+    ASSERT_EQ(rooms.suggestions.size(), 1u);
+    EXPECT_EQ(rooms.suggestions[0].change.node, 12);
+}
+
+// Two rooms 3 km apart that may not change: no set of changes makes the network work, and the
+// plan says that the cut is what is missing.
+TEST(RepairSuggestions, SaysWhenNothingWithinTheChangesWorks)
+{
+    RepairOptions options;
+    options.kinds.relayMountings = {};
+    options.kinds.antennas = NodeChoice::none();
+    options.maxChanges = 3;
+    const RepairPlan apart =
+        suggestRepairs(*layoutOf({{0, 0, BuildingOvergroundRoom, true}, {3000, 0}}), options);
+    EXPECT_TRUE(apart.suggestions.empty());
+    EXPECT_FALSE(apart.robustAfter());
+    EXPECT_FALSE(apart.worksAfter());
+    EXPECT_FALSE(apart.resultsAfter.has_value()) << "a run of a weak layout stops at the warning";
+    EXPECT_EQ(apart.maxChanges, 3);
 }

@@ -128,3 +128,69 @@ TEST_F(SuggestCommand, WrongUseAndUnusableNetworks)
     EXPECT_EQ(run({"suggest", writeTown(1, 0, "one.rfp")}), ExitBadInput);
     EXPECT_NE(m_Err.str().find("fewer than two nodes"), std::string::npos) << m_Err.str();
 }
+
+// A town whose far antenna one more antenna makes robust, but whose queues then still overflow:
+// the changes that make it work are those suggested, and a run after them has results.
+TEST_F(SuggestCommand, FarNodeTownHasResultsAfterTheChanges)
+{
+    const std::string project = writeTown(120, 900);
+    ASSERT_EQ(run({"simulate", project, "--json"}), ExitDone) << m_Err.str();
+    EXPECT_TRUE(nlohmann::json::parse(m_Out.str())["results"].empty());
+
+    ASSERT_EQ(run({"suggest", project, "--json"}), ExitDone) << m_Err.str();
+    const nlohmann::json plan = nlohmann::json::parse(m_Out.str());
+    EXPECT_EQ(plan["worksBefore"], false);
+    EXPECT_EQ(plan["worksAfter"], true);
+    EXPECT_TRUE(plan["missing"].is_null());
+    EXPECT_GT(plan["resultsAfter"]["resultCount"], 0);
+    for (const auto& s : plan["suggestions"])
+        EXPECT_TRUE(s["kind"] == "newNode" || s["to"] == BuildingExternalAntenna)
+            << "no room changes by default";
+    ASSERT_EQ(run({"simulate", applied(project, plan), "--json"}), ExitDone) << m_Err.str();
+    const nlohmann::json after = nlohmann::json::parse(m_Out.str());
+    EXPECT_EQ(after["robust"], true);
+    EXPECT_EQ(after["results"].size(), plan["resultsAfter"]["resultCount"]);
+
+    // One change makes it robust, but no result: the plan says so and what is missing.
+    ASSERT_EQ(run({"suggest", project, "-k", "1", "--json"}), ExitDone) << m_Err.str();
+    const nlohmann::json one = nlohmann::json::parse(m_Out.str());
+    EXPECT_EQ(one["robustAfter"], true);
+    EXPECT_EQ(one["worksAfter"], false);
+    EXPECT_EQ(one["missing"], "results");
+    ASSERT_EQ(run({"suggest", project, "-k", "1"}), ExitDone) << m_Err.str();
+    EXPECT_NE(m_Out.str().find("no set of at most 1 change of the kinds allowed makes the network work: no "
+                               "candidate set's longest queue falls below 10"),
+              std::string::npos)
+        << m_Out.str();
+    ASSERT_EQ(run({"suggest", project, "--relays", "none", "--antennas", "none"}), ExitDone) << m_Err.str();
+    EXPECT_NE(m_Out.str().find("makes the network work: the minimal cut stays below 5 edges\n"),
+              std::string::npos)
+        << m_Out.str();
+}
+
+TEST_F(SuggestCommand, KindsOfChangeByName)
+{
+    const std::string project = writeTown(40, 2200);
+    ASSERT_EQ(run({"suggest", project, "--json", "--relays", "roof", "--antennas", "none", "--mountings",
+                   "Node_#39,3"}),
+              ExitDone)
+        << m_Err.str();
+    for (const auto& s : nlohmann::json::parse(m_Out.str())["suggestions"]) {
+        if (s["kind"] == "newNode")
+            EXPECT_EQ(s["buildingType"], BuildingRoofAntenna);
+        else
+            EXPECT_TRUE(s["node"] == 39 || s["node"] == 3) << s;
+    }
+    EXPECT_EQ(run({"suggest", project, "--relays", "tower"}), ExitUsage);
+    EXPECT_NE(
+        m_Err.str().find("--relays takes mountings (room, basement, cellar, external, roof or 0 to 4) or "
+                         "none, not \"tower\""),
+        std::string::npos)
+        << m_Err.str();
+    EXPECT_EQ(run({"suggest", project, "--mountings", "Node_#99"}), ExitUsage);
+    EXPECT_NE(
+        m_Err.str().find("--mountings takes all, none or nodes of network \"Town\" by name or index, not "
+                         "\"Node_#99\""),
+        std::string::npos)
+        << m_Err.str();
+}

@@ -143,9 +143,13 @@ private slots:
         CWarningBar& bar = *frame().warningBar();
         QVERIFY(!bar.applyButton()->isVisible());
         bar.suggestButton()->click();
-        QCOMPARE(bar.suggestionLines().size(), static_cast<qsizetype>(expected.suggestions.size()));
-        QVERIFY(bar.suggestionLines().last().endsWith(
-            QStringLiteral("minimal cut %1").arg(expected.minimalCutAfter)));
+        // One line per change, then whether the network then works.
+        const QStringList lines = bar.suggestionLines();
+        QCOMPARE(lines.size(), static_cast<qsizetype>(expected.suggestions.size() + 1));
+        QVERIFY(
+            lines[lines.size() - 2].endsWith(QStringLiteral("minimal cut %1").arg(expected.minimalCutAfter)));
+        QVERIFY2(lines.last().startsWith(QStringLiteral("The network then works: ")),
+                 qPrintable(lines.last()));
         QVERIFY(bar.applyButton()->isVisible());
         QTRY_COMPARE(js(QStringLiteral("suggestionLayer.getLayers().length")).toInt(),
                      static_cast<int>(expected.suggestions.size()));
@@ -178,6 +182,13 @@ private slots:
         QVERIFY(waitForNodes(13 + relays));
         QCOMPARE(layoutCutOf(network).cut.size(), expected.minimalCutAfter);
         QCOMPARE(alignment("redo"), QString());
+
+        // The changed network works: a run passes the check and has results.
+        frame().activateCategory(CMainFrame::Category::Simulation);
+        frame().simulationBar()->OnStart();
+        QVERIFY(waitUntil([&] { return !frame().runController().isBusy(); }, 30000));
+        QCOMPARE(frame().activeCategory(), CMainFrame::Category::Simulation);
+        QTRY_VERIFY(frame().simulationBar()->results().n_rows > 0);
     }
 };
 
