@@ -6,9 +6,10 @@
 
 // The state of one simulation run, made for the run and handed to all that take part in it: the
 // run's thread and its stages, the window or the command line that started it, and the maps that
-// refuse changes while it goes. It holds what other designs keep process-wide: the running flag
-// g_bSimulationRunning, the cancel request g_bCancelSimulation and the robustness warning's answer.
-// The run lock g_csSimulation stays one for all sessions (CRunTurn), so one run executes at a time.
+// refuse changes while it goes. It holds the run flags, one set per run rather than per process:
+// the running flag g_bSimulationRunning, the cancel request g_bCancelSimulation and the robustness
+// warning's answer. The run lock g_csSimulation stays one for all sessions (CRunTurn), so one run
+// executes at a time.
 class CRunSession {
 public:
     CRunSession() = default;
