@@ -1,7 +1,6 @@
 #include "ui/frame/navigationpane.h"
 
 #include <QAccessibleWidget>
-#include <QButtonGroup>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -54,7 +53,7 @@ QAccessibleInterface* categoryButtonAccessible(const QString&, QObject* object)
 
 CNavigationPane::CNavigationPane(QWidget* parent)
     : QWidget(parent), m_pCaption(new QLabel(this)), m_pStack(new QStackedWidget(this)),
-      m_pButtons(new QWidget(this)), m_pGroup(new QButtonGroup(this))
+      m_pButtons(new QWidget(this))
 {
     QFont captionFont = m_pCaption->font();
     captionFont.setBold(true);
@@ -72,13 +71,11 @@ CNavigationPane::CNavigationPane(QWidget* parent)
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(1);
     layout->addWidget(m_pButtons);
-    m_pGroup->setExclusive(true);
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(categoryButtonAccessible);
         return true;
     }();
     Q_UNUSED(factoryInstalled);
-    connect(m_pGroup, &QButtonGroup::idClicked, this, [this](int id) { setActiveCategory(id); });
 }
 
 int CNavigationPane::addCategory(QWidget* page, unsigned captionId, unsigned tipId)
@@ -91,7 +88,14 @@ int CNavigationPane::addCategory(QWidget* page, unsigned captionId, unsigned tip
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setMinimumHeight(28);
     m_pButtons->layout()->addWidget(button);
-    m_pGroup->addButton(button, index);
+    // No button group: a group lets Tab reach only its checked button, and the planner tabs from
+    // pane to pane. setActiveCategory keeps one button checked.
+    connect(button, &QToolButton::clicked, this, [this, index] {
+        if (index == m_nActive)
+            m_Categories.at(index).button->setChecked(true);
+        else
+            setActiveCategory(index);
+    });
     m_pStack->addWidget(page);
     m_Categories.push_back({page, button, captionId, tipId});
     relabel();
@@ -119,7 +123,8 @@ void CNavigationPane::setActiveCategory(int index, bool force)
         return;
     m_nActive = index;
     m_pStack->setCurrentWidget(m_Categories.at(index).page);
-    m_Categories.at(index).button->setChecked(true);
+    for (int i = 0; i < count(); ++i)
+        m_Categories.at(i).button->setChecked(i == index);
     m_pCaption->setText(caption(index));
     emit activeCategoryChanged(index);
 }

@@ -2,7 +2,6 @@
 #include <QList>
 #include <QWidget>
 
-class QButtonGroup;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
@@ -48,6 +47,5 @@ private:
     QLabel* m_pCaption;
     QStackedWidget* m_pStack;
     QWidget* m_pButtons;
-    QButtonGroup* m_pGroup;
     int m_nActive = -1;
 };

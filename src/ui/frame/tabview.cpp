@@ -23,6 +23,8 @@ void CTabView::relabel()
         if (it == m_Labels.constEnd())
             continue;
         setTabText(i, uiText(it->captionId));
+        // A screen reader names the page as its tab does.
+        widget(i)->setAccessibleName(tabText(i).remove(QLatin1Char('&')));
         if (it->tipId != 0)
             setTabToolTip(i, uiText(it->tipId).trimmed());
     }

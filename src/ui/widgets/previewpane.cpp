@@ -54,6 +54,8 @@ void CPreviewPane::render()
     const std::string text = m_Pages.render(key, localizedText);
     m_strRendered = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     m_strRendered.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // The text is painted, so a screen reader reads it from the description.
+    setAccessibleDescription(m_strRendered);
     updateScrollRange();
     viewport()->repaint();
 }

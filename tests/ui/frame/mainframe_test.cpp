@@ -17,8 +17,10 @@
 #include "strings/stringids.h"
 #include "ui/analysis/resultsbar.h"
 #include "ui/app/appsettings.h"
+#include "ui/app/uitext.h"
 #include "ui/app/windowplacement.h"
 #include "ui/configuration/networksbar.h"
+#include "ui/configuration/networkstree.h"
 #include "ui/frame/lookdialog.h"
 #include "ui/frame/mainframe.h"
 #include "ui/frame/navigationpane.h"
@@ -247,6 +249,55 @@ private slots:
         for (const QString& fault : faults)
             qWarning("%s", qPrintable(fault));
         QCOMPARE(faults.size(), 0);
+    }
+
+    // Tab runs through every part of a pane's window and comes back: from each pane's first
+    // control it reaches every control of the pane and the pane buttons, and neither a table nor
+    // the map page keeps it.
+    void tabReachesEveryPartOfThePane()
+    {
+        frame()->show();
+        frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame()));
+        const auto takesTab = [&](QWidget* w) {
+            return (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(frame()) && w->isEnabled()
+                   && !w->focusProxy();
+        };
+        const auto round = [&](QWidget* start) {
+            start->setFocus(Qt::TabFocusReason);
+            QList<QWidget*> seen{start};
+            for (int i = 0; i < 80; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTest::qWait(10);
+                QWidget* now = QApplication::focusWidget();
+                if (!now || now == start)
+                    return seen;
+                seen << now;
+            }
+            return seen << nullptr; // never back
+        };
+        const QList<QToolButton*> buttons = frame()->navigationPane()->findChildren<QToolButton*>();
+        const std::pair<Category, QWidget*> panes[] = {{Category::Configuration, frame()->networksBar()},
+                                                       {Category::Simulation, frame()->simulationBar()},
+                                                       {Category::Analysis, frame()->resultsBar()}};
+        for (const auto& [category, pane] : panes) {
+            frame()->activateCategory(category);
+            QList<QWidget*> wanted;
+            for (QWidget* w : pane->findChildren<QWidget*>())
+                if (takesTab(w))
+                    wanted << w;
+            for (QToolButton* button : buttons)
+                if (button->isVisibleTo(frame()))
+                    wanted << button;
+            QVERIFY(!wanted.isEmpty());
+            const QList<QWidget*> seen = round(wanted.first());
+            QVERIFY2(!seen.contains(nullptr), qPrintable(pane->objectName()));
+            for (QWidget* w : wanted)
+                QVERIFY2(seen.contains(w),
+                         qPrintable(pane->objectName() + QLatin1Char(' ') + w->metaObject()->className()
+                                    + QLatin1Char(' ') + w->accessibleName()));
+        }
+        frame()->activateCategory(Category::Configuration);
     }
 
     void fileCommandsWaitForPageAndRun()
