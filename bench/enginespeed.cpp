@@ -92,12 +92,16 @@ Timed bestOf(int runs, const SimulationInputs& inputs, const CSimulationEngine& 
 
 bool sameTable(const ResultsTable& a, const ResultsTable& b)
 {
-    if (a.n_rows != b.n_rows || a.n_cols != b.n_cols)
+    if (a.rowCount() != b.rowCount() || a.columnCount() != b.columnCount())
         return false;
-    for (arma::uword i = 0; i < a.n_elem; ++i)
-        if (a(i).n_elem != b(i).n_elem
-            || std::memcmp(a(i).memptr(), b(i).memptr(), a(i).n_elem * sizeof(double)) != 0)
-            return false;
+    for (arma::uword r = 0; r < a.rowCount(); ++r)
+        for (arma::uword c = 0; c < a.columnCount(); ++c) {
+            const arma::mat x = a.dense(r, c);
+            const arma::mat y = b.dense(r, c);
+            if (x.n_elem != y.n_elem
+                || (x.n_elem > 0 && std::memcmp(x.memptr(), y.memptr(), x.n_elem * sizeof(double)) != 0))
+                return false;
+        }
     return true;
 }
 
@@ -193,7 +197,7 @@ std::optional<ChildRun> runLargeInChild(const Options& o, unsigned threads, int 
         close(pipeEnds[0]);
         const SimulationInputs inputs = town(o.large, o.candidates);
         const Timed best = bestOf(runs, inputs, CFastEngine(threads));
-        const ChildRun report{best.seconds, 0, best.outcome.table.n_rows};
+        const ChildRun report{best.seconds, 0, best.outcome.table.rowCount()};
         (void)!write(pipeEnds[1], &report, sizeof report);
         _exit(0);
     }

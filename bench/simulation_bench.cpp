@@ -30,9 +30,9 @@ void timeRun(benchmark::State& state, const CSimulationEngine& engine)
     for (auto _ : state) {
         CRunContext context(notifier, session);
         outcome = RunSimulation(inputs, engine, context);
-        benchmark::DoNotOptimize(outcome.table.n_rows);
+        benchmark::DoNotOptimize(outcome.table.rowCount());
     }
-    state.counters["results"] = static_cast<double>(outcome.table.n_rows);
+    state.counters["results"] = static_cast<double>(outcome.table.rowCount());
     state.counters["minimalCut"] = static_cast<double>(outcome.minimalCut.size());
 }
 

@@ -24,7 +24,7 @@ std::optional<std::vector<NodeRoute>> routesOfFreshRun(CNetwork& network,
     run.Run();
     if (error)
         throw std::runtime_error(*error);
-    if (!run.delivered() || run.results().n_rows == 0)
+    if (!run.delivered() || run.results().rowCount() == 0)
         return std::nullopt;
     return plannedRoutesOfRow(run.results(), bestResultRow(run.rankVector()));
 }

@@ -28,7 +28,7 @@ arma::mat airtimePerBit(const CNetwork& network, const arma::mat& linkMetrics)
 } // namespace
 
 std::vector<NodeLoad> computeNodeLoad(const CNetwork& network, const arma::mat& linkMetrics,
-                                      const arma::mat& linkFlows, const BatteryProfile& profile,
+                                      const arma::sp_mat& linkFlows, const BatteryProfile& profile,
                                       double dutyCycleLimit)
 {
     const auto n = static_cast<arma::uword>(network.nodeCount());
@@ -39,19 +39,22 @@ std::vector<NodeLoad> computeNodeLoad(const CNetwork& network, const arma::mat& 
     const arma::mat airtime = airtimePerBit(network, linkMetrics);
     const double ownRate = static_cast<unsigned>(network.m_nDataRate);
 
+    // Column v lists the flows into v, column v of the transpose those out of v, each by ascending
+    // other end, so every sum adds its terms in node order.
+    const arma::sp_mat outOf = linkFlows.t();
     std::vector<NodeLoad> loads(n);
     for (arma::uword v = 0; v < n; ++v) {
         NodeLoad& load = loads[v];
         load.node = v;
         load.name = network.node(static_cast<int>(v))->m_strName;
-        for (arma::uword u = 0; u < n; ++u) {
-            if (linkFlows(u, v) > 0) {
-                load.sentBitsPerSecond += linkFlows(u, v);
-                load.transmitShare += linkFlows(u, v) * airtime(v, u);
+        for (auto f = linkFlows.begin_col(v); f != linkFlows.end_col(v); ++f)
+            if (*f > 0) {
+                load.sentBitsPerSecond += *f;
+                load.transmitShare += *f * airtime(v, f.row());
             }
-            if (linkFlows(v, u) > 0)
-                load.receiveShare += linkFlows(v, u) * airtime(u, v);
-        }
+        for (auto f = outOf.begin_col(v); f != outOf.end_col(v); ++f)
+            if (*f > 0)
+                load.receiveShare += *f * airtime(f.row(), v);
         if (load.sentBitsPerSecond > 0 && ownRate > 0)
             load.forwardedFor = static_cast<int>(std::lround(load.sentBitsPerSecond / ownRate)) - 1;
         load.packetsPerHour = load.sentBitsPerSecond * 3600.0 / (8.0 * profile.packetBytes);

@@ -27,7 +27,7 @@ struct NodeLoad {
 // the rate each link gets when it has a slot to itself at full power, worked out from the network's
 // channel. Aggregation nodes send nothing over the radio.
 std::vector<NodeLoad> computeNodeLoad(const CNetwork& network, const arma::mat& linkMetrics,
-                                      const arma::mat& linkFlows, const BatteryProfile& profile,
+                                      const arma::sp_mat& linkFlows, const BatteryProfile& profile,
                                       double dutyCycleLimit = kDefaultDutyCycleLimit);
 
 // Indices into `loads` ordered by transmit share, largest first (ties in node order).

@@ -15,15 +15,18 @@
 
 namespace {
 
-void writeShape(JsonWriter& json, const arma::mat& m)
+void writeShape(JsonWriter& json, std::pair<arma::uword, arma::uword> shape)
 {
-    json.beginArray().value(static_cast<double>(m.n_rows)).value(static_cast<double>(m.n_cols)).endArray();
+    json.beginArray()
+        .value(static_cast<double>(shape.first))
+        .value(static_cast<double>(shape.second))
+        .endArray();
 }
 
 // A cell of the table, or nullptr when the table has fewer columns.
 const arma::mat* cell(const ResultsTable& table, arma::uword row, arma::uword column)
 {
-    return column < table.n_cols ? &table(row, column) : nullptr;
+    return column < table.columnCount() ? &table(row, column) : nullptr;
 }
 
 void writeResultsJson(std::ostream& out, const std::string& file, const LoadedResults& results)
@@ -33,7 +36,7 @@ void writeResultsJson(std::ostream& out, const std::string& file, const LoadedRe
     json.key("file").utf8Value(file);
     json.key("fileVersion").value(results.fileVersion);
     json.key("rows").beginArray();
-    for (arma::uword r = 0; r < results.table.n_rows; ++r) {
+    for (arma::uword r = 0; r < results.table.rowCount(); ++r) {
         json.beginObject();
         json.key("apIndices").beginArray();
         for (double index : results.table(r, ColumnApIndices))
@@ -46,10 +49,10 @@ void writeResultsJson(std::ostream& out, const std::string& file, const LoadedRe
         else
             json.null();
         json.key("linkMetricsShape");
-        writeShape(json, results.table(r, ColumnLinkMetrics));
+        writeShape(json, results.table.shape(r, ColumnLinkMetrics));
         json.key("linkFlowsShape");
-        if (const arma::mat* flows = cell(results.table, r, ColumnLinkFlows))
-            writeShape(json, *flows);
+        if (ColumnLinkFlows < results.table.columnCount())
+            writeShape(json, results.table.shape(r, ColumnLinkFlows));
         else
             json.null();
         json.endObject();
@@ -126,8 +129,8 @@ int runInspect(const InspectOptions& o, std::ostream& out, std::ostream& err)
                 writeResultsJson(out, path, results);
                 return ExitDone;
             }
-            out << path << ": results, file version " << results.fileVersion << ", " << results.table.n_rows
-                << " results\n";
+            out << path << ": results, file version " << results.fileVersion << ", "
+                << results.table.rowCount() << " results\n";
             describeNetwork(out, *results.network);
             return ExitDone;
         }

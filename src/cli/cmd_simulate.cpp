@@ -132,7 +132,7 @@ void writeJson(std::ostream& out, const std::string& file, const RunReport& r, b
     writeIndexArray(json, r.weak);
     json.key("candidateCount").value(static_cast<int>(outcome.candidateCount));
     json.key("results").beginArray();
-    for (arma::uword row = 0; row < outcome.table.n_rows; ++row) {
+    for (arma::uword row = 0; row < outcome.table.rowCount(); ++row) {
         const arma::mat& ap = outcome.table(row, ColumnApIndices);
         json.beginObject();
         json.key("row").value(static_cast<int>(row + 1));
@@ -148,7 +148,7 @@ void writeJson(std::ostream& out, const std::string& file, const RunReport& r, b
         writeIndexArray(json, outcome.unreachable[row]);
         json.key("load");
         writeLoad(json, computeNodeLoad(r.network, outcome.table(row, ColumnLinkMetrics),
-                                        outcome.table(row, ColumnLinkFlows), BatteryProfile{}));
+                                        outcome.table.linkFlows(row), BatteryProfile{}));
         json.endObject();
     }
     json.endArray();
@@ -156,7 +156,7 @@ void writeJson(std::ostream& out, const std::string& file, const RunReport& r, b
         json.key("channelMatrix");
         writeMatrix(json, outcome.channelMatrix);
         json.key("linkMetrics");
-        writeMatrix(json, outcome.linkMetrics);
+        writeMatrix(json, *outcome.linkMetrics);
     }
     json.key("calibrated").value(r.run.channel().has_value());
     json.endObject();
@@ -182,8 +182,8 @@ void writeSummary(std::ostream& out, const RunReport& r)
         out << "stopped at the robustness warning (back to planning): no results\n";
         return;
     }
-    out << outcome.candidateCount << " candidate sets, " << outcome.table.n_rows << " results\n";
-    for (arma::uword row = 0; row < outcome.table.n_rows; ++row) {
+    out << outcome.candidateCount << " candidate sets, " << outcome.table.rowCount() << " results\n";
+    for (arma::uword row = 0; row < outcome.table.rowCount(); ++row) {
         const arma::mat& ap = outcome.table(row, ColumnApIndices);
         std::string names;
         for (double index : ap)
@@ -195,7 +195,7 @@ void writeSummary(std::ostream& out, const RunReport& r)
             out << ", no route from nodes " << joined(outcome.unreachable[row]);
         out << '\n';
     }
-    if (outcome.table.n_rows == 0)
+    if (outcome.table.rowCount() == 0)
         out << "the network cannot be realised in its current form\n";
 }
 
@@ -249,14 +249,14 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err)
 
     const SimulationOutcome& outcome = run.outcome();
     RunReport report{*network, run, aggregationNodeIndices(*network), outcome.minimalCut, {}};
-    report.weak = weakNodes(outcome.linkMetrics, report.cut.size());
+    report.weak = weakNodes(*outcome.linkMetrics, report.cut.size());
     if (o.json)
         writeJson(out, o.project, report, o.matrices);
     else
         writeSummary(out, report);
 
     if (o.output) {
-        if (run.results().n_rows == 0) {
+        if (run.results().rowCount() == 0) {
             err << "velora simulate: no results, " << *o.output << " not written\n";
             return ExitDone;
         }

@@ -54,7 +54,7 @@ LoadedResults readNetworkResults(const std::string& path, const CNetwork& networ
     LoadedResults results = loadResultsFile(path);
     if (const std::optional<std::string> difference = resultsNetworkDifference(*results.network, network))
         throw CliFailure(ExitBadInput, path + " holds the results of another network: " + *difference);
-    const arma::uword rows = results.table.n_rows;
+    const arma::uword rows = results.table.rowCount();
     if (row && static_cast<arma::uword>(*row) > rows)
         throw CliFailure(ExitBadInput, path + " holds results 1 to " + std::to_string(rows) + ", not "
                                            + std::to_string(*row));

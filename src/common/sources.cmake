@@ -4,4 +4,5 @@ target_sources(velora_core PRIVATE
   common/drawlinks.cpp
   common/figuretext.cpp
   common/jsonshape.cpp
-  common/linkcolour.cpp)
+  common/linkcolour.cpp
+  common/resultstable.cpp)

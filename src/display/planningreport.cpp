@@ -136,19 +136,19 @@ void addResults(CPlanningReport& report, const CNetwork& network, const ReportRe
     const ResultsTable& table = results.table;
     report.hasResults = true;
     report.facts.resultsFile = results.fileName;
-    if (table.n_rows == 0)
+    if (table.rowCount() == 0)
         return;
     const auto nodeCount = static_cast<arma::uword>(network.nodeCount());
-    if (table.n_cols < kResultsColumnCount || table(0, ColumnLinkMetrics).n_rows != nodeCount
+    if (table.columnCount() < kResultsColumnCount || table(0, ColumnLinkMetrics).n_rows != nodeCount
         || table(0, ColumnLinkMetrics).n_cols != nodeCount)
         throw std::invalid_argument("the results were computed for another network of "
                                     + std::to_string(table(0, ColumnLinkMetrics).n_rows) + " nodes, not "
                                     + std::to_string(nodeCount));
-    if (results.row >= table.n_rows)
+    if (results.row >= table.rowCount())
         throw std::invalid_argument("there is no result " + std::to_string(results.row + 1) + " among "
-                                    + std::to_string(table.n_rows));
+                                    + std::to_string(table.rowCount()));
 
-    for (arma::uword row = 0; row < table.n_rows; ++row) {
+    for (arma::uword row = 0; row < table.rowCount(); ++row) {
         CPlanningReport::ResultRow r;
         r.number = static_cast<int>(row + 1);
         r.rank = row < results.rankVector.n_elem ? static_cast<int>(results.rankVector(row)) : 0;
@@ -173,7 +173,7 @@ void addResults(CPlanningReport& report, const CNetwork& network, const ReportRe
     for (const CPlanningReport::Route& route : chosen.routes)
         if (route.aggregation < 0)
             chosen.unreachable.push_back(route.node);
-    chosen.links = BuildResultLinkList(linkMetrics, table(row, ColumnLinkFlows), network);
+    chosen.links = BuildResultLinkList(linkMetrics, table.linkFlows(row), network);
     report.chosen = std::move(chosen);
 }
 
@@ -214,7 +214,7 @@ CPlanningReport BuildPlanningReport(const CNetwork& network, CPlanningReport::Fa
         if (RepairPlan plan = suggestRepairs(network); !plan.robustBefore())
             report.robustness->repairs = std::move(plan);
     if (report.chosen) {
-        const arma::mat& flows = results->table(results->row, ColumnLinkFlows);
+        const arma::sp_mat flows = results->table.linkFlows(results->row);
         if (flows.n_rows == chosenMetrics->n_rows && flows.n_cols == chosenMetrics->n_cols)
             report.chosen->loads = computeNodeLoad(network, *chosenMetrics, flows, BatteryProfile{});
     }

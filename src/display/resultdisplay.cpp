@@ -39,7 +39,7 @@ CResultDisplay BuildResultDisplay(const ResultsTable& table, arma::uword row, co
                                   std::size_t minimalCutSize, const TextLookup& lookup)
 {
     CResultDisplay display;
-    if (table.n_rows == 0 || table.n_cols <= ColumnLinkFlows || row >= table.n_rows) {
+    if (table.rowCount() == 0 || table.columnCount() <= ColumnLinkFlows || row >= table.rowCount()) {
         display.noResults = true;
         display.aggregationRequest = std::make_shared<DrawLinksRequest>();
         display.summary.push_back(COutputEntry::message(IDS_NETWORKUNREALISABLE, {}, lookup));
@@ -47,12 +47,12 @@ CResultDisplay BuildResultDisplay(const ResultsTable& table, arma::uword row, co
     }
     const std::vector<int> aggregation = aggregationIndices(table(row, ColumnApIndices));
     const arma::mat& linkMetrics = table(row, ColumnLinkMetrics);
-    const arma::mat& linkFlows = table(row, ColumnLinkFlows);
+    const arma::sp_mat linkFlows = table.linkFlows(row);
     display.bounds = computeLinkBounds(network);
 
     display.summary.push_back(COutputEntry::message(
         IDS_OUTPUTPANE_TEXT,
-        {static_cast<int>(row + 1), static_cast<int>(table.n_rows), static_cast<int>(minimalCutSize)},
+        {static_cast<int>(row + 1), static_cast<int>(table.rowCount()), static_cast<int>(minimalCutSize)},
         lookup));
     display.summary.push_back(
         COutputEntry::text(cp1252ToUtf8(": " + aggregationNodesText(aggregation, network))));

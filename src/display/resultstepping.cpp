@@ -38,13 +38,13 @@ std::string aggregationNodesText(const std::vector<int>& indices, const CNetwork
     return text;
 }
 
-std::vector<ResultListRow> resultListRows(const arma::field<arma::mat>& table, const arma::mat& rankVector,
+std::vector<ResultListRow> resultListRows(const ResultsTable& table, const arma::mat& rankVector,
                                           const CNetwork* network)
 {
     std::vector<ResultListRow> rows;
-    if (table.n_cols == 0)
+    if (table.columnCount() == 0)
         return rows;
-    for (arma::uword r = 0; r < table.n_rows; ++r) {
+    for (arma::uword r = 0; r < table.rowCount(); ++r) {
         ResultListRow line;
         line.row = static_cast<int>(r);
         line.number = std::to_string(r + 1);

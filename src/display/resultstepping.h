@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "common/resultstable.h"
+
 class CNetwork;
 
 // Which row of a results table is on display, shared by the simulation and analysis panes.
@@ -41,5 +43,5 @@ struct ResultListRow {
     std::string rank;             // rankVector(row) with "%1.0f", empty when it has no entry
 };
 
-std::vector<ResultListRow> resultListRows(const arma::field<arma::mat>& table, const arma::mat& rankVector,
+std::vector<ResultListRow> resultListRows(const ResultsTable& table, const arma::mat& rankVector,
                                           const CNetwork* network);

@@ -17,17 +17,18 @@ SimulationOutcome RunSimulation(const SimulationInputs& inputs, const CSimulatio
                                 CRunContext& context)
 {
     SimulationOutcome outcome;
-    outcome.table.set_size(0, kResultsColumnCount);
+    outcome.table = ResultsTable(0, kResultsColumnCount);
     const SimulationParameters params = makeSimulationParameters(inputs.bandwidthHz);
     const unsigned threads = engine.threads();
     outcome.channelMatrix = ComputeChannelMatrix(inputs.nodePositions, inputs.nodeAttenuations,
                                                  inputs.nodeTypes, threads, inputs.pathLossExponent);
-    outcome.linkMetrics = ComputeLinkMetrics(outcome.channelMatrix, params, threads);
-    const arma::mat& linkMetrics = outcome.linkMetrics;
+    outcome.linkMetrics =
+        std::make_shared<const arma::mat>(ComputeLinkMetrics(outcome.channelMatrix, params, threads));
+    const arma::mat& linkMetrics = *outcome.linkMetrics;
     debugTraceMatrix("linkMetrics", linkMetrics);
 
     // An error in the listing still comes after the robustness check, out of the future.
-    std::future<CandidateRoutes> routing = engine.routeCandidates(outcome.linkMetrics, [&] {
+    std::future<CandidateRoutes> routing = engine.routeCandidates(linkMetrics, [&] {
         return EnumerateCandidates(inputs.aggregationIndices, inputs.minAggNodes, inputs.maxAggNodes,
                                    context);
     });
@@ -44,8 +45,8 @@ SimulationOutcome RunSimulation(const SimulationInputs& inputs, const CSimulatio
     outcome.candidateCount = candidates.size();
     context.reportProgress(0);
 
-    // The evaluation returns the metrics unchanged, so the run keeps its one copy. A kept row keeps
-    // its flows as a list until the table is built.
+    // The evaluation returns the metrics unchanged, so the run and every row share one matrix. A
+    // kept row keeps its flows as a list until the table is built.
     struct KeptRow {
         arma::rowvec apIndices;
         LinkFlowList flows;
@@ -65,14 +66,14 @@ SimulationOutcome RunSimulation(const SimulationInputs& inputs, const CSimulatio
     context.reportProgress(100);
     context.notifier().yield();
 
-    outcome.table.set_size(kept.size(), kResultsColumnCount);
+    outcome.table = ResultsTable(kept.size(), kResultsColumnCount);
     for (arma::uword row = 0; row < kept.size(); ++row) {
-        outcome.table(row, ColumnApIndices) = kept[row].apIndices;
-        outcome.table(row, ColumnLinkMetrics) = linkMetrics;
-        outcome.table(row, ColumnLinkFlows) = denseLinkFlows(kept[row].flows, n);
+        outcome.table.set(row, ColumnApIndices, std::move(kept[row].apIndices));
+        outcome.table.set(row, ColumnLinkMetrics, outcome.linkMetrics);
+        outcome.table.setSparse(row, ColumnLinkFlows, sparseLinkFlows(kept[row].flows, n));
         kept[row].flows = {};
-        outcome.table(row, ColumnFinalLongestQueue) =
-            arma::mat(1, 1, arma::fill::value(kept[row].finalLongestQueue));
+        outcome.table.set(row, ColumnFinalLongestQueue,
+                          arma::mat(1, 1, arma::fill::value(kept[row].finalLongestQueue)));
         outcome.unreachable.push_back(std::move(kept[row].unreachable));
     }
     return outcome;
@@ -80,7 +81,7 @@ SimulationOutcome RunSimulation(const SimulationInputs& inputs, const CSimulatio
 
 arma::mat rankResults(ResultsTable& table, std::vector<arma::uword>* order)
 {
-    const arma::uword rows = table.n_rows;
+    const arma::uword rows = table.rowCount();
     auto count = [&](arma::uword row) { return table(row, ColumnApIndices).n_elem; };
     auto score = [&](arma::uword row) { return table(row, ColumnFinalLongestQueue)(0); };
 
@@ -91,11 +92,7 @@ arma::mat rankResults(ResultsTable& table, std::vector<arma::uword>* order)
             return count(a) < count(b);
         return score(a) < score(b);
     });
-    ResultsTable sorted(rows, table.n_cols);
-    for (arma::uword row = 0; row < rows; ++row)
-        for (arma::uword col = 0; col < table.n_cols; ++col)
-            sorted(row, col) = table(byCountThenScore[row], col);
-    table = std::move(sorted);
+    table.reorderRows(byCountThenScore);
 
     std::vector<arma::uword> byScore(rows);
     std::iota(byScore.begin(), byScore.end(), arma::uword{0});

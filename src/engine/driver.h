@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include <armadillo>
@@ -17,8 +18,8 @@ struct SimulationOutcome {
     ResultsTable table;                                // rows in evaluation order
     std::vector<std::vector<arma::uword>> unreachable; // per table row
     arma::mat channelMatrix;
-    arma::mat linkMetrics;
-    CutEdgeList minimalCut; // of the good links, found before the robustness check
+    std::shared_ptr<const arma::mat> linkMetrics; // the very matrix every table row holds
+    CutEdgeList minimalCut;                       // of the good links, found before the robustness check
     std::size_t candidateCount = 0;
     bool backToPlanning = false; // the planner stopped at the robustness warning
 };

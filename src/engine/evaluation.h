@@ -16,7 +16,7 @@ inline constexpr int kSlotCount = 100;
 inline constexpr int kFirstAveragedSlot = 90;
 
 // What one candidate set achieves. Its link flows are kept as the list of links that carry
-// traffic (about N of them); denseLinkFlows gives the N x N matrix of a kept result.
+// traffic (about N of them); sparseLinkFlows gives the N x N matrix of a kept result.
 struct CandidateResult {
     double finalLongestQueue = 0.0;
     LinkFlowList flows;

@@ -105,3 +105,13 @@ arma::mat denseLinkFlows(const LinkFlowList& list, arma::uword n)
         flows(list.links[l].tx, list.links[l].rx) = list.flows(l);
     return flows;
 }
+
+arma::sp_mat sparseLinkFlows(const LinkFlowList& list, arma::uword n)
+{
+    arma::umat locations(2, list.links.size());
+    for (arma::uword l = 0; l < list.links.size(); ++l) {
+        locations(0, l) = list.links[l].tx;
+        locations(1, l) = list.links[l].rx;
+    }
+    return arma::sp_mat(locations, list.flows, n, n);
+}

@@ -36,3 +36,5 @@ LinkFlowList sinkLinkFlows(const SinkRoutes& sinkRoutes, double dataRate,
 
 // The N x N matrix of link flows that the list stands for.
 arma::mat denseLinkFlows(const LinkFlowList& list, arma::uword n);
+// The same matrix held sparse, as a kept result row holds it.
+arma::sp_mat sparseLinkFlows(const LinkFlowList& list, arma::uword n);

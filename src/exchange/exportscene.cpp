@@ -66,13 +66,14 @@ ExportScene sceneOfDrawnLinks(const CNetwork& network, const CVXDrawLinkArray& l
 ExportScene sceneOfResult(const ResultsTable& table, const arma::mat& rankVector, int row,
                           const CNetwork& network)
 {
-    if (table.n_cols < kResultsColumnCount || row < 0 || static_cast<arma::uword>(row) >= table.n_rows)
+    if (table.columnCount() < kResultsColumnCount || row < 0
+        || static_cast<arma::uword>(row) >= table.rowCount())
         throw ExportError("the results table has no row " + std::to_string(row + 1)
                           + " with all four columns");
     const auto r = static_cast<arma::uword>(row);
     const arma::mat& apIndices = table(r, ColumnApIndices);
     const arma::mat& metrics = table(r, ColumnLinkMetrics);
-    const arma::mat& flows = table(r, ColumnLinkFlows);
+    const arma::sp_mat flows = table.linkFlows(r);
     const arma::mat& queue = table(r, ColumnFinalLongestQueue);
     const auto n = static_cast<arma::uword>(network.nodeCount());
     if (metrics.n_rows != n || metrics.n_cols != n || flows.n_rows != n || flows.n_cols != n)
@@ -88,7 +89,7 @@ ExportScene sceneOfResult(const ResultsTable& table, const arma::mat& rankVector
         scene.aggregationNodes.push_back(index);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     scene.result =
-        ExportResult{row, static_cast<int>(table.n_rows), r < rankVector.n_elem ? rankVector(r) : nan,
+        ExportResult{row, static_cast<int>(table.rowCount()), r < rankVector.n_elem ? rankVector(r) : nan,
                      queue.is_empty() ? nan : queue(0)};
     // A result without usable links shows its aggregation markings alone, as on the map.
     if (HasUsableLinks(metrics, flows))

@@ -57,7 +57,7 @@ void CExportSource::openResults(const std::string& path, std::string_view bytes,
     if (networkName && *networkName != network.m_strName)
         throw ExportError(fileNameOf(path) + " holds the results of network " + quotedName(network.m_strName)
                           + ", not " + quotedName(*networkName));
-    const int rows = static_cast<int>(m_Results.table.n_rows);
+    const int rows = static_cast<int>(m_Results.table.rowCount());
     const int chosen = row.value_or(0);
     if (chosen < 0 || chosen >= rows)
         throw ExportError(fileNameOf(path) + " holds results 1 to " + std::to_string(rows) + ", not "

@@ -1,7 +1,9 @@
 #include "results/armastream.h"
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "model/archive.h"
 
@@ -122,10 +124,37 @@ bool CArmaStreamReader::readMatrix(arma::mat& matrix, const char* field)
     return true;
 }
 
-std::string writeArmaStream(const arma::field<arma::mat>& table, const arma::mat& vector)
+namespace {
+
+// A sparse cell in the bytes Armadillo writes for the dense matrix it stands for, a column at a time.
+void writeSparseCell(std::ostream& stream, const arma::sp_mat& cell)
+{
+    stream << kMatrixHeader << cell.n_rows << ' ' << cell.n_cols << '\n';
+    std::vector<double> column(cell.n_rows);
+    for (arma::uword col = 0; col < cell.n_cols; ++col) {
+        std::fill(column.begin(), column.end(), 0.0);
+        for (arma::uword k = cell.col_ptrs[col]; k < cell.col_ptrs[col + 1]; ++k)
+            column[cell.row_indices[k]] = cell.values[k];
+        stream.write(reinterpret_cast<const char*>(column.data()),
+                     static_cast<std::streamsize>(column.size() * sizeof(double)));
+    }
+}
+
+} // namespace
+
+std::string writeArmaStream(const ResultsTable& table, const arma::mat& vector)
 {
     std::ostringstream stream(std::ios::binary);
-    if (!table.quiet_save(stream, arma::arma_binary))
+    // Armadillo's field header, then the cells in its column-major order.
+    stream << kFieldHeader << table.rowCount() << '\n' << table.columnCount() << '\n';
+    for (arma::uword col = 0; col < table.columnCount(); ++col)
+        for (arma::uword row = 0; row < table.rowCount(); ++row) {
+            if (const arma::sp_mat* sparse = table.sparseCell(row, col))
+                writeSparseCell(stream, *sparse);
+            else if (!table(row, col).quiet_save(stream, arma::arma_binary))
+                throw std::runtime_error("field::save(): couldn't write to the given stream");
+        }
+    if (!stream)
         throw std::runtime_error("field::save(): couldn't write to the given stream");
     if (!vector.quiet_save(stream, arma::arma_binary))
         throw std::runtime_error("Mat::save(): couldn't write to the given stream");

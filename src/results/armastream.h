@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "common/resultstable.h"
+
 class CArchiveReader;
 
 // The Armadillo binary stream inside a results file: a field of matrices ("ARMA_FLD_BIN") followed
@@ -34,6 +36,7 @@ private:
     std::size_t m_nPos = 0;
 };
 
-// Armadillo's binary form of a table and a vector, one after the other. Throws std::runtime_error
+// Armadillo's binary form of a table and a vector, one after the other (a sparse cell as the dense
+// matrix it stands for). Throws std::runtime_error
 // with Armadillo's message when it cannot write them.
-std::string writeArmaStream(const arma::field<arma::mat>& table, const arma::mat& vector);
+std::string writeArmaStream(const ResultsTable& table, const arma::mat& vector);

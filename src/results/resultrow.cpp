@@ -15,16 +15,19 @@ std::vector<int> aggregationIndices(const arma::mat& apIndices)
     return indices;
 }
 
-bool HasUsableLinks(const arma::mat& linkMetrics, const arma::mat& linkFlows)
+bool HasUsableLinks(const arma::mat& linkMetrics, const arma::sp_mat& linkFlows)
 {
     const bool usable = std::any_of(linkMetrics.begin(), linkMetrics.end(),
                                     [](double q) { return std::isfinite(q) && q < 10.0; });
+    // A zero entry is a finite flow as well.
+    const double* values = linkFlows.values;
     const bool flows =
-        std::any_of(linkFlows.begin(), linkFlows.end(), [](double f) { return std::isfinite(f); });
+        linkFlows.n_nonzero < linkFlows.n_elem
+        || std::any_of(values, values + linkFlows.n_nonzero, [](double f) { return std::isfinite(f); });
     return usable && flows;
 }
 
-std::vector<CResultLink> BuildResultLinkList(const arma::mat& linkMetrics, const arma::mat& linkFlows,
+std::vector<CResultLink> BuildResultLinkList(const arma::mat& linkMetrics, const arma::sp_mat& linkFlows,
                                              const CNetwork& network)
 {
     std::vector<CResultLink> links;
@@ -61,7 +64,7 @@ std::vector<CResultLink> BuildResultLinkList(const arma::mat& linkMetrics, const
     return links;
 }
 
-CVXDrawLinkArray BuildResultLinks(const arma::mat& linkMetrics, const arma::mat& linkFlows,
+CVXDrawLinkArray BuildResultLinks(const arma::mat& linkMetrics, const arma::sp_mat& linkFlows,
                                   const CNetwork& network)
 {
     CVXDrawLinkArray links;

@@ -23,11 +23,11 @@ struct CResultLink {
 // The links of one result: a line for every pair that has a good link (metric below 2.0) or
 // carries traffic; grey for unused links, else the colour of the better direction's metric;
 // width = mean flow / data rate + 1.
-std::vector<CResultLink> BuildResultLinkList(const arma::mat& linkMetrics, const arma::mat& linkFlows,
+std::vector<CResultLink> BuildResultLinkList(const arma::mat& linkMetrics, const arma::sp_mat& linkFlows,
                                              const CNetwork& network);
 // The same links as the map stores them.
-CVXDrawLinkArray BuildResultLinks(const arma::mat& linkMetrics, const arma::mat& linkFlows,
+CVXDrawLinkArray BuildResultLinks(const arma::mat& linkMetrics, const arma::sp_mat& linkFlows,
                                   const CNetwork& network);
 // Whether a result has links worth drawing: some finite metric below 10 and some finite flow.
 // Without them the map shows the repetition warning instead of links.
-bool HasUsableLinks(const arma::mat& linkMetrics, const arma::mat& linkFlows);
+bool HasUsableLinks(const arma::mat& linkMetrics, const arma::sp_mat& linkFlows);

@@ -39,10 +39,10 @@ LoadedResults loadResults(std::string_view fileBytes, const std::string& fileNam
         const std::uint32_t size = archive.readCount("results block size", 1);
         const std::size_t blockOffset = archive.offset();
         CArmaStreamReader stream(archive.readBytes(size, "results block"), blockOffset, archive);
-        results.table = stream.readField("results table");
+        results.table = ResultsTable::fromField(stream.readField("results table"));
         if (!stream.readMatrix(results.rankVector, "rank vector"))
             results.warnings.emplace_back(kMatLoadFailure);
-        if (results.table.n_rows < 1 || results.table.n_cols < 2)
+        if (results.table.rowCount() < 1 || results.table.columnCount() < 2)
             throw std::runtime_error(kTableIndexFailure);
 
         results.network = std::make_unique<CNetwork>();

@@ -35,8 +35,8 @@ TEST(NodeLoad, ChainForwardsTowardsTheAggregationNode)
 {
     auto network = chainOfThree();
     const ResultsTable table = simulated(*network);
-    ASSERT_EQ(table.n_rows, 1u);
-    const arma::mat& flows = table(0, ColumnLinkFlows);
+    ASSERT_EQ(table.rowCount(), 1u);
+    const arma::sp_mat flows = table.linkFlows(0);
     const std::vector<NodeLoad> loads = computeNodeLoad(*network, table(0, ColumnLinkMetrics), flows, {});
     ASSERT_EQ(loads.size(), 4u);
 
@@ -69,13 +69,13 @@ TEST(NodeLoad, BatteryLifeAndDutyCycleFollowTheProfile)
 {
     auto network = chainOfThree();
     const ResultsTable table = simulated(*network);
-    ASSERT_EQ(table.n_rows, 1u);
+    ASSERT_EQ(table.rowCount(), 1u);
     BatteryProfile profile;
     profile.receiveMa = 0.0;
     profile.sleepMa = 0.0;
     const double limit = 1e-9;
     const std::vector<NodeLoad> loads =
-        computeNodeLoad(*network, table(0, ColumnLinkMetrics), table(0, ColumnLinkFlows), profile, limit);
+        computeNodeLoad(*network, table(0, ColumnLinkMetrics), table.linkFlows(0), profile, limit);
     const NodeLoad& far = loads[2];
     EXPECT_DOUBLE_EQ(far.batteryYears,
                      profile.capacityMah / (far.transmitShare * profile.transmitMa) / 8766.0);
@@ -93,9 +93,9 @@ TEST(NodeLoad, TownTrafficAddsUpToTheFlowsOfEveryRow)
     auto network = generateTownNetwork(town);
     network->m_nMaxAggNodes = 2;
     const ResultsTable table = simulated(*network);
-    ASSERT_GT(table.n_rows, 0u);
-    for (arma::uword row = 0; row < table.n_rows; ++row) {
-        const arma::mat& flows = table(row, ColumnLinkFlows);
+    ASSERT_GT(table.rowCount(), 0u);
+    for (arma::uword row = 0; row < table.rowCount(); ++row) {
+        const arma::sp_mat flows = table.linkFlows(row);
         const std::vector<NodeLoad> loads =
             computeNodeLoad(*network, table(row, ColumnLinkMetrics), flows, {});
         double sent = 0.0;
@@ -114,8 +114,9 @@ TEST(NodeLoad, TownTrafficAddsUpToTheFlowsOfEveryRow)
 TEST(NodeLoad, ResultOfAnotherNetworkIsRefused)
 {
     auto network = chainOfThree();
-    EXPECT_THROW(computeNodeLoad(*network, arma::mat(3, 3), arma::mat(3, 3), {}), std::invalid_argument);
+    EXPECT_THROW(computeNodeLoad(*network, arma::mat(3, 3), arma::sp_mat(3, 3), {}), std::invalid_argument);
     BatteryProfile empty;
     empty.packetBytes = 0;
-    EXPECT_THROW(computeNodeLoad(*network, arma::mat(4, 4), arma::mat(4, 4), empty), std::invalid_argument);
+    EXPECT_THROW(computeNodeLoad(*network, arma::mat(4, 4), arma::sp_mat(4, 4), empty),
+                 std::invalid_argument);
 }

@@ -170,7 +170,7 @@ TEST_F(PlanCommands, CompareAgainstThePlanItself)
         EXPECT_EQ(item["fromName"], "Node_#" + std::to_string(item["from"].get<int>()));
     }
     // Another row routes to another aggregation node: those devices are listed with both parents.
-    if (results.table.n_rows > 1) {
+    if (results.table.rowCount() > 1) {
         const std::string other = best == 0 ? "2" : "1";
         const Json c = runJson(
             {"compare", path("town.rfp"), di, "--json", "--results", path("town.rfr"), "--row", other});

@@ -26,11 +26,11 @@ protected:
         OnOpenDocument(doc, path("plan.rfp"));
         ResultsTable results(2, kResultsColumnCount);
         for (arma::uword r = 0; r < 2; ++r) {
-            results(r, ColumnApIndices) = arma::mat(1, 1, arma::fill::value(static_cast<double>(r * 2)));
-            results(r, ColumnLinkMetrics) = arma::mat(3, 3, arma::fill::value(1.5));
-            results(r, ColumnLinkFlows) = arma::mat(3, 3, arma::fill::zeros);
-            results(r, ColumnFinalLongestQueue) =
-                arma::mat(1, 1, arma::fill::value(2.0 + static_cast<double>(r)));
+            results.set(r, ColumnApIndices, arma::mat(1, 1, arma::fill::value(static_cast<double>(r * 2))));
+            results.set(r, ColumnLinkMetrics, arma::mat(3, 3, arma::fill::value(1.5)));
+            results.set(r, ColumnLinkFlows, arma::mat(3, 3, arma::fill::zeros));
+            results.set(r, ColumnFinalLongestQueue,
+                        arma::mat(1, 1, arma::fill::value(2.0 + static_cast<double>(r))));
         }
         saveResultsFile(path("run.rfr"), results, arma::mat(arma::colvec{1.0, 2.0}),
                         *doc.GetCurrentNetwork());

@@ -92,10 +92,10 @@ TEST_F(FileCommands, InspectResultsJson)
     CVeloraDoc doc;
     OnOpenDocument(doc, project("p.rfp", {107}));
     ResultsTable table(1, 4);
-    table(0, 0) = arma::mat{0.0};
-    table(0, 1) = arma::mat(1, 1, arma::fill::value(1.0));
-    table(0, 2) = arma::mat(1, 1, arma::fill::zeros);
-    table(0, 3) = arma::mat{0.1};
+    table.set(0, 0, arma::mat{0.0});
+    table.set(0, 1, arma::mat(1, 1, arma::fill::value(1.0)));
+    table.set(0, 2, arma::mat(1, 1, arma::fill::zeros));
+    table.set(0, 3, arma::mat{0.1});
     saveResultsFile(path("r.rfr"), table, arma::mat{1.0}, *doc.GetCurrentNetwork());
     ASSERT_EQ(run({"inspect", path("r.rfr"), "--json"}), ExitDone) << m_Err.str();
     EXPECT_EQ(m_Out.str(), R"({"file":")" + path("r.rfr")

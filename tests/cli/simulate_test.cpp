@@ -60,7 +60,7 @@ TEST_F(SimulateCommand, JsonHoldsTheRankedResults)
     EXPECT_TRUE(m_Err.str().empty()) << m_Err.str();
 
     const LoadedResults loaded = loadResultsFile(path("out.rfr"));
-    EXPECT_GE(loaded.table.n_rows, 1u);
+    EXPECT_GE(loaded.table.rowCount(), 1u);
     EXPECT_EQ(loaded.network->nodeCount(), 12);
 }
 
@@ -70,8 +70,8 @@ TEST_F(SimulateCommand, EveryRowHoldsTheLoadOfItsFlows)
     ASSERT_EQ(run({"simulate", project, "--json", "--output", path("out.rfr")}), ExitDone) << m_Err.str();
     const nlohmann::json report = nlohmann::json::parse(m_Out.str());
     const LoadedResults loaded = loadResultsFile(path("out.rfr"));
-    ASSERT_EQ(report["results"].size(), loaded.table.n_rows);
-    for (arma::uword row = 0; row < loaded.table.n_rows; ++row) {
+    ASSERT_EQ(report["results"].size(), loaded.table.rowCount());
+    for (arma::uword row = 0; row < loaded.table.rowCount(); ++row) {
         const nlohmann::json& load = report["results"][row]["load"];
         ASSERT_EQ(load.size(), 20u);
         // Every sender passes on its own packets and those it forwards; together they are the flows.

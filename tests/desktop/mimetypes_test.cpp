@@ -24,7 +24,7 @@ QByteArray generatedResults(arma::uword nodes)
     network.m_strName = "Netz";
     ResultsTable table(1, 4);
     for (arma::uword c = 0; c < 4; ++c)
-        table(0, c) = arma::mat(nodes, nodes, arma::fill::value(1.5));
+        table.set(0, c, arma::mat(nodes, nodes, arma::fill::value(1.5)));
     const std::string bytes = storeResults(table, arma::mat{1.0, 2.0}, network);
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }

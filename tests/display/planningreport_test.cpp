@@ -55,23 +55,23 @@ TEST(PlanningReport, ResultsOfAnotherNetworkOrAMissingRowAreRefused)
 {
     const auto network = generateTownNetwork({.nodeCount = 6, .flaggedCount = 1, .seed = 3});
     ResultsTable table(1, kResultsColumnCount);
-    table(0, ColumnApIndices) = arma::mat{0.0};
-    table(0, ColumnLinkMetrics) = chainMetrics(); // five nodes, not six
-    table(0, ColumnLinkFlows) = arma::zeros(5, 5);
-    table(0, ColumnFinalLongestQueue) = arma::mat{1.0};
+    table.set(0, ColumnApIndices, arma::mat{0.0});
+    table.set(0, ColumnLinkMetrics, chainMetrics()); // five nodes, not six
+    table.set(0, ColumnLinkFlows, arma::zeros(5, 5));
+    table.set(0, ColumnFinalLongestQueue, arma::mat{1.0});
     const arma::mat rank{1.0};
     EXPECT_THROW(BuildPlanningReport(*network, {}, ReportResults{table, rank, 0, "x.rfr"}),
                  std::invalid_argument);
 
-    table(0, ColumnLinkMetrics) = arma::mat(6, 6, arma::fill::value(1.0));
-    table(0, ColumnLinkFlows) = arma::zeros(6, 6);
+    table.set(0, ColumnLinkMetrics, arma::mat(6, 6, arma::fill::value(1.0)));
+    table.set(0, ColumnLinkFlows, arma::zeros(6, 6));
     EXPECT_THROW(BuildPlanningReport(*network, {}, ReportResults{table, rank, 1, "x.rfr"}),
                  std::invalid_argument);
-    table(0, ColumnApIndices) = arma::mat{6.0};
+    table.set(0, ColumnApIndices, arma::mat{6.0});
     EXPECT_THROW(BuildPlanningReport(*network, {}, ReportResults{table, rank, 0, "x.rfr"}),
                  std::invalid_argument);
 
-    table(0, ColumnApIndices) = arma::mat{2.0};
+    table.set(0, ColumnApIndices, arma::mat{2.0});
     const CPlanningReport report = BuildPlanningReport(*network, {}, ReportResults{table, rank, 0, "x.rfr"});
     ASSERT_TRUE(report.chosen.has_value());
     EXPECT_EQ(report.chosen->aggregationNodes, std::vector<int>{2});

@@ -43,10 +43,10 @@ std::unique_ptr<CNetwork> threeNodes()
 ResultsTable oneRow(double quality01 = 1.0)
 {
     ResultsTable table(1, 4);
-    table(0, 0) = arma::mat{1.0};
-    table(0, 1) = arma::mat{{kNoLink, quality01, 3.0}, {quality01, kNoLink, 1.5}, {3.0, 1.5, kNoLink}};
-    table(0, 2) = arma::mat{{0.0, 100.0, 0.0}, {50.0, 0.0, 0.0}, {0.0, 0.0, 0.0}};
-    table(0, 3) = arma::mat{2.0};
+    table.set(0, 0, arma::mat{1.0});
+    table.set(0, 1, arma::mat{{kNoLink, quality01, 3.0}, {quality01, kNoLink, 1.5}, {3.0, 1.5, kNoLink}});
+    table.set(0, 2, arma::mat{{0.0, 100.0, 0.0}, {50.0, 0.0, 0.0}, {0.0, 0.0, 0.0}});
+    table.set(0, 3, arma::mat{2.0});
     return table;
 }
 
@@ -55,7 +55,7 @@ ResultsTable oneRow(double quality01 = 1.0)
 TEST(ResultDisplay, BuildsLinksColoursAndWidths)
 {
     const auto network = threeNodes();
-    const CVXDrawLinkArray links = BuildResultLinks(oneRow()(0, 1), oneRow()(0, 2), *network);
+    const CVXDrawLinkArray links = BuildResultLinks(oneRow()(0, 1), oneRow().linkFlows(0), *network);
     ASSERT_EQ(links.GetSize(), 2);
     // Pair (1, 0): best quality, mean flow 75 at 100 bit/s.
     EXPECT_EQ(links[0].strokeColor, "#00ff00");
@@ -72,7 +72,7 @@ TEST(ResultDisplay, PoorLinkWithTrafficIsYellow)
 {
     ResultsTable table = oneRow(7.0);
     const auto network = threeNodes();
-    const CVXDrawLinkArray links = BuildResultLinks(table(0, 1), table(0, 2), *network);
+    const CVXDrawLinkArray links = BuildResultLinks(table(0, 1), table.linkFlows(0), *network);
     ASSERT_EQ(links.GetSize(), 2);
     EXPECT_EQ(links[0].strokeColor, "#ffff00");
 }
@@ -102,8 +102,9 @@ TEST(ResultDisplay, NodesWithoutRouteAreHazardsAndNamed)
     const auto network = threeNodes();
     ResultsTable table = oneRow();
     // Node 2 hears nobody: the run gave it no route and no traffic.
-    arma::mat& metrics = table(0, 1);
+    arma::mat metrics = table(0, 1);
     metrics(0, 2) = metrics(2, 0) = metrics(1, 2) = metrics(2, 1) = kNoLink;
+    table.set(0, 1, metrics);
     const auto routeLookup = [](unsigned id) {
         return id == IDS_UNREACHABLENODES ? std::string("No route: %s") : lookup(id);
     };
@@ -133,7 +134,7 @@ TEST(ResultDisplay, NoRowsAndNoUsableLinks)
     EXPECT_FALSE(none.linkRequest);
 
     ResultsTable table = oneRow();
-    table(0, 1).fill(12.0);
+    table.set(0, 1, arma::mat(3, 3, arma::fill::value(12.0)));
     const CResultDisplay poor = BuildResultDisplay(table, 0, network.get(), 0, lookup);
     EXPECT_TRUE(poor.highPacketCount);
     ASSERT_EQ(poor.repetitionWarning.size(), 1u);
@@ -200,7 +201,7 @@ TEST(DrawLinksThread, PostsInOrderAndLeavesNothingBehind)
 TEST(DrawLinksThread, HighRepetitionsReplaceTheLinksWhereTheyCanBeRead)
 {
     ResultsTable table = oneRow();
-    table(0, 2).fill(std::numeric_limits<double>::quiet_NaN());
+    table.set(0, 2, arma::mat(3, 3, arma::fill::value(std::numeric_limits<double>::quiet_NaN())));
     FinishedRun run(table);
     RecordingTarget target;
     CDrawLinksThread thread(run, target, lookup);

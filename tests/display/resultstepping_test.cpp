@@ -6,12 +6,12 @@
 namespace {
 
 // A table of `rows` results whose row r has the aggregation nodes in `ap[r]`.
-arma::field<arma::mat> tableWith(const std::vector<std::vector<double>>& ap)
+ResultsTable tableWith(const std::vector<std::vector<double>>& ap)
 {
-    arma::field<arma::mat> table(ap.size(), 4);
+    ResultsTable table(ap.size(), 4);
     for (size_t r = 0; r < ap.size(); ++r) {
-        table(r, 0) = arma::rowvec(ap[r]);
-        table(r, 3) = arma::mat(1, 1, arma::fill::zeros);
+        table.set(r, 0, arma::rowvec(ap[r]));
+        table.set(r, 3, arma::mat(1, 1, arma::fill::zeros));
     }
     return table;
 }
@@ -50,7 +50,7 @@ TEST(ResultList, RowsShowNumberNamesAndRank)
         network.m_Nodes.push_back(std::make_unique<CNetworkNode>());
         network.m_Nodes.back()->m_strName = name;
     }
-    const arma::field<arma::mat> table = tableWith({{2}, {0, 1}, {7}});
+    const ResultsTable table = tableWith({{2}, {0, 1}, {7}});
     const arma::mat rank = arma::colvec{2.0, 1.0, 3.0};
 
     const std::vector<ResultListRow> rows = resultListRows(table, rank, &network);

@@ -15,8 +15,8 @@ ResultsTable tableOf(const std::vector<std::pair<std::vector<double>, double>>& 
 {
     ResultsTable t(rows.size(), kResultsColumnCount);
     for (arma::uword r = 0; r < rows.size(); ++r) {
-        t(r, ColumnApIndices) = arma::rowvec(rows[r].first);
-        t(r, ColumnFinalLongestQueue) = arma::mat(1, 1, arma::fill::value(rows[r].second));
+        t.set(r, ColumnApIndices, arma::rowvec(rows[r].first));
+        t.set(r, ColumnFinalLongestQueue, arma::mat(1, 1, arma::fill::value(rows[r].second)));
     }
     return t;
 }
@@ -66,12 +66,13 @@ TEST(Driver, ProgressPerCandidateAndRowsInEvaluationOrder)
     CRunContext context(notifier, session);
     const SimulationOutcome out = RunSimulation(in, CReferenceEngine(), context);
     EXPECT_EQ(out.candidateCount, 3u);
-    EXPECT_EQ(out.minimalCut, ComputeMinimalCut(out.linkMetrics, goodLinkLimit));
-    ASSERT_EQ(out.table.n_rows, 3u);
-    ASSERT_EQ(out.table.n_cols, kResultsColumnCount);
+    EXPECT_EQ(out.minimalCut, ComputeMinimalCut(*out.linkMetrics, goodLinkLimit));
+    ASSERT_EQ(out.table.rowCount(), 3u);
+    ASSERT_EQ(out.table.columnCount(), kResultsColumnCount);
     for (arma::uword r = 0; r < 3; ++r) {
         EXPECT_EQ(out.table(r, ColumnApIndices)(0), double(in.aggregationIndices(r)));
-        EXPECT_TRUE(arma::approx_equal(out.table(r, ColumnLinkMetrics), out.linkMetrics, "absdiff", 0.0));
+        // Every row holds the run's one metrics matrix, not a copy.
+        EXPECT_EQ(&out.table(r, ColumnLinkMetrics), out.linkMetrics.get());
         EXPECT_LT(out.table(r, ColumnFinalLongestQueue)(0), queueLimit);
     }
     ASSERT_GE(seen.size(), 4u);
@@ -91,12 +92,12 @@ TEST(Driver, PairsFollowSingleNodesAndOverloadedCandidatesAreDropped)
     CRunContext context(notifier, session);
     const SimulationOutcome out = RunSimulation(in, CReferenceEngine(), context);
     EXPECT_EQ(out.candidateCount, 6u);
-    ASSERT_EQ(out.table.n_rows, 6u);
+    ASSERT_EQ(out.table.rowCount(), 6u);
     EXPECT_EQ(out.table(3, ColumnApIndices).n_elem, 2u);
 
     // Far more traffic than any link can carry: every queue grows beyond the limit.
     in.dataRate = 100000000;
     const SimulationOutcome overloaded = RunSimulation(in, CReferenceEngine(), context);
     EXPECT_EQ(overloaded.candidateCount, 6u);
-    EXPECT_EQ(overloaded.table.n_rows, 0u);
+    EXPECT_EQ(overloaded.table.rowCount(), 0u);
 }

@@ -189,7 +189,7 @@ TEST_F(GisExport, ResultLinksAreThoseTheMapDraws)
 {
     m_Doc.AddNode(*m_Net, 2, 50.0, 12.0, 0, 0);
     ResultsTable table(1, kResultsColumnCount);
-    table(0, ColumnApIndices) = arma::mat(1, 1, arma::fill::value(2.0));
+    table.set(0, ColumnApIndices, arma::mat(1, 1, arma::fill::value(2.0)));
     arma::mat metrics(3, 3, arma::fill::value(3.0));
     metrics(1, 0) = 1.0;
     metrics(0, 1) = 1.5;
@@ -197,9 +197,9 @@ TEST_F(GisExport, ResultLinksAreThoseTheMapDraws)
     arma::mat flows(3, 3, arma::fill::zeros);
     flows(1, 0) = 100.0;
     flows(0, 1) = 50.0;
-    table(0, ColumnLinkMetrics) = metrics;
-    table(0, ColumnLinkFlows) = flows;
-    table(0, ColumnFinalLongestQueue) = arma::mat(1, 1, arma::fill::value(0.5));
+    table.set(0, ColumnLinkMetrics, metrics);
+    table.set(0, ColumnLinkFlows, flows);
+    table.set(0, ColumnFinalLongestQueue, arma::mat(1, 1, arma::fill::value(0.5)));
 
     const ExportScene scene = sceneOfResult(table, arma::mat(1, 1, arma::fill::ones), 0, *m_Net);
     const auto json = nlohmann::json::parse(exportGeoJson(scene, GisLayer::Links));
@@ -217,13 +217,13 @@ TEST_F(GisExport, ResultLinksAreThoseTheMapDraws)
               nlohmann::json::parse(R"([{"index":2,"name":"Node_#1"}])"));
 
     // No metric below 10: the map shows the markings only.
-    table(0, ColumnLinkMetrics).fill(12.0);
+    table.set(0, ColumnLinkMetrics, arma::mat(3, 3, arma::fill::value(12.0)));
     EXPECT_TRUE(sceneOfResult(table, arma::mat(), 0, *m_Net).links.empty());
 
-    table(0, ColumnLinkFlows) = arma::mat(2, 2, arma::fill::zeros);
+    table.set(0, ColumnLinkFlows, arma::mat(2, 2, arma::fill::zeros));
     EXPECT_THROW(sceneOfResult(table, arma::mat(), 0, *m_Net), ExportError);
-    table(0, ColumnLinkFlows) = flows;
-    table(0, ColumnApIndices) = arma::mat(1, 1, arma::fill::value(3.0));
+    table.set(0, ColumnLinkFlows, flows);
+    table.set(0, ColumnApIndices, arma::mat(1, 1, arma::fill::value(3.0)));
     EXPECT_THROW(sceneOfResult(table, arma::mat(), 0, *m_Net), ExportError);
 }
 

@@ -95,10 +95,10 @@ ResultsTable oneRowTable(const CNetwork& network)
         ComputeChannelMatrix(inputs.nodePositions, inputs.nodeAttenuations, inputs.nodeTypes),
         makeSimulationParameters(inputs.bandwidthHz));
     ResultsTable table(1, kResultsColumnCount);
-    table(0, ColumnApIndices) = arma::mat{0.0};
-    table(0, ColumnLinkMetrics) = metrics;
-    table(0, ColumnLinkFlows) = arma::zeros(metrics.n_rows, metrics.n_cols);
-    table(0, ColumnFinalLongestQueue) = arma::mat{1.5};
+    table.set(0, ColumnApIndices, arma::mat{0.0});
+    table.set(0, ColumnLinkMetrics, metrics);
+    table.set(0, ColumnLinkFlows, arma::zeros(metrics.n_rows, metrics.n_cols));
+    table.set(0, ColumnFinalLongestQueue, arma::mat{1.5});
     return table;
 }
 

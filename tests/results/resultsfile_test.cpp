@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 
 #include "model/archive.h"
 #include "model/networkrecord.h"
@@ -34,11 +35,12 @@ ResultsTable makeTable(int rows, int n)
 {
     ResultsTable table(rows, 4);
     for (int r = 0; r < rows; ++r) {
-        table(r, ColumnApIndices) = arma::mat{static_cast<double>(r)};
-        table(r, ColumnLinkMetrics) = arma::mat(n, n, arma::fill::value(kInf));
-        table(r, ColumnLinkMetrics).diag().fill(1.25);
-        table(r, ColumnLinkFlows) = arma::mat(n, n, arma::fill::value(0.5 * r));
-        table(r, ColumnFinalLongestQueue) = arma::mat{1.0 / (r + 3)};
+        table.set(r, ColumnApIndices, arma::mat{static_cast<double>(r)});
+        arma::mat metrics(n, n, arma::fill::value(kInf));
+        metrics.diag().fill(1.25);
+        table.set(r, ColumnLinkMetrics, metrics);
+        table.set(r, ColumnLinkFlows, arma::mat(n, n, arma::fill::value(0.5 * r)));
+        table.set(r, ColumnFinalLongestQueue, arma::mat{1.0 / (r + 3)});
     }
     return table;
 }
@@ -58,11 +60,11 @@ ResultsTable tableWithStreamSize(std::size_t size)
 {
     ResultsTable table(1, 2);
     for (arma::uword k = 1; k < 1000000000; k *= 10) {
-        table(0, 1).zeros(0, k);
-        table(0, 0).zeros(1, 1);
+        table.set(0, 1, arma::mat(0, k));
+        table.set(0, 0, arma::mat(1, 1, arma::fill::zeros));
         const std::size_t base = writeArmaStream(table, arma::mat{1.0}).size();
         for (arma::uword cols = (size - base) / 8 - 1; cols <= (size - base) / 8 + 2; ++cols) {
-            table(0, 0).zeros(1, cols);
+            table.set(0, 0, arma::mat(1, cols, arma::fill::zeros));
             if (writeArmaStream(table, arma::mat{1.0}).size() == size)
                 return table;
         }
@@ -103,12 +105,13 @@ TEST(ResultsFile, RoundTripKeepsTableRankAndNetwork)
     const std::string bytes = storeResults(table, rank, network);
     const LoadedResults loaded = loadResults(bytes, "r.rfr");
     EXPECT_DOUBLE_EQ(loaded.fileVersion, 1.02);
-    ASSERT_EQ(loaded.table.n_rows, 3u);
-    ASSERT_EQ(loaded.table.n_cols, 4u);
-    for (arma::uword i = 0; i < table.n_elem; ++i) {
-        ASSERT_TRUE(arma::size(loaded.table(i)) == arma::size(table(i)));
-        EXPECT_TRUE(arma::all(arma::vectorise(loaded.table(i) == table(i)))) << i;
-    }
+    ASSERT_EQ(loaded.table.rowCount(), 3u);
+    ASSERT_EQ(loaded.table.columnCount(), 4u);
+    for (arma::uword r = 0; r < table.rowCount(); ++r)
+        for (arma::uword c = 0; c < table.columnCount(); ++c) {
+            ASSERT_TRUE(arma::size(loaded.table(r, c)) == arma::size(table(r, c)));
+            EXPECT_TRUE(arma::all(arma::vectorise(loaded.table(r, c) == table(r, c)))) << r << ", " << c;
+        }
     EXPECT_TRUE(arma::approx_equal(loaded.rankVector, rank, "absdiff", 0.0));
     EXPECT_EQ(loaded.firstLinkMetrics()(0, 1), kInf);
     ASSERT_TRUE(loaded.network);
@@ -117,6 +120,39 @@ TEST(ResultsFile, RoundTripKeepsTableRankAndNetwork)
     EXPECT_EQ(loaded.network->node(2)->m_pNetwork, loaded.network.get());
     EXPECT_TRUE(loaded.warnings.empty());
     EXPECT_EQ(storeResults(loaded.table, loaded.rankVector, *loaded.network), bytes);
+}
+
+// A run's table shares one metrics matrix among its rows and holds its flows sparse; the file has
+// the bytes of the dense table all the same, and rows reordered keep their cells.
+TEST(ResultsFile, SharedMetricsAndSparseFlowsWriteTheDenseTablesBytes)
+{
+    const auto networkPtr = makeNetworkPtr(3);
+    const ResultsTable dense = makeTable(3, 3);
+    ResultsTable shared(3, 4);
+    const auto metrics = std::make_shared<const arma::mat>(dense(0, ColumnLinkMetrics));
+    for (arma::uword r = 0; r < 3; ++r) {
+        shared.set(r, ColumnApIndices, dense(r, ColumnApIndices));
+        shared.set(r, ColumnLinkMetrics, metrics);
+        arma::mat flows = dense(r, ColumnLinkFlows);
+        flows(0, 1) = 0.0; // a zero between the entries, as a run's flows have
+        flows(2, 0) = std::numeric_limits<double>::quiet_NaN();
+        shared.setSparse(r, ColumnLinkFlows, arma::sp_mat(flows));
+        shared.set(r, ColumnFinalLongestQueue, dense(r, ColumnFinalLongestQueue));
+    }
+    ResultsTable denseAgain(3, 4);
+    for (arma::uword r = 0; r < 3; ++r)
+        for (arma::uword c = 0; c < 4; ++c)
+            denseAgain.set(r, c, shared.dense(r, c));
+    const arma::mat rank = arma::vec{1.0, 2.0, 3.0};
+    EXPECT_EQ(storeResults(shared, rank, *networkPtr), storeResults(denseAgain, rank, *networkPtr));
+    const LoadedResults loaded = loadResults(storeResults(shared, rank, *networkPtr), "s.rfr");
+    EXPECT_EQ(arma::sp_mat(loaded.table(2, ColumnLinkFlows)).n_nonzero, shared.linkFlows(2).n_nonzero);
+
+    shared.reorderRows({2, 0, 1});
+    EXPECT_EQ(shared(0, ColumnApIndices)(0), 2.0);
+    EXPECT_EQ(&shared(1, ColumnLinkMetrics), metrics.get());
+    EXPECT_EQ(shared.linkFlows(0).n_nonzero, denseAgain.linkFlows(2).n_nonzero);
+    EXPECT_THROW(shared(0, ColumnLinkFlows), std::logic_error);
 }
 
 TEST(ResultsFile, ByteArrayCountSwitchesToTheLongFormAt65535)

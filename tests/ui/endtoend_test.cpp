@@ -48,7 +48,7 @@ private slots:
 
         QCOMPARE(delivered.count(), 1);
         const auto table = delivered.at(0).at(0).value<ResultsTable>();
-        QCOMPARE(int(table.n_rows), 3);
+        QCOMPARE(int(table.rowCount()), 3);
         QVERIFY(busy.count() >= 2);
         QCOMPARE(busy.first().at(0).toBool(), true);
 

@@ -117,7 +117,7 @@ private slots:
         const CFastEngine engine(defaultEngineThreads());
         CSimulationRun run(network, notifier, engine, session);
         run.Run();
-        const arma::uword rows = simulation.results().n_rows;
+        const arma::uword rows = simulation.results().rowCount();
         QVERIFY(rows >= 1);
         QCOMPARE(simulation.list()->topLevelItemCount(), int(rows));
         simulation.OnListActivated(0);
@@ -128,7 +128,7 @@ private slots:
         prompts::setNextFileName(resultsPath);
         simulation.OnSaveResults();
         const LoadedResults saved = loadResultsFile(resultsPath.toStdString());
-        QCOMPARE(saved.table.n_rows, rows);
+        QCOMPARE(saved.table.rowCount(), rows);
         QCOMPARE(saved.network->nodeCount(), 6);
         QCOMPARE(saved.network->node(0)->m_nBuildingType, 4);
         QVERIFY(saved.network->node(1)->m_bAggregation);

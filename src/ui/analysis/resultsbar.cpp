@@ -141,8 +141,8 @@ void CResultsBar::updateCommandStates()
     m_pCompare->setEnabled(di);
     m_pCalibrate->setEnabled(di && !m_strLastDIFile.isEmpty());
     m_pLoad->setEnabled(loaded && !m_bLoading);
-    m_pNext->setEnabled(loaded && m_Table.n_rows > 0);
-    m_pPrevious->setEnabled(loaded && m_Table.n_rows > 0);
+    m_pNext->setEnabled(loaded && m_Table.rowCount() > 0);
+    m_pPrevious->setEnabled(loaded && m_Table.rowCount() > 0);
 }
 
 void CResultsBar::showOutput(const COutputEntryList& entries, std::uint16_t page)
@@ -410,7 +410,7 @@ void CResultsBar::Reset()
     m_strLastDIFile.clear();
     showDifferingDevices({});
     m_Stepper.reset();
-    m_Table.reset();
+    m_Table = {};
     m_RankVector.reset();
     m_pList->clear();
     showOutput({COutputEntry::text(std::string())});
@@ -437,7 +437,7 @@ void CResultsBar::OnListActivated(int itemData)
 
 void CResultsBar::ShowNextResult()
 {
-    const int row = m_Stepper.advance(static_cast<int>(m_Table.n_rows));
+    const int row = m_Stepper.advance(static_cast<int>(m_Table.rowCount()));
     if (!m_pMap || !m_pMap->hasAnalysisView())
         return;
     emit analysisMapBusy(true);

@@ -59,7 +59,7 @@ std::optional<ExportScene> shownResult(const CNetwork& network, const CShownMapL
         return std::nullopt;
     const ResultsTable& table = simulation->results();
     for (const int row : {simulation->currentIndex(), 0}) {
-        if (row < 0 || static_cast<arma::uword>(row) >= table.n_rows)
+        if (row < 0 || static_cast<arma::uword>(row) >= table.rowCount())
             continue;
         try {
             ExportScene scene = sceneOfResult(table, simulation->rankVector(), row, network);

@@ -63,7 +63,7 @@ void CMainFrame::createPanes()
             [this](const ResultsTable& table, const arma::mat& rank, const CutEdgeList& cut,
                    std::shared_ptr<const CNetwork> network) {
                 m_pSimulationBar->setResults(table, rank, cut, std::move(network));
-                m_pRuns->setResultRows(static_cast<int>(table.n_rows));
+                m_pRuns->setResultRows(static_cast<int>(table.rowCount()));
             });
     connect(m_pSimulationBar, &CSimulationBar::mapBusy, this, &CMainFrame::planningMapBusy);
     connect(m_pSimulationBar, &CSimulationBar::mapShowLinks, this, &CMainFrame::planningMapShowLinks);
@@ -86,7 +86,7 @@ void CMainFrame::createPanes()
     m_pResultsBar->setPlanHooks(
         [this](CNetwork& network, const std::optional<ChannelParameters>& channel) {
             const ResultsTable& table = m_pSimulationBar->results();
-            if (table.n_rows > 0 && &network == m_Doc.existingCurrentNetwork()
+            if (table.rowCount() > 0 && &network == m_Doc.existingCurrentNetwork()
                 && m_pSimulationBar->resultsCurrent())
                 return std::optional(
                     plannedRoutesOfRow(table, bestResultRow(m_pSimulationBar->rankVector())));

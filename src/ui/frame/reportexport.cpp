@@ -61,10 +61,10 @@ ShownReportInputs shownReportInputs(const CMainFrame& frame)
     const CResultsBar* analysis = frame.resultsBar();
     if (analysis)
         inputs.diFile = analysis->lastDIFile();
-    const bool analysisHasRows = analysis && analysis->results().n_rows > 0;
+    const bool analysisHasRows = analysis && analysis->results().rowCount() > 0;
     // Results of an earlier state of the network are not reported on the network as it is now.
     const bool simulationHasRows =
-        simulation && simulation->results().n_rows > 0 && simulation->resultsCurrent();
+        simulation && simulation->results().rowCount() > 0 && simulation->resultsCurrent();
     if (analysisHasRows && (frame.activeCategory() == CMainFrame::Category::Analysis || !simulationHasRows))
         return withResults(inputs, analysis->results(), analysis->rankVector(), analysis->currentIndex(),
                            analysis->resultsFileName());

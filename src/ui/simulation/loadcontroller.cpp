@@ -42,15 +42,15 @@ void CLoadController::showLoad(int row)
 {
     const ResultsTable& table = m_Bar.results();
     const CNetwork* network = m_Doc.existingCurrentNetwork();
-    if (!network || !m_Bar.resultsCurrent() || row < 0 || static_cast<arma::uword>(row) >= table.n_rows)
+    if (!network || !m_Bar.resultsCurrent() || row < 0 || static_cast<arma::uword>(row) >= table.rowCount())
         return;
     const CAppSettings settings;
     const double limit = settings.dutyCycleLimit();
     const BatteryProfile profile = settings.batteryProfile();
     std::vector<NodeLoad> loads;
     try {
-        loads = computeNodeLoad(*network, table(row, ColumnLinkMetrics), table(row, ColumnLinkFlows), profile,
-                                limit);
+        loads =
+            computeNodeLoad(*network, table(row, ColumnLinkMetrics), table.linkFlows(row), profile, limit);
     } catch (const std::exception&) {
         clearLoad();
         return;

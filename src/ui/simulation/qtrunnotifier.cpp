@@ -116,7 +116,7 @@ void CQtRunNotifier::deliverResults(const ResultsTable& table, const arma::mat& 
                                     const CutEdgeList& minimalCutEdges)
 {
     post([w = &m_Window, r = &m_Runs, table, rankVector, minimalCutEdges, network = m_Runs.runNetwork()] {
-        r->setResultRows(static_cast<int>(table.n_rows));
+        r->setResultRows(static_cast<int>(table.rowCount()));
         w->showRunResults(table, rankVector, minimalCutEdges, network);
     });
 }

@@ -109,7 +109,7 @@ void CSimulationBar::updateCommandStates()
 {
     const bool running = m_pRunSession && m_pRunSession->simulationRunning();
     const CNetwork* network = m_Doc.existingCurrentNetwork();
-    const bool haveResults = m_Table.n_rows > 0 && !running;
+    const bool haveResults = m_Table.rowCount() > 0 && !running;
     m_pStart->setEnabled(!running && network && network->nodeCount() >= 2);
     m_pCancel->setEnabled(running);
     m_pNext->setEnabled(haveResults);
@@ -132,7 +132,7 @@ const CNetwork* CSimulationBar::namingNetwork() const
 
 void CSimulationBar::followDocument()
 {
-    const bool current = m_Table.n_rows == 0 || resultsCurrent();
+    const bool current = m_Table.rowCount() == 0 || resultsCurrent();
     if (current == m_bResultsCurrent)
         return;
     m_bResultsCurrent = current;
@@ -141,7 +141,7 @@ void CSimulationBar::followDocument()
         // The links, hazards and result markings go; the markers show the project's flags again.
         emit mapShowLinks(flaggedMarkingRequest(m_Doc.existingCurrentNetwork()), std::nullopt);
         showOutput({COutputEntry::message(IDS_RESULTS_EARLIERSTATE, {}, localizedText)});
-    } else if (m_Table.n_rows > 0 && isVisible()) {
+    } else if (m_Table.rowCount() > 0 && isVisible()) {
         // Undone back to the run's network: the result shown before the edit is drawn again.
         m_Stepper.setCurrent(m_Stepper.current() - 1);
         ShowNextResult();
@@ -199,7 +199,7 @@ void CSimulationBar::setResults(const ResultsTable& table, const arma::mat& rank
         if (const CNetwork* current = m_Doc.existingCurrentNetwork())
             network = copyNetwork(*current);
     m_pResultsNetwork = std::move(network);
-    m_bResultsCurrent = m_Table.n_rows == 0 || resultsCurrent();
+    m_bResultsCurrent = m_Table.rowCount() == 0 || resultsCurrent();
     m_pResultsState->setVisible(!m_bResultsCurrent);
     // The index is kept: Next after a run goes on from the old position.
     m_pList->fill(resultListRows(m_Table, m_RankVector, namingNetwork()), m_Stepper.current());
@@ -209,7 +209,7 @@ void CSimulationBar::setResults(const ResultsTable& table, const arma::mat& rank
 void CSimulationBar::Reset()
 {
     m_Stepper.reset();
-    m_Table.reset();
+    m_Table = {};
     m_RankVector.reset();
     m_pResultsNetwork.reset();
     m_bResultsCurrent = true;
@@ -249,7 +249,7 @@ void CSimulationBar::OnListActivated(int itemData)
 
 void CSimulationBar::ShowNextResult()
 {
-    const int row = m_Stepper.advance(static_cast<int>(m_Table.n_rows));
+    const int row = m_Stepper.advance(static_cast<int>(m_Table.rowCount()));
     const CResultDisplay display = BuildResultDisplay(m_Table, static_cast<arma::uword>(row), namingNetwork(),
                                                       m_MinimalCutEdges.size(), localizedText);
     if (!m_bResultsCurrent) {
@@ -281,7 +281,7 @@ void CSimulationBar::OnSaveResults()
 {
     // Every results file holds the network its results were computed on.
     const CNetwork* network = m_pResultsNetwork.get();
-    if (m_Table.n_rows == 0 || !network)
+    if (m_Table.rowCount() == 0 || !network)
         return;
     // Results belong next to their project, under its name.
     const QString proposal = m_ResultsPathProposal ? m_ResultsPathProposal() : QStringLiteral("test.rfr");

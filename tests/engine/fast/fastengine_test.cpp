@@ -151,7 +151,7 @@ RankedRun run(const SimulationInputs& inputs, const CSimulationEngine& engine)
         r.cut = outcome.minimalCut;
         r.unreachable = outcome.unreachable;
         r.table = outcome.table;
-        if (r.table.n_rows > 0)
+        if (r.table.rowCount() > 0)
             r.rankVector = rankResults(r.table);
     } catch (const std::exception& e) {
         r.failed = true;
@@ -164,10 +164,10 @@ void expectSame(const RankedRun& oracle, const RankedRun& fast, const std::strin
 {
     ASSERT_EQ(oracle.failed, fast.failed) << what << ": " << oracle.error << " / " << fast.error;
     EXPECT_EQ(oracle.error, fast.error) << what;
-    ASSERT_EQ(oracle.table.n_rows, fast.table.n_rows) << what;
-    for (arma::uword row = 0; row < oracle.table.n_rows; ++row)
-        for (arma::uword col = 0; col < oracle.table.n_cols; ++col)
-            EXPECT_TRUE(sameBits(oracle.table(row, col), fast.table(row, col)))
+    ASSERT_EQ(oracle.table.rowCount(), fast.table.rowCount()) << what;
+    for (arma::uword row = 0; row < oracle.table.rowCount(); ++row)
+        for (arma::uword col = 0; col < oracle.table.columnCount(); ++col)
+            EXPECT_TRUE(sameBits(oracle.table.dense(row, col), fast.table.dense(row, col)))
                 << what << ": row " << row << " column " << col;
     EXPECT_TRUE(sameBits(oracle.rankVector, fast.rankVector)) << what;
     EXPECT_EQ(oracle.unreachable, fast.unreachable) << what;

@@ -117,7 +117,7 @@ TEST(RunBody, CancelDuringTheFifthOfTenCandidatesDeliversAndShowsNothing)
     EXPECT_EQ(log.deliveries, 0);
     EXPECT_TRUE(log.errors.empty());
     EXPECT_FALSE(run.delivered());
-    EXPECT_EQ(run.results().n_rows, 0u);
+    EXPECT_EQ(run.results().rowCount(), 0u);
     expectEndedCleanly(log);
 }
 
@@ -129,8 +129,8 @@ TEST(RunBody, CancelAskedBeforeTheRunIsCleared)
     CSimulationRun run(network.get(), log.notifier, kFast, log.session);
     run.Run();
     EXPECT_EQ(log.deliveries, 1);
-    EXPECT_EQ(run.results().n_rows, log.delivered.n_rows);
-    EXPECT_EQ(run.rankVector().n_rows, run.results().n_rows);
+    EXPECT_EQ(run.results().rowCount(), log.delivered.rowCount());
+    EXPECT_EQ(run.rankVector().n_rows, run.results().rowCount());
     expectEndedCleanly(log);
 }
 
@@ -165,7 +165,7 @@ TEST(RunBody, NoAggregationNodeAsksThePlanner)
     RunLog none;
     CSimulationRun(network.get(), none.notifier, kFast, none.session).Run();
     EXPECT_EQ(none.deliveries, 1);
-    EXPECT_EQ(none.delivered.n_rows, 0u);
+    EXPECT_EQ(none.delivered.rowCount(), 0u);
     EXPECT_FALSE(network->node(0)->m_bAggregation);
 
     RunLog ok;
@@ -173,7 +173,7 @@ TEST(RunBody, NoAggregationNodeAsksThePlanner)
     CSimulationRun run(network.get(), ok.notifier, kFast, ok.session);
     run.Run();
     EXPECT_TRUE(network->node(0)->m_bAggregation);
-    ASSERT_EQ(run.results().n_rows, 1u);
+    ASSERT_EQ(run.results().rowCount(), 1u);
     EXPECT_EQ(run.results()(0, ColumnApIndices)(0), 0.0);
     EXPECT_EQ(ok.backToPlanning, 0);
 }
@@ -186,7 +186,7 @@ TEST(RunBody, BackToPlanningAtTheWarningDeliversAnEmptyTable)
     CSimulationRun run(network.get(), log.notifier, kFast, log.session);
     run.Run();
     EXPECT_EQ(log.deliveries, 1);
-    EXPECT_EQ(log.delivered.n_rows, 0u);
+    EXPECT_EQ(log.delivered.rowCount(), 0u);
     EXPECT_TRUE(log.errors.empty());
     expectEndedCleanly(log);
 }
@@ -243,7 +243,7 @@ TEST(RunBody, CancelInEveryStageEndsWithRunCancelledAndNoResults)
             CSimulationRun run(network.get(), log.notifier, *engine, log.session);
             run.Run();
             EXPECT_FALSE(run.delivered());
-            EXPECT_EQ(run.results().n_rows, 0u);
+            EXPECT_EQ(run.results().rowCount(), 0u);
             EXPECT_EQ(log.deliveries, 0);
             EXPECT_TRUE(log.errors.empty());
             expectEndedCleanly(log);

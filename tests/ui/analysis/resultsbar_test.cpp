@@ -41,12 +41,12 @@ ResultsTable threeResults()
     ResultsTable table(3, 4);
     const arma::mat metrics = {{0.0, 1.0, 1.5}, {1.0, 0.0, 3.0}, {1.5, 3.0, 0.0}};
     for (arma::uword r = 0; r < 3; ++r) {
-        table(r, ColumnApIndices) = arma::mat(1, 1, arma::fill::value(double(r)));
-        table(r, ColumnLinkMetrics) = metrics;
+        table.set(r, ColumnApIndices, arma::mat(1, 1, arma::fill::value(double(r))));
+        table.set(r, ColumnLinkMetrics, metrics);
         arma::mat flows(3, 3, arma::fill::zeros);
         flows(r, (r + 1) % 3) = 100.0;
-        table(r, ColumnLinkFlows) = flows;
-        table(r, ColumnFinalLongestQueue) = arma::mat(1, 1, arma::fill::value(1.0));
+        table.set(r, ColumnLinkFlows, flows);
+        table.set(r, ColumnFinalLongestQueue, arma::mat(1, 1, arma::fill::value(1.0)));
     }
     return table;
 }
@@ -159,7 +159,7 @@ private slots:
         prompts::setNextFileName(resultsPath);
         bar->LoadResults();
         QCOMPARE(prompts::shownTexts(), QStringList{"error will not proceed"});
-        QCOMPARE(bar->results().n_rows, arma::uword(0));
+        QCOMPARE(bar->results().rowCount(), arma::uword(0));
         bar->updateCommandStates();
         QVERIFY(button("loadResults")->isEnabled());
     }
@@ -180,7 +180,7 @@ private slots:
         prompts::clearShownTexts();
         bar->LoadHandedResults(broken);
         QCOMPARE(prompts::shownTexts().size(), 1);
-        QCOMPARE(bar->results().n_rows, arma::uword(0));
+        QCOMPARE(bar->results().rowCount(), arma::uword(0));
         QCOMPARE(bar->list()->topLevelItemCount(), 0);
         bar->ShowNextResult();
         QVERIFY(text().startsWith("No simulation results."));

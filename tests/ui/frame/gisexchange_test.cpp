@@ -143,16 +143,16 @@ private slots:
         doc.AddNode(net, 0, 52.5, 13.25, 0, 0);
         doc.AddNode(net, 1, 52.0, 13.0, 0, 0);
         ResultsTable table(1, kResultsColumnCount);
-        table(0, ColumnApIndices) = arma::mat(1, 1, arma::fill::zeros);
-        table(0, ColumnLinkMetrics) = arma::mat(2, 2, arma::fill::value(1.25));
-        table(0, ColumnLinkFlows) = arma::mat(2, 2, arma::fill::value(100.0));
-        table(0, ColumnFinalLongestQueue) = arma::mat(1, 1, arma::fill::value(3.5));
+        table.set(0, ColumnApIndices, arma::mat(1, 1, arma::fill::zeros));
+        table.set(0, ColumnLinkMetrics, arma::mat(2, 2, arma::fill::value(1.25)));
+        table.set(0, ColumnLinkFlows, arma::mat(2, 2, arma::fill::value(100.0)));
+        table.set(0, ColumnFinalLongestQueue, arma::mat(1, 1, arma::fill::value(3.5)));
         CSimulationBar simulation(doc);
         simulation.setResults(table, arma::mat(1, 1, arma::fill::ones), {});
 
         CShownMapLinks shown(doc);
         auto request = std::make_shared<DrawLinksRequest>();
-        *request->links = BuildResultLinks(table(0, ColumnLinkMetrics), table(0, ColumnLinkFlows), net);
+        *request->links = BuildResultLinks(table(0, ColumnLinkMetrics), table.linkFlows(0), net);
         request->aggregationNodes = {0};
         shown.apply(request, std::nullopt);
 

@@ -62,7 +62,7 @@ private slots:
             {QStringLiteral("simulate"), kTown, QStringLiteral("-q"), QStringLiteral("-o"), results});
         QVERIFY(simulate.waitForFinished(60000) && simulate.exitCode() == 0);
         const LoadedResults loaded = loadResultsFile(results.toStdString());
-        QVERIFY(loaded.table.n_rows >= 2);
+        QVERIFY(loaded.table.rowCount() >= 2);
         CSimulationBar& simulation = *frame().simulationBar();
         simulation.setResults(loaded.table, loaded.rankVector, {});
         simulation.OnNext(); // the second result

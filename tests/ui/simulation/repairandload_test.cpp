@@ -93,7 +93,7 @@ private slots:
         frame().activateCategory(CMainFrame::Category::Simulation);
         frame().simulationBar()->OnStart();
         QVERIFY(waitUntil([&] { return !frame().runController().isBusy(); }, 30000));
-        QTRY_VERIFY(frame().simulationBar()->results().n_rows > 0);
+        QTRY_VERIFY(frame().simulationBar()->results().rowCount() > 0);
         // The best result is drawn and described once the run has ended.
         QTRY_VERIFY(frame().outputPane()->renderedText().startsWith(QStringLiteral("Result 1 of")));
         auto* showLoad = frame().simulationBar()->findChild<QPushButton*>(QStringLiteral("showLoad"));
@@ -188,7 +188,7 @@ private slots:
         frame().simulationBar()->OnStart();
         QVERIFY(waitUntil([&] { return !frame().runController().isBusy(); }, 30000));
         QCOMPARE(frame().activeCategory(), CMainFrame::Category::Simulation);
-        QTRY_VERIFY(frame().simulationBar()->results().n_rows > 0);
+        QTRY_VERIFY(frame().simulationBar()->results().rowCount() > 0);
     }
 };
 

@@ -21,12 +21,12 @@ ResultsTable threeResults()
     ResultsTable table(3, 4);
     arma::mat metrics = {{0.0, 1.0, 1.5}, {1.0, 0.0, 3.0}, {1.5, 3.0, 0.0}};
     for (arma::uword r = 0; r < 3; ++r) {
-        table(r, ColumnApIndices) = arma::mat(1, 1, arma::fill::value(double(r)));
-        table(r, ColumnLinkMetrics) = metrics;
+        table.set(r, ColumnApIndices, arma::mat(1, 1, arma::fill::value(double(r))));
+        table.set(r, ColumnLinkMetrics, metrics);
         arma::mat flows(3, 3, arma::fill::zeros);
         flows(r, (r + 1) % 3) = 200.0;
-        table(r, ColumnLinkFlows) = flows;
-        table(r, ColumnFinalLongestQueue) = arma::mat(1, 1, arma::fill::value(1.0 + r));
+        table.set(r, ColumnLinkFlows, flows);
+        table.set(r, ColumnFinalLongestQueue, arma::mat(1, 1, arma::fill::value(1.0 + r)));
     }
     return table;
 }
@@ -115,7 +115,7 @@ private slots:
         prompts::setNextFileName(path);
         bar->OnSaveResults();
         const LoadedResults loaded = loadResultsFile(path.toStdString());
-        QCOMPARE(loaded.table.n_rows, arma::uword(3));
+        QCOMPARE(loaded.table.rowCount(), arma::uword(3));
         QCOMPARE(loaded.rankVector(2), 3.0);
         QCOMPARE(loaded.network->nodeCount(), 3);
 
