@@ -14,7 +14,8 @@ qt_add_resources(velora-docgen "velora_desktop_icon" PREFIX "/desktop"
 velora_warnings(velora-docgen)
 
 set(VELORA_ART_FILES velora-studio.png about.png logo.png page_de_1.png page_de_2.png page_de_3.png
-                     page_en_1.png page_en_2.png page_en_3.png marker-grey.png marker-blue.png
+                     page_en_1.png page_en_2.png page_en_3.png page_fr_1.png page_fr_2.png page_fr_3.png
+                     marker-grey.png marker-blue.png
                      marker-grey-hazard.png marker-blue-hazard.png)
 list(TRANSFORM VELORA_ART_FILES PREPEND ${VELORA_ART_DIR}/ OUTPUT_VARIABLE VELORA_ART_PATHS)
 file(GLOB VELORA_MARKER_ICONS CONFIGURE_DEPENDS ${VELORA_MARKER_DIR}/marker-*.svg)

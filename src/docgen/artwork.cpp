@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QSvgRenderer>
 
+#include "strings/localizedstring.h"
+
 namespace {
 const QColor kRed(0x99, 0x00, 0x00);
 const QColor kSlate(0x8F, 0x99, 0xA2);
@@ -35,10 +37,40 @@ void drawMap(QPainter& p, const QRect& r)
     p.drawPath(river);
 }
 
-void drawLabel(QPainter& p, QPointF at, const QString& label)
+// A text of the string database in the language selected last.
+QString storedText(unsigned id)
 {
+    const std::string text = LoadLocalizedString(id);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed();
+}
+
+QString storedText(const char* name)
+{
+    const std::string text = LookupTextByName(name);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+        .replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+}
+
+// The map page's address panel above the map: its label, the text field and the place button.
+void drawAddressPanel(QPainter& p, const QRect& r)
+{
+    p.fillRect(r, QColor(0xEF, 0xEF, 0xEF));
     p.setPen(Qt::black);
-    p.drawText(at + QPointF(15, -8), label);
+    const QString label = storedText(IDS_ADDRESSLABEL);
+    const int labelWidth = p.fontMetrics().horizontalAdvance(label) + 6;
+    p.drawText(QRect(r.left() + 6, r.top(), labelWidth, r.height()), Qt::AlignVCenter, label);
+    const QString place = storedText(IDS_PLACENODE);
+    const int buttonWidth = p.fontMetrics().horizontalAdvance(place) + 16;
+    const QRect button(r.right() - 6 - buttonWidth, r.top() + 3, buttonWidth, r.height() - 6);
+    const QRect field(r.left() + 6 + labelWidth, r.top() + 3, button.left() - 6 - r.left() - 6 - labelWidth,
+                      r.height() - 6);
+    p.setBrush(Qt::white);
+    p.setPen(kSlate);
+    p.drawRect(field);
+    p.setBrush(QColor(0xE0, 0xE0, 0xE0));
+    p.drawRect(button);
+    p.setPen(Qt::black);
+    p.drawText(button, Qt::AlignCenter, place);
 }
 
 // A text panel with a title and numbered steps.
@@ -79,7 +111,7 @@ void drawLink(QPainter& p, QPointF a, QPointF b, const QColor& colour, int width
 }
 
 // The map's legend box, as the page draws it in its lower right corner.
-void drawLegend(QPainter& p, QPoint topLeft, bool german)
+void drawLegend(QPainter& p, QPoint topLeft)
 {
     const QRect box(topLeft, QSize(132, 104));
     p.setPen(QPen(Qt::black, 1));
@@ -90,14 +122,12 @@ void drawLegend(QPainter& p, QPoint topLeft, bool german)
     font.setBold(true);
     p.setFont(font);
     p.setPen(Qt::white);
-    p.drawText(box.adjusted(8, 6, -4, 0), Qt::AlignLeft | Qt::AlignTop,
-               german ? QStringLiteral("Verbindungsqualität") : QStringLiteral("Connection quality"));
+    p.drawText(box.adjusted(8, 6, -4, 0), Qt::AlignLeft | Qt::AlignTop, storedText(IDS_LEGEND_TITLE));
     font.setBold(false);
     p.setFont(font);
     const QColor scale[] = {kLinkGood, kLinkMiddle, kLinkPoor, kLinkIdle};
-    const QString names[] = {german ? QStringLiteral("Sehr gut") : QStringLiteral("Very good"), QString(),
-                             german ? QStringLiteral("Schlecht") : QStringLiteral("Poor"),
-                             QStringLiteral("Alternative")};
+    const QString names[] = {storedText(IDS_LEGEND_GOOD), QString(), storedText(IDS_LEGEND_BAD),
+                             storedText(IDS_LEGEND_UNUSED)};
     for (int i = 0; i < 4; ++i) {
         const int y = box.top() + 28 + i * 18;
         p.fillRect(QRect(box.left() + 10, y, 10, 14), scale[i]);
@@ -185,8 +215,9 @@ QImage drawAboutPicture(const CMarkerIcons& icons)
     return image;
 }
 
-QImage drawGuidePage(int page, bool german, const CMarkerIcons& icons)
+QImage drawGuidePage(int page, const std::string& language, const CMarkerIcons& icons)
 {
+    SetLanguage(language);
     QImage image(690, 430, QImage::Format_ARGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -199,42 +230,20 @@ QImage drawGuidePage(int page, bool german, const CMarkerIcons& icons)
     p.setFont(font);
     // The links join the markers' centres, 13 pixels above the point they stand on.
     const auto centre = [](int i) { return kNodes[i] - QPointF(0, 13); };
+    const char* const titles[] = {"GUIDE_PAGE1_TITLE", "GUIDE_PAGE2_TITLE", "GUIDE_PAGE3_TITLE"};
+    const char* const steps[] = {"GUIDE_PAGE1_STEPS", "GUIDE_PAGE2_STEPS", "GUIDE_PAGE3_STEPS"};
     if (page == 0) {
-        for (int i = 0; i < 9; ++i) {
+        // The markers carry no labels on the map: a node's name is its marker's tooltip.
+        for (int i = 0; i < 9; ++i)
             icons.draw(p, kNodes[i], i == 4, false);
-            drawLabel(p, kNodes[i], QStringLiteral("Node_#%1").arg(i));
-        }
         // The double click that places the next node.
         p.setPen(QPen(kRed, 2, Qt::DashLine));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(centre(9), 18, 18);
         p.drawEllipse(centre(9), 26, 26);
         p.setPen(Qt::black);
-        p.drawText(kNodes[9] + QPointF(-40, 40),
-                   german ? QStringLiteral("Doppelklick") : QStringLiteral("double click"));
-        p.fillRect(QRect(10, 10, 250, 26), Qt::white);
-        p.setPen(kSlate);
-        p.drawRect(QRect(10, 10, 250, 26));
-        p.drawText(QRect(16, 10, 240, 26), Qt::AlignVCenter,
-                   german ? QStringLiteral("Adresse suchen ...") : QStringLiteral("Search address ..."));
-        drawSteps(
-            p, panel, german ? QStringLiteral("Knoten platzieren") : QStringLiteral("Place the nodes"),
-            german
-                ? QStringList{QStringLiteral("Kategorie Netzwerkkonfiguration öffnen."),
-                              QStringLiteral("Adresse ins Suchfeld eingeben oder doppelt auf die Karte "
-                                             "klicken: ein grauer runder Marker zeigt den neuen Funkknoten."),
-                              QStringLiteral(
-                                  "Marker ziehen, um den Knoten zu verschieben; Rechtsklick löscht ihn."),
-                              QStringLiteral("Im Baum Name, Seriennummer und Gebäudetyp eintragen."),
-                              QStringLiteral("Mögliche Aggregationsknoten ankreuzen: ihr Marker wird blau.")}
-                : QStringList{
-                    QStringLiteral("Open the category Network Configuration."),
-                    QStringLiteral("Type an address into the search box or double-click the map: a round "
-                                   "grey marker shows the new radio node."),
-                    QStringLiteral("Drag a marker to move its node; right-click to delete it."),
-                    QStringLiteral("In the tree, enter name, serial number and building type."),
-                    QStringLiteral(
-                        "Tick the nodes that may serve as aggregation nodes: their marker turns blue.")});
+        p.drawText(kNodes[9] + QPointF(-40, 40), storedText("GUIDE_DOUBLECLICK"));
+        drawAddressPanel(p, QRect(0, 0, 400, 28));
     } else if (page == 1) {
         for (int i = 0; i < 10; ++i)
             for (int j = i + 1; j < 10; ++j)
@@ -245,27 +254,8 @@ QImage drawGuidePage(int page, bool german, const CMarkerIcons& icons)
                 if ((i + j) % 4 == 1)
                     drawLink(p, centre(i), centre(j), (i + j) % 3 ? kLinkGood : kLinkPoor, 2 + (i * j) % 4);
         for (int i = 0; i < 10; ++i)
-            icons.draw(p, kNodes[i], i == 4 || i == 8, false);
-        drawLegend(p, QPoint(262, 318), german);
-        drawSteps(
-            p, panel, german ? QStringLiteral("Simulieren") : QStringLiteral("Simulate"),
-            german
-                ? QStringList{QStringLiteral("Kategorie Simulation öffnen und „Simulation starten“ drücken."),
-                              QStringLiteral(
-                                  "Ist das Netz nicht robust, erscheint eine Warnung und schwache Knoten "
-                                  "bekommen einen orangen Ring: weiter oder zurück zur Planung."),
-                              QStringLiteral(
-                                  "Das beste Ergebnis wird gezeichnet: grün = gute, gelb = schwache "
-                                  "Verbindung, breiter = mehr Verkehr, grau = Alternative."),
-                              QStringLiteral(
-                                  "Mit den Pfeilen durch die Ergebnisse blättern; speichern als .rfr-Datei.")}
-                : QStringList{
-                    QStringLiteral("Open the category Simulation and press Start simulation."),
-                    QStringLiteral("If the layout is not robust, a warning appears and weak nodes get an "
-                                   "orange ring: go on or go back to planning."),
-                    QStringLiteral("The best result is drawn: green = good link, yellow = poor link, wider = "
-                                   "more traffic, grey = alternative."),
-                    QStringLiteral("Step through the results with the arrows; save them as an .rfr file.")});
+            icons.draw(p, kNodes[i], i == 4 || i == 8, i == 6);
+        drawLegend(p, QPoint(262, 318));
     } else {
         for (int i = 1; i < 10; ++i)
             drawLink(p, centre(i), centre((i - 1) / 2 * 2 == i - 1 ? 4 : i - 1), kLinkMiddle, 3);
@@ -276,22 +266,7 @@ QImage drawGuidePage(int page, bool german, const CMarkerIcons& icons)
         p.drawRect(QRect(10, 380, 230, 36));
         p.setPen(Qt::black);
         p.drawText(QRect(16, 380, 224, 36), Qt::AlignVCenter, QStringLiteral("town_DAG.csv"));
-        drawSteps(
-            p, panel, german ? QStringLiteral("Analysieren") : QStringLiteral("Analyse"),
-            german
-                ? QStringList{QStringLiteral("Kategorie Netzwerkanalyse öffnen."),
-                              QStringLiteral("DI-Datei (.csv) des laufenden Netzes laden: Routen oder alle "
-                                             "Verbindungen werden gezeigt."),
-                              QStringLiteral(
-                                  "Die Geräte werden über die Seriennummer den geplanten Knoten zugeordnet."),
-                              QStringLiteral(
-                                  "Gespeicherte Ergebnisse (.rfr) laden und auf der Analysekarte ansehen.")}
-                : QStringList{
-                    QStringLiteral("Open the category Network analysis."),
-                    QStringLiteral("Load the DI-file (.csv) of the running network: its routes or all its "
-                                   "connections are shown."),
-                    QStringLiteral("Devices are matched to the planned nodes by serial number."),
-                    QStringLiteral("Load stored results (.rfr) and examine them on the analysis map.")});
     }
+    drawSteps(p, panel, storedText(titles[page]), storedText(steps[page]).split(QLatin1Char('\n')));
     return image;
 }

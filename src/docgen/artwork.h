@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QString>
+#include <string>
 
 class QPainter;
 
@@ -26,12 +27,13 @@ private:
 };
 
 // The program's pictures, drawn once at build time: the application icon, the About picture,
-// the guide's logo and the three guide pages in English and German.
+// the guide's logo and the three guide pages in German, English and French.
 // An SVG picture rendered as a square of `size` pixels; a null image when it cannot be read.
 QImage renderSvg(const QString& file, int size);
 // The application icon, rendered from its SVG source.
 QImage drawIcon(int size);
 QImage drawAboutPicture(const CMarkerIcons& icons);
 QImage drawLogo();
-// Guide page 0 (placing nodes), 1 (simulating) or 2 (analysing) in German or English.
-QImage drawGuidePage(int page, bool german, const CMarkerIcons& icons);
+// Guide page 0 (placing nodes), 1 (simulating) or 2 (analysing) in a language of the string
+// database ("deu", "eng", "fra"), which it selects.
+QImage drawGuidePage(int page, const std::string& language, const CMarkerIcons& icons);

@@ -44,9 +44,12 @@ int artwork(const QString& folder, const QString& markerFolder)
                      hazard ? QStringLiteral("marker-grey-hazard.png") : QStringLiteral("marker-grey.png"))
              && save(icons.image(true, hazard), dir,
                      hazard ? QStringLiteral("marker-blue-hazard.png") : QStringLiteral("marker-blue.png"));
+    const std::pair<const char*, const char*> languages[] = {{"deu", "de"}, {"eng", "en"}, {"fra", "fr"}};
     for (int page = 0; page < 3 && ok; ++page)
-        ok = save(drawGuidePage(page, true, icons), dir, QStringLiteral("page_de_%1.png").arg(page + 1))
-             && save(drawGuidePage(page, false, icons), dir, QStringLiteral("page_en_%1.png").arg(page + 1));
+        for (const auto& [language, suffix] : languages)
+            ok = ok
+                 && save(drawGuidePage(page, language, icons), dir,
+                         QStringLiteral("page_%1_%2.png").arg(QLatin1String(suffix)).arg(page + 1));
     return ok ? 0 : 2;
 }
 

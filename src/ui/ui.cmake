@@ -48,7 +48,8 @@ include(${PROJECT_SOURCE_DIR}/src/docgen/artwork.cmake)
 qt_add_resources(velora_ui "velora_guide" PREFIX "/guide" BASE ${VELORA_ART_DIR}
   FILES ${VELORA_ART_DIR}/logo.png ${VELORA_ART_DIR}/page_de_1.png ${VELORA_ART_DIR}/page_de_2.png
         ${VELORA_ART_DIR}/page_de_3.png ${VELORA_ART_DIR}/page_en_1.png ${VELORA_ART_DIR}/page_en_2.png
-        ${VELORA_ART_DIR}/page_en_3.png)
+        ${VELORA_ART_DIR}/page_en_3.png ${VELORA_ART_DIR}/page_fr_1.png ${VELORA_ART_DIR}/page_fr_2.png
+        ${VELORA_ART_DIR}/page_fr_3.png)
 qt_add_resources(velora_ui "velora_icons" PREFIX "/icons" BASE ${VELORA_ART_DIR}
   FILES ${VELORA_ART_DIR}/velora-studio.png ${VELORA_ART_DIR}/about.png)
 

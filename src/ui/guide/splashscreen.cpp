@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,12 +28,14 @@ constexpr int kCheckWidth = 240;
 constexpr int kCheckHeight = 24;
 constexpr int kStepWidth = 140;
 
-// An arrow: a label that reports a click and shows the hand cursor.
+// An arrow: a label that reports a click and shows the hand cursor. It takes the focus by Tab
+// and turns the page with Space or Enter too, and a screen reader finds it as a button.
 class CArrow : public QLabel {
 public:
     CArrow(bool right, QWidget* parent, std::function<void()> click)
         : QLabel(parent), m_Click(std::move(click))
     {
+        setFocusPolicy(Qt::StrongFocus);
         QPixmap pix(28, 28);
         pix.fill(Qt::transparent);
         QPainter painter(&pix);
@@ -52,6 +55,22 @@ protected:
     {
         if (rect().contains(event->position().toPoint()))
             m_Click();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            m_Click();
+        else
+            QLabel::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        if (hasFocus()) {
+            QPainter painter(this);
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
     }
 
 private:
@@ -181,8 +200,11 @@ CSplashScreen::CSplashScreen()
                                       ":/guide/page_de_3.png"};
     static const char* const other[3] = {":/guide/page_en_1.png", ":/guide/page_en_2.png",
                                          ":/guide/page_en_3.png"};
+    static const char* const fr[3] = {":/guide/page_fr_1.png", ":/guide/page_fr_2.png",
+                                      ":/guide/page_fr_3.png"};
     for (int i = 0; i < 3; ++i) {
         m_PagesDe[i] = QImage(QString::fromLatin1(de[i]));
+        m_PagesFr[i] = QImage(QString::fromLatin1(fr[i]));
         m_PagesOther[i] = QImage(QString::fromLatin1(other[i]));
     }
     m_Logo = QImage(QStringLiteral(":/guide/logo.png"));
@@ -279,6 +301,12 @@ void CSplashScreen::relabel()
     m_pLaunch->setText(uiText(IDS_SPLASH_GOTOHELP));
     m_pDontShow->setText(uiText(IDS_SPLASH_DONTSHOW));
     m_pStep->setText(stepText());
+    m_pLeft->setAccessibleName(uiTextByName("GUIDE_PREVIOUS"));
+    m_pRight->setAccessibleName(uiTextByName("GUIDE_NEXT"));
+    for (int i = 0; i < 3; ++i)
+        m_pIndicators[i]->setAccessibleName(
+            uiTextByName("GUIDE_PAGE").replace(QStringLiteral("%d"), QString::number(i + 1)));
+    describePicture();
     // Each control at least as large as its text in this language needs.
     const auto fit = [this](QWidget* w, int designedWidth, int designedHeight) {
         const QSize designed(static_cast<int>(designedWidth * m_fXScale),
@@ -307,8 +335,23 @@ QString CSplashScreen::stepText() const
 
 const QImage& CSplashScreen::pageImage(int index) const
 {
-    const bool german = currentLanguage() == "deu";
-    return german ? m_PagesDe[index] : m_PagesOther[index];
+    const std::string language = currentLanguage();
+    if (language == "deu")
+        return m_PagesDe[index];
+    return language == "fra" ? m_PagesFr[index] : m_PagesOther[index];
+}
+
+void CSplashScreen::describePicture()
+{
+    // What the picture shows, for a screen reader: the page's title and its steps as plain text.
+    if (!m_bGuideMode) {
+        m_pPicture->setAccessibleName(uiText(IDS_SHORT_HELP));
+        m_pPicture->setAccessibleDescription(QStringLiteral("Velora Studio"));
+        return;
+    }
+    const QByteArray page = QByteArray::number(this->page() + 1);
+    m_pPicture->setAccessibleName(uiTextByName(("GUIDE_PAGE" + page + "_TITLE").constData()));
+    m_pPicture->setAccessibleDescription(uiTextByName(("GUIDE_PAGE" + page + "_STEPS").constData()));
 }
 
 void CSplashScreen::launch()
@@ -324,6 +367,7 @@ void CSplashScreen::launch()
     m_OldPage = QImage();
     m_nSlide = m_pPicture->width();
     m_pStep->setText(stepText());
+    describePicture();
     m_pPicture->update();
 }
 
@@ -361,6 +405,7 @@ void CSplashScreen::showPage(int direction)
 {
     m_nDirection = static_cast<unsigned char>(direction);
     m_pStep->setText(stepText());
+    describePicture();
     // The page slides in only while the mouse is over the window; otherwise it is there at once.
     m_bCursorInside = rect().contains(mapFromGlobal(QCursor::pos())) && isVisible();
     if (m_bCursorInside) {

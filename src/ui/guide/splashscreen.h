@@ -10,8 +10,8 @@ class QRadioButton;
 class CGuidePicture;
 
 // The quick start guide: a start page drawn on coloured bands, then three guide pages per language
-// set, stepped through with two arrows. Modeless and without a parent, so it never blocks the
-// main window.
+// (German, French, and English for every other), stepped through with two arrows. Modeless and without a
+// parent, so it never blocks the main window.
 class CSplashScreen : public QDialog {
     Q_OBJECT
 public:
@@ -55,7 +55,10 @@ private:
     void showPage(int direction);
 
     friend class CGuidePicture;
+    void describePicture();
+
     QImage m_PagesDe[3];
+    QImage m_PagesFr[3];
     QImage m_PagesOther[3];
     QImage m_Logo;
     QImage m_OldPage;

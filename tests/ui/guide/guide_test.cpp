@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QCheckBox>
 #include <QTest>
 
@@ -58,8 +59,32 @@ private slots:
         m_pApp->SetLanguage(QStringLiteral("deu"));
         QVERIFY(guide->pageImage(1) != english);
         QTRY_COMPARE(guide->stepText(), QStringLiteral("Schritt 1 von 3"));
+        const QImage german = guide->pageImage(1);
+        m_pApp->SetLanguage(QStringLiteral("fra"));
+        QVERIFY(guide->pageImage(1) != english && guide->pageImage(1) != german);
+        QTRY_COMPARE(guide->stepText(), QStringLiteral("Étape 1 sur 3"));
         m_pApp->SetLanguage(QStringLiteral("eng"));
         QCOMPARE(guide->pageImage(1), english);
+    }
+
+    // A screen reader finds the arrows as named buttons, and reads the page's title and steps.
+    void pagerAndPictureAreNamed()
+    {
+        CSplashScreen* guide = m_pApp->guide()->window();
+        guide->relabel();
+        QStringList names;
+        for (QWidget* w : guide->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(guide))
+                continue;
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(w);
+            QVERIFY2(!node->text(QAccessible::Name).trimmed().isEmpty(), w->metaObject()->className());
+            QVERIFY(!node->text(QAccessible::Description).contains(QLatin1Char('<')));
+            names << node->text(QAccessible::Name);
+        }
+        QVERIFY(names.contains(QStringLiteral("Previous page"))
+                && names.contains(QStringLiteral("Next page")));
+        QVERIFY(names.contains(QStringLiteral("Place the nodes"))
+                || names.contains(QStringLiteral("Simulate")) || names.contains(QStringLiteral("Analyse")));
     }
 
     // The pages teach the markers the map draws: the round grey node and the round blue
