@@ -34,9 +34,9 @@ struct NodeChoice {
 // The changes a planner can make. A meter stays where it is, so by default a node may get an
 // external antenna but no other room; a node the search adds keeps the mounting it is placed with.
 struct RepairKinds {
-    std::vector<int> relayMountings{BuildingExternalAntenna, BuildingRoofAntenna}; // none: no relays
-    NodeChoice antennas = NodeChoice::every(); // nodes that may get an external antenna
-    NodeChoice mountings = NodeChoice::none(); // nodes that may get any other mounting
+    std::vector<int> relayMountings = relayMountingTypes(); // none: no relays
+    NodeChoice antennas = NodeChoice::every();              // nodes that may get an external antenna
+    NodeChoice mountings = NodeChoice::none();              // nodes that may get any other mounting
 
     // The mountings node `node`, now mounted as `current`, may get, ascending.
     std::vector<int> mountingsFor(int node, int current) const;

@@ -12,6 +12,7 @@
 #include "model/network.h"
 #include "model/veloradoc.h"
 #include "model/visibletext.h"
+#include "strings/buildingtypelabel.h"
 #include "strings/localizedstring.h"
 
 namespace {
@@ -41,7 +42,7 @@ void writeSummary(std::ostream& out, const CNetwork& network, const CalibrationR
     out << "network \"" << visibleModelText(network.m_strName) << "\": " << c.links
         << " reported links fitted\n";
     for (std::size_t t = 0; t < kBuildingTypeCount; ++t) {
-        out << "  " << LookupTextByName(kBuildingTypeLabelIds[t]) << ": ";
+        out << "  " << buildingTypeLabelText(static_cast<int>(t)) << ": ";
         if (c.used[t])
             out << figureText(c.nominal.buildingAttenuationDb[t], 1) << " -> "
                 << figureText(c.parameters.buildingAttenuationDb[t], 1) << " dB"

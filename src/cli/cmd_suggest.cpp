@@ -21,6 +21,7 @@
 #include "model/network.h"
 #include "model/veloradoc.h"
 #include "model/visibletext.h"
+#include "strings/buildingtypelabel.h"
 #include "strings/localizedstring.h"
 
 namespace {
@@ -185,12 +186,6 @@ void writeJson(std::ostream& out, const std::string& file, const CNetwork& netwo
     out << '\n';
 }
 
-std::string buildingTypeLabel(int type)
-{
-    return type >= 0 && type < kBuildingTypeCount ? LookupTextByName(kBuildingTypeLabelIds[type])
-                                                  : std::to_string(type);
-}
-
 std::string queueText(double queue)
 {
     char text[32];
@@ -228,11 +223,11 @@ void writeSummary(std::ostream& out, const CNetwork& network, const RepairOption
         if (isNewNode(s))
             out << "new node " << s.change.node << " \"" << visibleModelText(s.name) << "\" at "
                 << degrees(s.change.latitude) << ", " << degrees(s.change.longitude) << " as "
-                << buildingTypeLabel(s.change.buildingType);
+                << buildingTypeLabelText(s.change.buildingType);
         else
             out << "node " << s.change.node << " \"" << visibleModelText(s.name)
-                << "\": " << buildingTypeLabel(s.fromType) << " -> "
-                << buildingTypeLabel(s.change.buildingType);
+                << "\": " << buildingTypeLabelText(s.fromType) << " -> "
+                << buildingTypeLabelText(s.change.buildingType);
         out << ", minimal cut " << s.minimalCutAfter << '\n';
     }
     out << "after " << plan.suggestions.size() << (plan.suggestions.size() == 1 ? " change" : " changes")

@@ -3,11 +3,10 @@
 #include <map>
 
 #include "common/figuretext.h"
-#include "model/buildingtype.h"
 #include "model/codepage.h"
 #include "model/network.h"
 #include "model/networkbounds.h"
-#include "strings/localizedstring.h"
+#include "strings/buildingtypelabel.h"
 #include "strings/stringids.h"
 
 namespace {
@@ -109,7 +108,7 @@ std::string parametersAtLimit(const CalibrationResult& c, const TextLookup& look
     for (std::size_t t = 0; t < c.attenuationAtLimit.size(); ++t)
         if (c.attenuationAtLimit[t])
             add(COutputEntry::message(IDS_CALIBRATION_ATTENUATIONNAME,
-                                      {LookupTextByName(kBuildingTypeLabelIds[t])}, lookup)
+                                      {buildingTypeLabelText(static_cast<int>(t))}, lookup)
                     .render(lookup));
     if (c.exponentAtLimit)
         add(lookup(IDS_CALIBRATION_EXPONENTNAME));

@@ -3,20 +3,10 @@
 #include <cstdio>
 
 #include "analysis/repairsuggestions.h"
-#include "model/buildingtype.h"
 #include "model/codepage.h"
+#include "strings/buildingtypelabel.h"
 #include "strings/localizedstring.h"
 #include "strings/stringids.h"
-
-namespace {
-
-std::string mountingLabel(int type)
-{
-    return type >= 0 && type < kBuildingTypeCount ? LookupTextByName(kBuildingTypeLabelIds[type])
-                                                  : std::to_string(type);
-}
-
-} // namespace
 
 std::vector<RepairMapItem> repairMapItems(const RepairPlan& plan, const TextLookup& lookup)
 {
@@ -41,12 +31,12 @@ COutputEntryList repairLines(const RepairPlan& plan, const TextLookup& lookup)
         const int step = static_cast<int>(k + 1);
         const int cut = static_cast<int>(s.minimalCutAfter);
         const std::string name = cp1252ToUtf8(s.name);
-        const std::string to = mountingLabel(s.change.buildingType);
+        const std::string to = buildingTypeLabelText(s.change.buildingType);
         if (s.change.kind == RepairChange::Kind::NewNode)
             lines.push_back(COutputEntry::message(IDS_SUGGEST_NEWNODE, {step, name, to, cut}, lookup));
         else
-            lines.push_back(COutputEntry::message(IDS_SUGGEST_MOUNTING,
-                                                  {step, name, to, mountingLabel(s.fromType), cut}, lookup));
+            lines.push_back(COutputEntry::message(
+                IDS_SUGGEST_MOUNTING, {step, name, to, buildingTypeLabelText(s.fromType), cut}, lookup));
     }
     if (plan.worksAfter()) {
         lines.push_back(COutputEntry::message(

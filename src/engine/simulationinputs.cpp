@@ -14,17 +14,9 @@ double bandwidthForBand(int frequencyBand)
 
 double nodeAttenuation(int buildingType, int frequencyBand)
 {
-    const bool band869 = frequencyBand == kBand869MHz;
-    switch (buildingType) {
-    case BuildingOvergroundRoom:
-        return band869 ? 10.0 : 14.0;
-    case BuildingLookOutBasement:
-        return band869 ? 20.0 : 8.0;
-    case BuildingUndergroundCellar:
-        return band869 ? 40.0 : 14.0;
-    default:
-        return 0.0;
-    }
+    // A number no type has (which no run is given) has no building around it.
+    const std::optional<BuildingTypeInfo> info = buildingTypeInfo(buildingType);
+    return info ? nominalAttenuationDb(*info, frequencyBand) : 0.0;
 }
 
 SimulationObstacle simulationObstacle(const CNetwork& network)

@@ -8,7 +8,8 @@ BuildingTypeLabels buildingTypeLabels(const CXMLDBase& database)
     for (int i = 0; i < kBuildingTypeCount; ++i)
         for (const char* language : {"deu", "eng", "fra"}) {
             std::string text;
-            if (database.LookupText(kBuildingTypeLabelIds[i], text, language) && !text.empty())
+            if (database.LookupText(kBuildingTypes[static_cast<std::size_t>(i)].labelId, text, language)
+                && !text.empty())
                 labels[static_cast<size_t>(i)].push_back(text);
         }
     return labels;

@@ -9,10 +9,10 @@
 #include "display/robustnesstext.h"
 #include "engine/driver.h"
 #include "engine/robustness.h"
-#include "model/buildingtype.h"
 #include "model/fieldchecks.h"
 #include "report/reportmap.h"
 #include "report/reporttext.h"
+#include "strings/buildingtypelabel.h"
 #include "strings/localizedstring.h"
 
 namespace {
@@ -86,9 +86,7 @@ QString nodeNames(const CPlanningReport& report, const std::vector<int>& indices
 
 QString buildingTypeLabel(int type)
 {
-    static constexpr unsigned kLabels[kBuildingTypeCount] = {IDS_WALL_LOW, IDS_WALL_MIDDLE, IDS_WALL_HIGH,
-                                                             IDS_WALL_NOATTENUATION, IDS_WALL_ROOF};
-    return type >= 0 && type < kBuildingTypeCount ? text(kLabels[type]) : QString::number(type);
+    return QString::fromStdString(buildingTypeLabelText(type));
 }
 
 // A table of labels and their values, as the title page lists its facts.

@@ -1,5 +1,6 @@
 # The string database and the string table; strings.cmake embeds both.
 target_sources(velora_core PRIVATE
+  strings/buildingtypelabel.cpp
   strings/localizedstring.cpp
   strings/stringtable.cpp
   strings/xmldbase.cpp)

@@ -26,9 +26,6 @@
 
 namespace {
 
-const unsigned kBuildingTypeTexts[kBuildingTypeCount] = {IDS_WALL_LOW, IDS_WALL_MIDDLE, IDS_WALL_HIGH,
-                                                         IDS_WALL_NOATTENUATION, IDS_WALL_ROOF};
-
 QLineEdit* newEdit(QWidget* parent, const char* name)
 {
     auto* edit = new QLineEdit(parent);
@@ -120,8 +117,8 @@ void CNetworksBar::fillBuildingTypes()
 {
     const int selected = m_pBuildingType->currentIndex();
     m_pBuildingType->clear();
-    for (unsigned id : kBuildingTypeTexts)
-        m_pBuildingType->addItem(uiText(id));
+    for (const BuildingTypeInfo& type : kBuildingTypes)
+        m_pBuildingType->addItem(uiTextByName(type.labelId));
     m_pBuildingType->addItem(QString());
     m_pBuildingType->setCurrentIndex(selected);
 }
@@ -335,9 +332,8 @@ void CNetworksBar::loadNodeFields(const CNetworkNode& node)
 {
     m_strNodeName = fromModel(node.m_strName);
     m_nSerialNumber = serialNumberFieldValue(node.m_nSerialNumber);
-    m_pBuildingType->setCurrentIndex(node.m_nBuildingType >= 0 && node.m_nBuildingType <= kEmptyBuildingType
-                                         ? node.m_nBuildingType
-                                         : kEmptyBuildingType);
+    m_pBuildingType->setCurrentIndex(buildingTypeInfo(node.m_nBuildingType) ? node.m_nBuildingType
+                                                                            : kEmptyBuildingType);
     m_pAggregation->setCheckState(node.m_bAggregation ? Qt::Checked : Qt::Unchecked);
     if (node.m_pNetwork)
         m_strNetworkName = fromModel(node.m_pNetwork->m_strName);

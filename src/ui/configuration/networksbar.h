@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "map/mapnodetree.h"
+#include "model/buildingtype.h"
 #include "model/documentobserver.h"
 #include "model/fieldchecks.h"
 #include "ui/editing/edittarget.h"
@@ -31,7 +32,8 @@ class QUndoCommand;
 class CNetworksBar : public QWidget, public CDocumentObserver, public CMapNodeTree, public CNetworkOrder {
     Q_OBJECT
 public:
-    static constexpr int kEmptyBuildingType = 5; // shown while several nodes are selected
+    // The empty item after the building types, shown while several nodes are selected.
+    static constexpr int kEmptyBuildingType = kBuildingTypeCount;
 
     explicit CNetworksBar(CVeloraDoc& doc, QWidget* parent = nullptr);
     ~CNetworksBar() override;
