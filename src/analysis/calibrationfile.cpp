@@ -10,6 +10,7 @@
 #include "common/jsonshape.h"
 #include "model/archive.h"
 #include "model/safefile.h"
+#include "model/veloradoc.h"
 
 namespace {
 
@@ -165,7 +166,10 @@ ChannelParameters calibrationForBand(const CalibrationFile& file, int frequencyB
     return file.parameters;
 }
 
-std::optional<ChannelParameters> readProjectCalibration(const std::string& projectPath, int frequencyBand)
+namespace {
+
+// The text of the calibration file beside a project, or nothing when there is none.
+std::optional<std::string> calibrationTextBeside(const std::string& projectPath)
 {
     if (projectPath.empty())
         return std::nullopt;
@@ -173,7 +177,41 @@ std::optional<ChannelParameters> readProjectCalibration(const std::string& proje
     std::error_code error;
     if (!std::filesystem::exists(path, error))
         return std::nullopt;
-    return calibrationForBand(readCalibrationFile(path), frequencyBand);
+    return readFileBytes(path, kMaxCalibrationBytes);
+}
+
+} // namespace
+
+std::optional<ChannelParameters> readProjectCalibration(const std::string& projectPath, int frequencyBand)
+{
+    const std::optional<std::string> text = calibrationTextBeside(projectPath);
+    if (!text)
+        return std::nullopt;
+    return calibrationForBand(parseCalibration(*text, calibrationPathOf(projectPath)), frequencyBand);
+}
+
+void loadProjectCalibration(CVeloraDoc& doc, const std::string& projectPath)
+{
+    doc.setCalibrationText(calibrationTextBeside(projectPath));
+}
+
+void keepProjectCalibration(CVeloraDoc& doc, const CalibrationResult& calibration, int frequencyBand)
+{
+    doc.setCalibrationText(calibrationJson(calibration, frequencyBand));
+}
+
+std::optional<ChannelParameters> documentCalibration(const CVeloraDoc& doc, int frequencyBand,
+                                                     const std::string& fileName)
+{
+    if (!doc.calibrationText())
+        return std::nullopt;
+    return calibrationForBand(parseCalibration(*doc.calibrationText(), fileName), frequencyBand);
+}
+
+void saveProjectCalibration(const CVeloraDoc& doc, const std::string& projectPath)
+{
+    if (doc.calibrationText())
+        writeFileSafely(calibrationPathOf(projectPath), *doc.calibrationText());
 }
 
 std::string calibrationPathOf(const std::string& projectPath)

@@ -249,6 +249,7 @@ void CVeloraDoc::DeleteContents()
     m_pCurrentNetwork = nullptr;
     if (m_pNetworks)
         m_pNetworks->clear();
+    m_Calibration.reset();
     SetModifiedFlag(false);
 }
 

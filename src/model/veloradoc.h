@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,8 @@ public:
     // Renames a network; false (nothing changed) when another network bears the name.
     bool RenameNetwork(CNetwork& network, const std::string& newName);
 
-    // Destroys every network and empties the map; the current network is cleared too and the
-    // document counts as not modified.
+    // Destroys every network and empties the map; the current network and the calibration are
+    // cleared too and the document counts as not modified.
     void DeleteContents();
 
     CNetworksMap* networks() const { return m_pNetworks.get(); }
@@ -65,6 +66,12 @@ public:
     CNetworksMap& ensureNetworks();
     CNetwork* cachedCurrentNetwork() const { return m_pCurrentNetwork; }
     void setCachedCurrentNetwork(CNetwork* network) { m_pCurrentNetwork = network; }
+
+    // The calibration of the channel model kept beside the project: the text of its calibration
+    // file, read once when the project is opened or calibrated and saved beside it with the
+    // project. Nothing when the project has none; emptying the document drops it.
+    const std::optional<std::string>& calibrationText() const { return m_Calibration; }
+    void setCalibrationText(std::optional<std::string> text) { m_Calibration = std::move(text); }
 
     double fileVersion() const { return m_dFileVersion; }
     void setFileVersion(double version) { m_dFileVersion = version; }
@@ -83,6 +90,7 @@ private:
 
     std::unique_ptr<CNetworksMap> m_pNetworks;
     CNetwork* m_pCurrentNetwork = nullptr;
+    std::optional<std::string> m_Calibration;
     double m_dFileVersion = 0.0;
     bool m_bModified = false;
     std::vector<CDocumentObserver*> m_Observers;

@@ -195,7 +195,7 @@ std::optional<ChannelParameters> CResultsBar::projectChannel(const CNetwork& net
 {
     const QString project = m_ProjectPath ? m_ProjectPath() : QString();
     try {
-        return readProjectCalibration(project.toStdString(), network.m_nFrequencyBand);
+        return documentCalibration(m_Doc, network.m_nFrequencyBand, calibrationPathOf(project.toStdString()));
     } catch (const std::exception& error) {
         const std::string file = fileNameOf(calibrationPathOf(project.toStdString()));
         prompts::message(this, QString::fromStdString(COutputEntry::message(IDS_CALIBRATION_UNUSABLE,
@@ -289,6 +289,7 @@ void CResultsBar::OnCalibrate()
             return; // nothing was fitted, so the old calibration file stays
         }
         writeCalibrationFile(path, calibration, network->m_nFrequencyBand);
+        keepProjectCalibration(m_Doc, calibration, network->m_nFrequencyBand);
     } catch (const std::exception& error) {
         if (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();

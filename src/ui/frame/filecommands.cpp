@@ -8,8 +8,12 @@
 #include <QMenuBar>
 #include <QStandardPaths>
 
+#include "analysis/calibrationfile.h"
+#include "display/outputentry.h"
 #include "model/projectfile.h"
+#include "model/safefile.h"
 #include "model/veloradoc.h"
+#include "strings/localizedstring.h"
 #include "strings/stringids.h"
 #include "ui/app/appsettings.h"
 #include "ui/app/commandstates.h"
@@ -108,6 +112,20 @@ bool CFileCommands::openDocument(const QString& path)
                              .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(error.what())));
         return false;
     }
+    if (kind != DocumentFileKind::Results) {
+        // The project's calibration is read once, with the project; one that cannot be read is
+        // told and left out.
+        try {
+            loadProjectCalibration(m_Doc, local(path));
+        } catch (const std::exception& error) {
+            const std::string file = fileNameOf(calibrationPathOf(local(path)));
+            prompts::message(
+                &m_Window,
+                QString::fromStdString(COutputEntry::message(IDS_CALIBRATION_UNUSABLE,
+                                                             {file, std::string(error.what())}, localizedText)
+                                           .render(localizedText)));
+        }
+    }
     setPath(QFileInfo(path).absoluteFilePath(), kind == DocumentFileKind::Results);
     CAppSettings().addRecentFile(m_strPath);
     emit documentReset();
@@ -152,6 +170,8 @@ bool CFileCommands::DoSave(const QString& path, bool replace)
     name = QString::fromStdString(projectSaveName(name.toStdString()));
     try {
         OnSaveDocument(m_Doc, local(name));
+        // The calibration goes with the project, beside it under the project's new name.
+        saveProjectCalibration(m_Doc, local(name));
     } catch (const std::exception& error) {
         // The save went through a temporary file, so nothing partial is left behind.
         prompts::message(&m_Window,

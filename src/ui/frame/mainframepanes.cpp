@@ -33,11 +33,12 @@ void CMainFrame::createPanes()
     m_pSimulationBar->setResultsPathProposal(
         [this] { return m_pFileCommands->proposedPath(QStringLiteral("rfr")); });
     m_pSimulationBar->setRunStarter([this](CNetwork& network) {
-        // A calibration kept beside the project is the model of every run of its networks.
+        // The project's calibration, which the document holds, is the model of every run of its
+        // networks.
         const std::string project = m_pFileCommands->path().toStdString();
         std::optional<ChannelParameters> channel;
         try {
-            channel = readProjectCalibration(project, network.m_nFrequencyBand);
+            channel = documentCalibration(m_Doc, network.m_nFrequencyBand, calibrationPathOf(project));
         } catch (const std::exception& error) {
             const std::string file = fileNameOf(calibrationPathOf(project));
             prompts::message(this, QString::fromStdString(

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QPushButton>
 
+#include "analysis/calibrationfile.h"
 #include "display/repairdisplay.h"
 #include "map/mapview.h"
 #include "model/veloradoc.h"
@@ -55,7 +56,11 @@ void CRepairController::suggest()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        m_Plan = suggestRepairs(*network);
+        // On the channel model of the run that raised the warning: the project's calibration,
+        // which the run has already found usable.
+        RepairOptions options;
+        options.channel = documentCalibration(m_Doc, network->m_nFrequencyBand, std::string());
+        m_Plan = suggestRepairs(*network, options);
     } catch (const std::exception&) {
         m_Plan = RepairPlan{}; // a layout without a minimal cut: nothing to suggest
     }

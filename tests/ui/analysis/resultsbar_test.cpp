@@ -280,6 +280,10 @@ private slots:
         project = dir.filePath("field.rfp");
         bar->OnCalibrate();
         QVERIFY(QFile::exists(dir.filePath("field.calibration.json")));
+        // The document holds the calibration just made, as its file has it.
+        QFile saved(dir.filePath("field.calibration.json"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(QByteArray::fromStdString(doc->calibrationText().value_or("")), saved.readAll());
         QVERIFY(text().startsWith("Channel model calibrated from 3 links."));
         QVERIFY(text().endsWith("Saved as field.calibration.json; simulations of this project use it."));
         output.setActiveTabSource([] { return 1; });

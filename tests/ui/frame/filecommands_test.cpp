@@ -2,6 +2,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "analysis/calibrationfile.h"
+#include "model/buildingtype.h"
 #include "model/veloradoc.h"
 #include "ui/app/appsettings.h"
 #include "ui/frame/filecommands.h"
@@ -100,6 +102,28 @@ private slots:
         QCOMPARE(readAll(file("run.rfr")), results);
         QVERIFY(doc().IsModified());
         doc().SetModifiedFlag(false);
+    }
+
+    // The calibration beside a project is read once, with the project, and saved beside it again
+    // under a new name; a new document has none.
+    void calibrationIsReadWithTheProjectAndSavedBesideIt()
+    {
+        addNode(100.0);
+        QVERIFY(commands().DoSave(file("field.rfp"), true));
+        const QByteArray calibration(R"({"parameters": {"buildingAttenuationDb": [12, 20, 40, 0, 0],
+                                     "pathLossExponent": 3.25}, "frequencyBand": 1})");
+        writeAll(file("field.calibration.json"), calibration);
+        QVERIFY(commands().openDocument(file("field.rfp")));
+        QCOMPARE(QByteArray::fromStdString(doc().calibrationText().value_or("")), calibration);
+
+        QFile::remove(file("field.calibration.json")); // what the document holds is what runs use
+        QCOMPARE(documentCalibration(doc(), kBand869MHz, "field.calibration.json")->pathLossExponent, 3.25);
+        QVERIFY(commands().DoSave(file("copy.rfp"), true));
+        QCOMPARE(readAll(file("copy.calibration.json")), calibration);
+
+        commands().NewUntitledDocument();
+        QVERIFY(!doc().calibrationText());
+        QVERIFY(prompts::shownTexts().isEmpty());
     }
 
     void unreadableProjectIsReportedAndLeavesAnEmptyDocument()
