@@ -67,6 +67,8 @@ CWarningBar::CWarningBar(QWidget* parent)
 void CWarningBar::relabel()
 {
     m_pTitle->setText(uiText(IDS_WARNING));
+    // The explanation is the warning's text: a screen reader names it by the warning.
+    m_pText->setAccessibleName(m_pTitle->text());
     m_pBack->setText(uiText(IDS_WARNING_BACK));
     m_pGo->setText(uiText(IDS_WARNING_GO));
     m_pGo->setToolTip(uiText(IDS_TTIP_SIMULATEANYHOW_WAR));

@@ -94,6 +94,36 @@ class MainFrameTest : public QObject {
         return warning >= 0;
     }
 
+    // What a screen reader misses in `pane`: a focusable widget without a name, a name twice, markup
+    // in a description.
+    QStringList accessibilityFaults(QWidget* pane, const QString& paneName) const
+    {
+        QStringList faults;
+        const QRegularExpression markup(QStringLiteral("<\\s*/?\\s*[a-zA-Z][^>]*>"));
+        std::function<void(QAccessibleInterface*, QMap<QString, int>&, const QString&)> walk =
+            [&](QAccessibleInterface* node, QMap<QString, int>& names, const QString& pane) {
+                if (!node || node->state().invisible)
+                    return;
+                const QString name = node->text(QAccessible::Name).trimmed();
+                const auto* widget = qobject_cast<const QWidget*>(node->object());
+                if (node->state().focusable && widget && widget->isVisibleTo(frame())) {
+                    const QString what = pane + QLatin1Char('/') + widget->metaObject()->className()
+                                         + QLatin1Char(' ') + widget->objectName();
+                    if (name.isEmpty())
+                        faults << what + QStringLiteral(": no name");
+                    else if (++names[name] == 2)
+                        faults << what + QStringLiteral(": name \"") + name + QStringLiteral("\" twice");
+                }
+                if (markup.match(node->text(QAccessible::Description)).hasMatch())
+                    faults << pane + QStringLiteral(": markup in ") + node->text(QAccessible::Description);
+                for (int i = 0; i < node->childCount(); ++i)
+                    walk(node->child(i), names, pane);
+            };
+        QMap<QString, int> names;
+        walk(QAccessible::queryAccessibleInterface(pane), names, paneName);
+        return faults;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -205,39 +235,18 @@ private slots:
     void screenReaderFindsEveryControlByName()
     {
         QStringList faults;
-        const QRegularExpression markup(QStringLiteral("<\\s*/?\\s*[a-zA-Z][^>]*>"));
-        std::function<void(QAccessibleInterface*, QMap<QString, int>&, const QString&)> walk =
-            [&](QAccessibleInterface* node, QMap<QString, int>& names, const QString& pane) {
-                if (!node || node->state().invisible)
-                    return;
-                const QString name = node->text(QAccessible::Name).trimmed();
-                const auto* widget = qobject_cast<const QWidget*>(node->object());
-                if (node->state().focusable && widget && widget->isVisibleTo(frame())) {
-                    const QString what = pane + QLatin1Char('/') + widget->metaObject()->className()
-                                         + QLatin1Char(' ') + widget->objectName();
-                    if (name.isEmpty())
-                        faults << what + QStringLiteral(": no name");
-                    else if (++names[name] == 2)
-                        faults << what + QStringLiteral(": name \"") + name + QStringLiteral("\" twice");
-                }
-                if (markup.match(node->text(QAccessible::Description)).hasMatch())
-                    faults << pane + QStringLiteral(": markup in ") + node->text(QAccessible::Description);
-                for (int i = 0; i < node->childCount(); ++i)
-                    walk(node->child(i), names, pane);
-            };
         const std::pair<Category, QWidget*> panes[] = {{Category::Configuration, frame()->networksBar()},
                                                        {Category::Simulation, frame()->simulationBar()},
                                                        {Category::Analysis, frame()->resultsBar()}};
         for (const auto& [category, pane] : panes) {
             frame()->activateCategory(category);
-            QMap<QString, int> names;
-            walk(QAccessible::queryAccessibleInterface(pane), names, pane->objectName());
+            faults << accessibilityFaults(pane, pane->objectName());
         }
         for (QWidget* view :
-             {static_cast<QWidget*>(frame()->gridView()), static_cast<QWidget*>(frame()->metaDataView())}) {
+             {static_cast<QWidget*>(frame()->outputPane()), static_cast<QWidget*>(frame()->gridView()),
+              static_cast<QWidget*>(frame()->metaDataView())}) {
             frame()->bottomView()->setCurrentWidget(view);
-            QMap<QString, int> names;
-            walk(QAccessible::queryAccessibleInterface(view), names, view->metaObject()->className());
+            faults << accessibilityFaults(view, view->metaObject()->className());
         }
         frame()->activateCategory(Category::Configuration);
         for (QToolButton* category : frame()->navigationPane()->findChildren<QToolButton*>()) {
@@ -392,6 +401,8 @@ private slots:
         QTRY_VERIFY(onlyWarningVisible());
         QCOMPARE(frame()->activeCategory(), Category::Warning);
         QVERIFY(frame()->warningBar()->isLinkLive());
+        const QStringList faults = accessibilityFaults(frame()->warningBar(), QStringLiteral("warning"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         // The map: a first request resets the aggregation markers and removes every hazard mark,
         // then the good links with the weak nodes, framed by their bounds.
         QTRY_COMPARE(map.requests.size(), std::size_t(2));
