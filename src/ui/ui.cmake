@@ -25,7 +25,7 @@ velora_ui_folder(editing deletenetworkstep.cpp deletenodesstep.cpp edithistory.c
                  renamenodestep.cpp repairstep.cpp)
 # The simulation pane, the run it starts and the robustness warning.
 velora_ui_folder(simulation batteryprofiledialog.cpp chooseaggnode.cpp loadcontroller.cpp planningmaprequests.h
-                 qtrunnotifier.cpp repaircontroller.cpp runcontroller.cpp runwindow.h simulationbar.cpp warningbar.cpp
+                 qtrunnotifier.cpp repaircontroller.cpp repairkindsdialog.cpp runcontroller.cpp runwindow.h simulationbar.cpp warningbar.cpp
                  warningtitle.cpp)
 # The network analysis pane and its map side.
 velora_ui_folder(analysis analysismap.h analysismapviews.cpp resultsbar.cpp)

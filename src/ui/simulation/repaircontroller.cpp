@@ -13,6 +13,7 @@
 #include "ui/app/commandstates.h"
 #include "ui/editing/edithistory.h"
 #include "ui/editing/repairstep.h"
+#include "ui/simulation/repairkindsdialog.h"
 #include "ui/simulation/runcontroller.h"
 #include "ui/simulation/warningbar.h"
 
@@ -45,6 +46,7 @@ void CRepairController::attach(CWarningBar& bar)
 {
     m_pBar = &bar;
     connect(&bar, &CWarningBar::suggestRequested, this, &CRepairController::suggest);
+    connect(&bar, &CWarningBar::kindsRequested, this, &CRepairController::editKinds);
     connect(&bar, &CWarningBar::applyRequested, this, &CRepairController::apply);
     connect(&bar, &CWarningBar::answered, this, &CRepairController::drop);
 }
@@ -58,7 +60,7 @@ void CRepairController::suggest()
     try {
         // On the channel model of the run that raised the warning: the project's calibration,
         // which the run has already found usable.
-        RepairOptions options;
+        RepairOptions options = optionsFor(*network);
         options.channel = documentCalibration(m_Doc, network->m_nFrequencyBand, std::string());
         m_Plan = suggestRepairs(*network, options);
     } catch (const std::exception&) {
@@ -71,6 +73,38 @@ void CRepairController::suggest()
         lines << QString::fromStdString(line.render(localizedText));
     m_pBar->showSuggestions(lines, !m_Plan->suggestions.empty());
     m_PlanningMap.callPage("showSuggestions", QJsonArray{mapItems(*m_Plan)});
+}
+
+void CRepairController::setOptions(const RepairOptions& options)
+{
+    m_Options = options;
+    if (const CNetwork* network = m_Doc.existingCurrentNetwork()) {
+        m_pOptionsNetwork = network;
+        m_nOptionsNodes = network->nodeCount();
+    }
+}
+
+const RepairOptions& CRepairController::optionsFor(const CNetwork& network)
+{
+    if (m_pOptionsNetwork != &network || m_nOptionsNodes != network.nodeCount()) {
+        m_Options.kinds.mountings = NodeChoice::none();
+        m_pOptionsNetwork = &network;
+        m_nOptionsNodes = network.nodeCount();
+    }
+    return m_Options;
+}
+
+void CRepairController::editKinds()
+{
+    const CNetwork* network = m_Doc.existingCurrentNetwork();
+    if (!m_pBar || !network)
+        return;
+    CRepairKindsDialog dialog(optionsFor(*network), *network, m_pBar);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    setOptions(dialog.options());
+    if (m_Plan)
+        suggest();
 }
 
 void CRepairController::apply()

@@ -26,15 +26,22 @@ public:
     // Takes the pane's buttons; called once the pane exists.
     void attach(CWarningBar& bar);
     const std::optional<RepairPlan>& plan() const { return m_Plan; }
+    // The kinds of change allowed and the most changes, for the current network.
+    const RepairOptions& options() const { return m_Options; }
+    void setOptions(const RepairOptions& options);
 
 public slots:
     void suggest();
+    // Asks which kinds of change are allowed; suggests again when suggestions are shown.
+    void editKinds();
     void apply();
     // The warning was answered or its texts changed: the suggestions are gone.
     void drop();
 
 private:
     void applyAfterRun();
+    // The options, with the nodes ticked forgotten when they belong to another network or layout.
+    const RepairOptions& optionsFor(const CNetwork& network);
 
     CVeloraDoc& m_Doc;
     CEditHistory& m_History;
@@ -44,4 +51,8 @@ private:
     CNetwork* m_pNetwork = nullptr; // the network the plan belongs to
     std::optional<RepairPlan> m_Plan;
     bool m_bApplyPending = false;
+    RepairOptions m_Options;
+    // The network and node count the options' nodes refer to.
+    const CNetwork* m_pOptionsNetwork = nullptr;
+    int m_nOptionsNodes = 0;
 };

@@ -1,5 +1,6 @@
 #include "ui/simulation/warningbar.h"
 
+#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -27,8 +28,9 @@ QString paragraphs(const QString& text, const QString& colour)
 
 CWarningBar::CWarningBar(QWidget* parent)
     : QWidget(parent), m_pTitle(new CWarningTitle(this)), m_pText(new QTextBrowser(this)),
-      m_pSuggest(new QPushButton(this)), m_pSuggestions(new QListWidget(this)),
-      m_pApply(new QPushButton(this)), m_pBack(new QPushButton(this)), m_pGo(new QPushButton(this))
+      m_pSuggest(new QPushButton(this)), m_pKinds(new QPushButton(this)),
+      m_pSuggestions(new QListWidget(this)), m_pApply(new QPushButton(this)), m_pBack(new QPushButton(this)),
+      m_pGo(new QPushButton(this))
 {
     m_pSuggestions->setWordWrap(true);
     m_pSuggestions->setSelectionMode(QAbstractItemView::NoSelection);
@@ -47,7 +49,10 @@ CWarningBar::CWarningBar(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pTitle);
     layout->addWidget(m_pText, 1);
-    layout->addWidget(m_pSuggest);
+    auto* suggestRow = new QHBoxLayout;
+    suggestRow->addWidget(m_pSuggest, 1);
+    suggestRow->addWidget(m_pKinds);
+    layout->addLayout(suggestRow);
     layout->addWidget(m_pSuggestions, 1);
     layout->addWidget(m_pApply);
     layout->addSpacing(20);
@@ -59,6 +64,7 @@ CWarningBar::CWarningBar(QWidget* parent)
     connect(m_pBack, &QPushButton::clicked, this, &CWarningBar::backToPlanning);
     connect(m_pText, &QTextBrowser::anchorClicked, this, &CWarningBar::openBackground);
     connect(m_pSuggest, &QPushButton::clicked, this, &CWarningBar::suggestRequested);
+    connect(m_pKinds, &QPushButton::clicked, this, &CWarningBar::kindsRequested);
     connect(m_pApply, &QPushButton::clicked, this, &CWarningBar::applyRequested);
     showSuggestions({}, false);
     relabel();
@@ -75,6 +81,8 @@ void CWarningBar::relabel()
     m_pBack->setToolTip(uiText(IDS_TTIP_BACKTOPLANNING_WAR));
     m_pSuggest->setText(uiText(IDS_SUGGEST_BUTTON));
     m_pSuggest->setToolTip(uiText(IDS_SUGGEST_TTIP));
+    m_pKinds->setText(uiText(IDS_SUGGEST_KINDS_BUTTON));
+    m_pKinds->setToolTip(uiText(IDS_SUGGEST_TTIP_KINDS));
     m_pApply->setText(uiText(IDS_SUGGEST_APPLY));
     m_pApply->setToolTip(uiText(IDS_SUGGEST_TTIP_APPLY));
     m_bLinkLive = true;

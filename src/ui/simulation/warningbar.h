@@ -34,6 +34,7 @@ public:
     void showSuggestions(const QStringList& lines, bool applicable);
     QStringList suggestionLines() const;
     QPushButton* suggestButton() const { return m_pSuggest; }
+    QPushButton* kindsButton() const { return m_pKinds; }
     QPushButton* applyButton() const { return m_pApply; }
 
 public slots:
@@ -45,8 +46,9 @@ public slots:
 signals:
     // Emitted after the continue answer was written; the receiver wakes the run.
     void answered(int continueAnswer);
-    // "Suggest changes" and "Apply" were pressed.
+    // "Suggest changes", "Changes allowed..." and "Apply" were pressed.
     void suggestRequested();
+    void kindsRequested();
     void applyRequested();
 
 private:
@@ -59,6 +61,7 @@ private:
     CWarningTitle* m_pTitle;
     QTextBrowser* m_pText;
     QPushButton* m_pSuggest;
+    QPushButton* m_pKinds;
     QListWidget* m_pSuggestions;
     QPushButton* m_pApply;
     QPushButton* m_pBack;

@@ -2,9 +2,14 @@
 // planning page: suggested changes shown beside the markers, applied as one edit step that undo
 // takes back, and the load of a result drawn and listed. Marker k stays node k throughout.
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 #include "../../analysis/layoutfixture.h"
 #include "analysis/layoutcut.h"
@@ -16,6 +21,7 @@
 #include "ui/editing/edithistory.h"
 #include "ui/frame/mainframe.h"
 #include "ui/frame/veloraapp.h"
+#include "ui/simulation/repairkindsdialog.h"
 #include "ui/simulation/runcontroller.h"
 #include "ui/simulation/simulationbar.h"
 #include "ui/simulation/warningbar.h"
@@ -23,6 +29,26 @@
 #include "uitestenv.h"
 
 namespace {
+
+// The ghosts and labels of the suggestions that cover another or lie outside the map, or "".
+const QString kGhostsOverlapping = QStringLiteral(R"(
+(function () {
+    var canvas = document.getElementById('map_canvas').getBoundingClientRect();
+    var boxes = Array.from(document.querySelectorAll('.leaflet-suggestion-pane .vx-ghost, '
+                                                     + '.leaflet-suggestion-pane .vx-ghost-label'))
+        .map(function (e) { return { name: e.className + ' ' + e.textContent, r: e.getBoundingClientRect() }; });
+    var problems = [];
+    boxes.forEach(function (a, i) {
+        if (a.r.left < canvas.left || a.r.right > canvas.right || a.r.top < canvas.top || a.r.bottom > canvas.bottom)
+            problems.push(a.name + ' outside the map');
+        boxes.slice(0, i).forEach(function (b) {
+            if (a.r.left < b.r.right && b.r.left < a.r.right && a.r.top < b.r.bottom && b.r.top < a.r.bottom)
+                problems.push(a.name + ' covers ' + b.name);
+        });
+    });
+    return problems.join('; ');
+})()
+)");
 
 const QString kProject = QStringLiteral(VELORA_SOURCE_DIR "/examples/town.rfp");
 
@@ -68,6 +94,20 @@ class RepairAndLoadTest : public QObject {
         const QString problem = settledMisalignment(*frame().planningMap(), shown());
         return problem.isEmpty() ? QString()
                                  : QStringLiteral("after %1: %2").arg(QLatin1String(step), problem);
+    }
+    // Presses "Changes allowed...", lets `choose` set the modal dialog and confirms it.
+    void answerKindsDialog(CWarningBar& bar, const std::function<void(CRepairKindsDialog&)>& choose)
+    {
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<CRepairKindsDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            choose(*dialog);
+            dialog->accept();
+            answered = true;
+        });
+        bar.kindsButton()->click();
+        QVERIFY(answered);
     }
     bool waitForNodes(int count)
     {
@@ -142,7 +182,25 @@ private slots:
         QTRY_COMPARE(frame().activeCategory(), CMainFrame::Category::Warning);
         CWarningBar& bar = *frame().warningBar();
         QVERIFY(!bar.applyButton()->isVisible());
+
+        // With neither relays nor antennas allowed nothing helps, and the pane says what is missing.
+        answerKindsDialog(bar, [](CRepairKindsDialog& dialog) {
+            QVERIFY(dialog.relaysBox()->isChecked());
+            QVERIFY(dialog.antennasBox()->isChecked());
+            QVERIFY(!dialog.mountingsBox()->isChecked());
+            dialog.relaysBox()->setChecked(false);
+            dialog.antennasBox()->setChecked(false);
+        });
         bar.suggestButton()->click();
+        QVERIFY2(bar.suggestionLines().last().startsWith(
+                     QStringLiteral("No set of at most 5 allowed changes makes the network work")),
+                 qPrintable(bar.suggestionLines().join(QLatin1Char('\n'))));
+        QVERIFY(!bar.applyButton()->isVisible());
+        // Allowing them again suggests again.
+        answerKindsDialog(bar, [](CRepairKindsDialog& dialog) {
+            dialog.relaysBox()->setChecked(true);
+            dialog.antennasBox()->setChecked(true);
+        });
         // One line per change, then whether the network then works.
         const QStringList lines = bar.suggestionLines();
         QCOMPARE(lines.size(), static_cast<qsizetype>(expected.suggestions.size() + 1));
@@ -153,6 +211,12 @@ private slots:
         QVERIFY(bar.applyButton()->isVisible());
         QTRY_COMPARE(js(QStringLiteral("suggestionLayer.getLayers().length")).toInt(),
                      static_cast<int>(expected.suggestions.size()));
+        // The map zooms to the ghosts; neither they nor their labels cover each other.
+        QCOMPARE(
+            js(QStringLiteral("document.querySelectorAll('.leaflet-suggestion-pane .vx-ghost-label').length"))
+                .toInt(),
+            static_cast<int>(expected.suggestions.size()));
+        QCOMPARE(js(kGhostsOverlapping).toString(), QString());
         QCOMPARE(alignment("the suggestions"), QString());
         QCOMPARE(network.nodeCount(), 13);
 
