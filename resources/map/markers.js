@@ -268,8 +268,10 @@ function fitMarkers(bounds, cap) {
         markerFit = { bounds: bounds, cap: cap, centre: map.getCenter(), zoom: map.getZoom() };
     });
     // An icon stands above its position, about half its width to either side. The offline notice
-    // covers the canvas's bottom; at most half the canvas is given up for it.
-    var bottom = Math.max(out.bottom, Math.min(noticeRoom() + 4, Math.round(map.getSize().y / 2)));
+    // covers the bottom of the part in view; at most half of that part is given up for it.
+    var inView = map.getSize().y - out.top - out.bottom;
+    var notice = Math.max(0, noticeRoom() - out.bottom);
+    var bottom = out.bottom + Math.min(notice > 0 ? notice + 4 : 0, Math.round(inView / 2));
     map.fitBounds(bounds, { animate: false, paddingTopLeft: [out.left + 14, out.top + 26],
                             paddingBottomRight: [out.right + 14, bottom] });
 }
