@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -196,10 +197,15 @@ private slots:
                      QStringLiteral("No set of at most 5 allowed changes makes the network work")),
                  qPrintable(bar.suggestionLines().join(QLatin1Char('\n'))));
         QVERIFY(!bar.applyButton()->isVisible());
-        // Allowing them again suggests again.
+        // Allowing them again suggests again; a node ticked for other mountings is the one allowed.
         answerKindsDialog(bar, [](CRepairKindsDialog& dialog) {
             dialog.relaysBox()->setChecked(true);
             dialog.antennasBox()->setChecked(true);
+            dialog.mountingsBox()->setChecked(true);
+            QCOMPARE(dialog.mountingNodes()->count(), 13);
+            dialog.mountingNodes()->item(12)->setCheckState(Qt::Checked);
+            QVERIFY(dialog.options().kinds.mountings.nodes == std::vector<int>{12});
+            dialog.mountingNodes()->item(12)->setCheckState(Qt::Unchecked);
         });
         // One line per change, then whether the network then works.
         const QStringList lines = bar.suggestionLines();
