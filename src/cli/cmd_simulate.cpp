@@ -10,6 +10,7 @@
 #include "cli/planinput.h"
 #include "cli/projectinput.h"
 #include "cli/robustnesssummary.h"
+#include "display/resultdisplay.h"
 #include "engine/fast/fastengine.h"
 #include "engine/parallel.h"
 #include "engine/robustness.h"
@@ -26,6 +27,7 @@
 #include "model/veloradoc.h"
 #include "model/visibletext.h"
 #include "results/resultsfile.h"
+#include "strings/localizedstring.h"
 
 namespace {
 
@@ -195,8 +197,15 @@ void writeSummary(std::ostream& out, const RunReport& r)
             out << ", no route from nodes " << joined(outcome.unreachable[row]);
         out << '\n';
     }
-    if (outcome.table.rowCount() == 0)
+    if (outcome.table.rowCount() == 0) {
         out << "the network cannot be realised in its current form\n";
+        if (const auto& reason = outcome.table.noResultReason()) {
+            std::string why;
+            for (const COutputEntry& entry : noResultEntries(*reason, &r.network, localizedText))
+                why += entry.render(localizedText);
+            out << visibleText(why) << '\n';
+        }
+    }
 }
 
 // More threads than this only wait for each other (and a typing slip should not start thousands).

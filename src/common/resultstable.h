@@ -1,6 +1,7 @@
 #pragma once
 #include <armadillo>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,22 @@ enum ResultsColumn : arma::uword {
     ColumnFinalLongestQueue = 3, // 1 x 1: this candidate's figure of merit
 };
 inline constexpr arma::uword kResultsColumnCount = 4;
+
+// What held a candidate set's queues above the limit, for the planner of a run that kept none.
+struct QueueDiagnosis {
+    std::vector<arma::uword> candidate; // its aggregation node indices
+    double finalLongestQueue = 0.0;
+    double meanLinksPerSlot = 0.0; // links that shared a slot, on average over the slots
+    arma::uword flowLinkCount = 0; // links that carry traffic
+    arma::uword queueFrom = 0;     // the link with the longest queue after the last slot
+    arma::uword queueTo = 0;
+    // The aggregation node whose links carry the most, the bits that reach its links per slot and
+    // what its best link carries in a slot on its own at full power (a node takes part in one link
+    // per slot).
+    arma::uword busiestAggregation = 0;
+    double aggregationArrivals = 0.0;
+    double aggregationCapacity = 0.0;
+};
 
 // The results of a run: one row per kept candidate set, a matrix per column. A run's rows share
 // one link metrics matrix, and their link flows (about N non-zero entries of N x N) are held
@@ -53,6 +70,10 @@ public:
     // The cell held sparse, or nullptr for a dense one.
     const arma::sp_mat* sparseCell(arma::uword row, arma::uword col) const;
 
+    // Why a run kept no row: the candidate set that came closest, when the run had one.
+    const std::optional<QueueDiagnosis>& noResultReason() const { return m_NoResultReason; }
+    void setNoResultReason(QueueDiagnosis reason) { m_NoResultReason = std::move(reason); }
+
     // A table whose cells are the field's matrices (moved, not copied).
     static ResultsTable fromField(arma::field<arma::mat>&& field);
 
@@ -67,6 +88,7 @@ private:
     arma::uword m_nRows = 0;
     arma::uword m_nCols = 0;
     std::vector<Cell> m_Cells; // row after row
+    std::optional<QueueDiagnosis> m_NoResultReason;
 };
 
 // The edges (j, i), j < i, of a minimal cut of the good-link graph.

@@ -1,5 +1,6 @@
 #include "display/resultdisplay.h"
 
+#include "common/figuretext.h"
 #include "display/resultstepping.h"
 #include "engine/routing.h"
 #include "model/codepage.h"
@@ -33,7 +34,32 @@ std::vector<int> nodesWithoutRoute(const arma::mat& linkMetrics, const std::vect
     return nodes;
 }
 
+std::string nodeText(arma::uword index, const CNetwork* network)
+{
+    return cp1252ToUtf8(aggregationNodesText({static_cast<int>(index)}, network));
+}
+
 } // namespace
+
+COutputEntryList noResultEntries(const QueueDiagnosis& reason, const CNetwork* network,
+                                 const TextLookup& lookup)
+{
+    const std::vector<int> candidate(reason.candidate.begin(), reason.candidate.end());
+    COutputEntryList entries;
+    entries.push_back(COutputEntry::message(
+        IDS_NORESULT_CLOSEST,
+        {cp1252ToUtf8(aggregationNodesText(candidate, network)), figureText(reason.finalLongestQueue, 0),
+         figureText(reason.meanLinksPerSlot, 1), std::to_string(reason.flowLinkCount),
+         nodeText(reason.queueFrom, network), nodeText(reason.queueTo, network)},
+        lookup));
+    entries.push_back(COutputEntry::text(" "));
+    entries.push_back(COutputEntry::message(IDS_NORESULT_AGGREGATION,
+                                            {nodeText(reason.busiestAggregation, network),
+                                             figureText(reason.aggregationArrivals, 0),
+                                             figureText(reason.aggregationCapacity, 0)},
+                                            lookup));
+    return entries;
+}
 
 CResultDisplay BuildResultDisplay(const ResultsTable& table, arma::uword row, const CNetwork* network,
                                   std::size_t minimalCutSize, const TextLookup& lookup)
@@ -43,6 +69,11 @@ CResultDisplay BuildResultDisplay(const ResultsTable& table, arma::uword row, co
         display.noResults = true;
         display.aggregationRequest = std::make_shared<DrawLinksRequest>();
         display.summary.push_back(COutputEntry::message(IDS_NETWORKUNREALISABLE, {}, lookup));
+        if (table.noResultReason()) {
+            display.summary.push_back(COutputEntry::text("\n"));
+            for (COutputEntry& entry : noResultEntries(*table.noResultReason(), network, lookup))
+                display.summary.push_back(std::move(entry));
+        }
         return display;
     }
     const std::vector<int> aggregation = aggregationIndices(table(row, ColumnApIndices));

@@ -26,7 +26,8 @@ struct CResultDisplay {
     linkBounds bounds;
     // IDS_OUTPUTPANE_TEXT (result number, number of rows, minimal cut size) and ": " with the
     // aggregation nodes' names, then IDS_UNREACHABLENODES with the names of the nodes without a
-    // route when there are any; for no rows the single IDS_NETWORKUNREALISABLE entry.
+    // route when there are any; for no rows IDS_NETWORKUNREALISABLE, followed by what held up the
+    // candidate set that came closest when the table knows it (see noResultEntries).
     COutputEntryList summary;
     COutputEntryList repetitionWarning;
 };
@@ -35,6 +36,13 @@ struct CResultDisplay {
 // `minimalCutSize` is the number of edges of the run's minimal cut; texts come from `lookup`.
 CResultDisplay BuildResultDisplay(const ResultsTable& table, arma::uword row, const CNetwork* network,
                                   std::size_t minimalCutSize, const TextLookup& lookup);
+
+// Why a run kept no candidate set, in two sentences: IDS_NORESULT_CLOSEST (the candidate set
+// that came closest, its longest queue, how many of the links with traffic shared a slot on
+// average and the link with the longest queue) and IDS_NORESULT_AGGREGATION (the busiest
+// aggregation node's bits per slot against what its best link carries on its own).
+COutputEntryList noResultEntries(const QueueDiagnosis& reason, const CNetwork* network,
+                                 const TextLookup& lookup);
 
 // A request without links or hazards that marks the network's flagged aggregation nodes: what the
 // planning map shows once the links of a result or an analysis are withdrawn.

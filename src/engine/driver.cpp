@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <future>
 #include <numeric>
+#include <optional>
 
 #include "engine/candidates.h"
 #include "engine/channelmodel.h"
@@ -54,11 +55,18 @@ SimulationOutcome RunSimulation(const SimulationInputs& inputs, const CSimulatio
         std::vector<arma::uword> unreachable;
     };
     std::vector<KeptRow> kept;
+    // The candidate that came closest, to tell the planner why a run keeps nothing.
+    std::optional<QueueDiagnosis> closest;
     const auto keep = [&](std::size_t k, CandidateResult&& r) {
         const double q = r.finalLongestQueue;
-        if (q < queueLimit)
+        if (q < queueLimit) {
             kept.push_back({arma::conv_to<arma::rowvec>::from(candidates[k]), std::move(r.flows), q,
                             std::move(r.unreachable)});
+        } else if (!closest || q < closest->finalLongestQueue) {
+            closest = std::move(r.diagnosis);
+            closest->candidate.assign(candidates[k].begin(), candidates[k].end());
+            closest->finalLongestQueue = q;
+        }
     };
     const arma::uword n = inputs.nodePositions.n_rows;
     const EvaluationInputs evaluated{n, inputs.dataRate, params, outcome.channelMatrix, linkMetrics};
@@ -76,6 +84,8 @@ SimulationOutcome RunSimulation(const SimulationInputs& inputs, const CSimulatio
                           arma::mat(1, 1, arma::fill::value(kept[row].finalLongestQueue)));
         outcome.unreachable.push_back(std::move(kept[row].unreachable));
     }
+    if (kept.empty() && closest)
+        outcome.table.setNoResultReason(std::move(*closest));
     return outcome;
 }
 

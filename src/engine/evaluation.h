@@ -4,6 +4,7 @@
 
 #include <armadillo>
 
+#include "common/resultstable.h"
 #include "engine/flows.h"
 #include "engine/routing.h"
 #include "engine/simulationparameters.h"
@@ -19,6 +20,7 @@ inline constexpr int kFirstAveragedSlot = 90;
 // traffic (about N of them); sparseLinkFlows gives the N x N matrix of a kept result.
 struct CandidateResult {
     double finalLongestQueue = 0.0;
+    QueueDiagnosis diagnosis; // what held the queues up (its candidate is left to the driver)
     LinkFlowList flows;
     std::vector<arma::uword> unreachable; // nodes without a route to any aggregation node
 };

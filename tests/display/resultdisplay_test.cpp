@@ -133,6 +133,32 @@ TEST(ResultDisplay, NoRowsAndNoUsableLinks)
     EXPECT_TRUE(none.aggregationRequest->aggregationNodes.empty());
     EXPECT_FALSE(none.linkRequest);
 
+    // A run that kept nothing tells what held up the candidate set that came closest.
+    ResultsTable empty(0, 4);
+    empty.setNoResultReason({.candidate = {0, 2},
+                             .finalLongestQueue = 41062.4,
+                             .meanLinksPerSlot = 4.56,
+                             .flowLinkCount = 149,
+                             .queueFrom = 0,
+                             .queueTo = 1,
+                             .busiestAggregation = 2,
+                             .aggregationArrivals = 29800,
+                             .aggregationCapacity = 1.5e6});
+    const auto reasonLookup = [](unsigned id) {
+        if (id == IDS_NORESULT_CLOSEST)
+            return std::string("%s: %s bits; %s of %s; %s to %s.");
+        if (id == IDS_NORESULT_AGGREGATION)
+            return std::string("%s: %s of %s.");
+        return lookup(id);
+    };
+    const CResultDisplay why = BuildResultDisplay(empty, 0, network.get(), 0, reasonLookup);
+    std::string text;
+    for (const COutputEntry& entry : why.summary)
+        text += entry.render(reasonLookup);
+    EXPECT_EQ(text, "text " + std::to_string(IDS_NETWORKUNREALISABLE)
+                        + "\nN\u00fc0, N\u00fc2: 41062 bits; 4.6 of 149; N\u00fc0 to N\u00fc1. N\u00fc2: "
+                          "29800 of 1500000.");
+
     ResultsTable table = oneRow();
     table.set(0, 1, arma::mat(3, 3, arma::fill::value(12.0)));
     const CResultDisplay poor = BuildResultDisplay(table, 0, network.get(), 0, lookup);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/driver.h"
 #include "engine/minimalcut.h"
 #include "engine/referenceengine.h"
@@ -100,4 +102,18 @@ TEST(Driver, PairsFollowSingleNodesAndOverloadedCandidatesAreDropped)
     const SimulationOutcome overloaded = RunSimulation(in, CReferenceEngine(), context);
     EXPECT_EQ(overloaded.candidateCount, 6u);
     EXPECT_EQ(overloaded.table.rowCount(), 0u);
+
+    // The table says what held up the candidate set that came closest.
+    ASSERT_TRUE(overloaded.table.noResultReason());
+    const QueueDiagnosis& why = *overloaded.table.noResultReason();
+    EXPECT_GE(why.finalLongestQueue, queueLimit);
+    ASSERT_FALSE(why.candidate.empty());
+    EXPECT_EQ(why.flowLinkCount, in.nodePositions.n_rows - why.candidate.size());
+    EXPECT_GE(why.meanLinksPerSlot, 1.0);
+    EXPECT_NE(std::find(why.candidate.begin(), why.candidate.end(), why.busiestAggregation),
+              why.candidate.end());
+    // At least one node's traffic, twice over as the slots plan it, reaches the busiest one.
+    EXPECT_GE(why.aggregationArrivals, 2.0 * in.dataRate);
+    EXPECT_GT(why.aggregationCapacity, 0.0);
+    EXPECT_FALSE(out.table.noResultReason());
 }
