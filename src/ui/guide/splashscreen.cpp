@@ -125,9 +125,13 @@ private:
         painter.setFont(font);
         painter.drawText(x, h / 5 + band / 3, QStringLiteral("Velora Studio"));
         font.setBold(false);
+        // The title at 56 pixels, smaller where a language's words would pass the frame's edge.
+        const QString title = uiText(IDS_SHORT_HELP);
         font.setPixelSize(56);
+        while (font.pixelSize() > 24 && QFontMetrics(font).horizontalAdvance(title) > w - x - 10)
+            font.setPixelSize(font.pixelSize() - 2);
         painter.setFont(font);
-        painter.drawText(x, h / 5 + band / 2 + band / 3, uiText(IDS_SHORT_HELP));
+        painter.drawText(x, h / 5 + band / 2 + band / 3, title);
         font.setPixelSize(16);
         painter.setFont(font);
         painter.drawText(x, 12 * h / 13 + (h - 12 * h / 13) / 2,
