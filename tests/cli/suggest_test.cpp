@@ -175,7 +175,8 @@ TEST_F(SuggestCommand, KindsOfChangeByName)
                    "Node_#39,3"}),
               ExitDone)
         << m_Err.str();
-    for (const auto& s : nlohmann::json::parse(m_Out.str())["suggestions"]) {
+    const nlohmann::json plan = nlohmann::json::parse(m_Out.str());
+    for (const auto& s : plan["suggestions"]) {
         if (s["kind"] == "newNode")
             EXPECT_EQ(s["buildingType"], BuildingRoofAntenna);
         else
