@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "display/resultdisplay.h"
+#include "strings/stringids.h"
 
 CDrawLinksThread::CDrawLinksThread(const CDrawLinksSource& source, CDrawLinksTarget& target,
                                    TextLookup lookup)
@@ -37,6 +38,9 @@ int CDrawLinksThread::run()
     const ResultsTable table = m_Source.results();
     CResultDisplay display =
         BuildResultDisplay(table, 0, m_Source.network(), m_Source.minimalCutSize(), m_Lookup);
+    // A cancelled run says nothing about whether the network can be realised.
+    if (display.noResults && m_Source.wasCancelled())
+        display.summary = {COutputEntry::message(IDS_SIMULATIONCANCELLED, {}, m_Lookup)};
 
     auto showOutput = [this](COutputEntryList entries) {
         if (!m_Target.hasOutputPane())

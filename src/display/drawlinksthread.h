@@ -14,6 +14,8 @@ class CDrawLinksSource {
 public:
     virtual ~CDrawLinksSource() = default;
     virtual bool isRunActive() const = 0;
+    // The planner cancelled the run, which therefore has no results.
+    virtual bool wasCancelled() const = 0;
     virtual ResultsTable results() const = 0;
     virtual const CNetwork* network() const = 0;
     // Number of edges of the run's minimal cut.
@@ -37,7 +39,9 @@ public:
 };
 
 // The link drawing step of a simulation run: it waits for the run to end, then shows the best
-// result (row 0) on the planning map and in the output pane. Requests travel as shared
+// result (row 0) on the planning map and in the output pane. A run without results clears the
+// map's links; the output pane says that the network cannot be realised, or, when the planner
+// cancelled the run, that it was cancelled. Requests travel as shared
 // pointers, so none is left behind when the step has ended.
 class CDrawLinksThread {
 public:

@@ -172,7 +172,9 @@ namespace {
 class FinishedRun : public CDrawLinksSource {
 public:
     explicit FinishedRun(ResultsTable table) : m_Table(std::move(table)), m_pNetwork(threeNodes()) {}
+    bool cancelled = false;
     bool isRunActive() const override { return false; }
+    bool wasCancelled() const override { return cancelled; }
     ResultsTable results() const override { return m_Table; }
     const CNetwork* network() const override { return m_pNetwork.get(); }
     std::size_t minimalCutSize() const override { return 5; }
@@ -188,6 +190,7 @@ public:
     bool outputPane = true;
     std::vector<std::string> posts;
     std::vector<std::weak_ptr<DrawLinksRequest>> requests;
+    COutputEntryList lastEntries;
 
     bool hasMapView() const override { return mapView; }
     bool hasOutputPane() const override { return outputPane; }
@@ -201,6 +204,7 @@ public:
     void postOutputEntries(COutputEntryList entries) override
     {
         posts.push_back("entries " + std::to_string(entries.size()));
+        lastEntries = std::move(entries);
     }
     void postOutputRender() override { posts.push_back("render"); }
 };
@@ -252,4 +256,14 @@ TEST(DrawLinksThread, NoResultsClearTheMap)
     EXPECT_EQ(thread.run(), CDrawLinksThread::kFinished);
     EXPECT_EQ(target.posts,
               (std::vector<std::string>{"busy", "links 0 bounds", "clear", "entries 1", "render"}));
+    EXPECT_EQ(target.lastEntries.at(0).m_nMessageId, IDS_NETWORKUNREALISABLE);
+
+    // A cancelled run clears the map alike, but says it was cancelled.
+    run.cancelled = true;
+    RecordingTarget afterCancel;
+    CDrawLinksThread cancelled(run, afterCancel, lookup);
+    EXPECT_EQ(cancelled.run(), CDrawLinksThread::kFinished);
+    EXPECT_EQ(afterCancel.posts, target.posts);
+    ASSERT_EQ(afterCancel.lastEntries.size(), 1u);
+    EXPECT_EQ(afterCancel.lastEntries[0].m_nMessageId, IDS_SIMULATIONCANCELLED);
 }

@@ -25,10 +25,12 @@ int CSimulationRun::Run()
                     simulate();
                 } catch (const RunCancelled&) {
                     dropOutcome();
+                    m_bCancelled = true;
                 } catch (const std::exception& e) {
                     dropOutcome();
                     // A cancelled run ends silently, whatever the error that stopped it.
-                    if (!m_Session.cancelSimulationRequested())
+                    m_bCancelled = m_Session.cancelSimulationRequested();
+                    if (!m_bCancelled)
                         m_Notifier.runFailed(e.what());
                 }
             }

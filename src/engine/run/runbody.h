@@ -39,6 +39,8 @@ public:
     // Everything the run computed, rows in ranked order, with the minimal cut.
     const SimulationOutcome& outcome() const { return m_Outcome; }
     bool delivered() const { return m_bDelivered; }
+    // The planner cancelled the run: it ended without results, and without an error to show.
+    bool cancelled() const { return m_bCancelled; }
 
 private:
     void simulate();
@@ -52,5 +54,6 @@ private:
     SimulationOutcome m_Outcome;
     arma::mat m_RankVector;
     bool m_bDelivered = false;
+    bool m_bCancelled = false;
     bool m_bBackToPlanning = false;
 };

@@ -67,6 +67,7 @@ class CFinishedRun : public CDrawLinksSource {
 public:
     CFinishedRun(const CSimulationRun& run, const CNetwork* network) : m_Run(run), m_pNetwork(network) {}
     bool isRunActive() const override { return false; }
+    bool wasCancelled() const override { return m_Run.cancelled(); }
     ResultsTable results() const override { return m_Run.results(); }
     const CNetwork* network() const override { return m_pNetwork; }
     std::size_t minimalCutSize() const override { return m_Run.outcome().minimalCut.size(); }

@@ -117,6 +117,7 @@ TEST(RunBody, CancelDuringTheFifthOfTenCandidatesDeliversAndShowsNothing)
     EXPECT_EQ(log.deliveries, 0);
     EXPECT_TRUE(log.errors.empty());
     EXPECT_FALSE(run.delivered());
+    EXPECT_TRUE(run.cancelled());
     EXPECT_EQ(run.results().rowCount(), 0u);
     expectEndedCleanly(log);
 }
@@ -128,6 +129,7 @@ TEST(RunBody, CancelAskedBeforeTheRunIsCleared)
     log.session.requestCancelSimulation();
     CSimulationRun run(network.get(), log.notifier, kFast, log.session);
     run.Run();
+    EXPECT_FALSE(run.cancelled());
     EXPECT_EQ(log.deliveries, 1);
     EXPECT_EQ(run.results().rowCount(), log.delivered.rowCount());
     EXPECT_EQ(run.rankVector().n_rows, run.results().rowCount());
@@ -138,7 +140,10 @@ TEST(RunBody, ErrorsAreShownAndNothingIsDelivered)
 {
     auto one = town(1, 1);
     RunLog log;
-    CSimulationRun(one.get(), log.notifier, kFast, log.session).Run();
+    CSimulationRun failed(one.get(), log.notifier, kFast, log.session);
+    failed.Run();
+    // A failure is not a cancel: the drawing step says the network cannot be realised.
+    EXPECT_FALSE(failed.cancelled());
     EXPECT_EQ(log.errors, (std::vector<std::string>{"the input graph must have at least two vertices."}));
     EXPECT_EQ(log.deliveries, 0);
     expectEndedCleanly(log);
