@@ -130,6 +130,9 @@ function createMap() {
         center: [51.1641175, 10.4541193], zoom: 7, maxZoom: maxZoom,
         doubleClickZoom: false, zoomControl: true
     });
+    // The canvas takes the focus for the arrow keys; a screen reader names it as the page is
+    // named, not by the text of every marker in it.
+    map.getContainer().setAttribute('aria-label', document.title);
     // The host calls setCenter on the map it was given; Leaflet names it panTo.
     map.setCenter = function (centre) {
         map.panTo(L.latLng(Number(centre.lat), Number(centre.lng)), { animate: false });

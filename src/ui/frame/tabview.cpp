@@ -5,6 +5,9 @@
 CTabView::CTabView(QWidget* parent) : QTabWidget(parent)
 {
     setDocumentMode(true);
+    // A screen reader names the view by the page in front, as its tab bar does.
+    connect(this, &QTabWidget::currentChanged, this,
+            [this](int index) { setAccessibleName(tabText(index).remove(QLatin1Char('&'))); });
 }
 
 int CTabView::addLabelledTab(QWidget* page, unsigned captionId, unsigned tipId)
@@ -28,6 +31,7 @@ void CTabView::relabel()
         if (it->tipId != 0)
             setTabToolTip(i, uiText(it->tipId).trimmed());
     }
+    setAccessibleName(tabText(currentIndex()).remove(QLatin1Char('&')));
 }
 
 void CTabView::setCaptionId(QWidget* page, unsigned captionId)
@@ -38,4 +42,7 @@ void CTabView::setCaptionId(QWidget* page, unsigned captionId)
         return;
     it->captionId = captionId;
     setTabText(index, uiText(captionId));
+    page->setAccessibleName(tabText(index).remove(QLatin1Char('&')));
+    if (index == currentIndex())
+        setAccessibleName(page->accessibleName());
 }
