@@ -30,7 +30,10 @@ LayoutResults resultsOfLayout(const LayoutCut& layout, unsigned threads)
     LayoutResults results;
     results.candidates = routes.candidates.size();
     engine.evaluateCandidates(inputs, routes, context, [&](std::size_t, CandidateResult&& r) {
-        results.bestLongestQueue = std::min(results.bestLongestQueue, r.finalLongestQueue);
+        if (r.finalLongestQueue < results.bestLongestQueue) {
+            results.bestLongestQueue = r.finalLongestQueue;
+            results.longestQueueLink = std::pair(r.diagnosis.queueFrom, r.diagnosis.queueTo);
+        }
         results.results += r.finalLongestQueue < queueLimit;
     });
     return results;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cmath>
 #include <cstddef>
+#include <optional>
+#include <utility>
 
 #include "analysis/layoutcut.h"
 
@@ -10,6 +12,8 @@ struct LayoutResults {
     std::size_t candidates = 0;
     std::size_t results = 0;
     double bestLongestQueue = INFINITY; // the smallest finalLongestQueue of any candidate set
+    // The link with the longest queue of the candidate set that came closest.
+    std::optional<std::pair<arma::uword, arma::uword>> longestQueueLink;
 
     bool any() const { return results > 0; }
 };

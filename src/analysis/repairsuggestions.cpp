@@ -135,8 +135,20 @@ private:
     bool shortenQueues()
     {
         const std::vector<arma::uword> weak = weakNodes(m_Layout.linkMetrics, m_Layout.cut.size());
-        const std::vector<RepairChange> changes = candidates(weak);
+        std::vector<RepairChange> changes = candidates(weak);
+        // Other mountings for the two ends of the link whose queue held the results up come first.
+        const std::size_t atQueue = changes.size();
+        if (const auto& link = m_Plan.resultsAfter->longestQueueLink)
+            for (arma::uword end : {link->first, link->second})
+                for (int type :
+                     m_Kinds.mountingsFor(static_cast<int>(end), m_Work->node(end)->m_nBuildingType))
+                    changes.push_back({RepairChange::Kind::BuildingType, static_cast<int>(end), type});
         const std::vector<Trial> trials = trialsOf(*m_Work, m_Layout, changes, weak, m_Options.threads);
+        std::vector<std::size_t> order(changes.size() - atQueue);
+        std::iota(order.begin(), order.end(), atQueue);
+        for (std::size_t k : byRank(trials))
+            if (k < atQueue)
+                order.push_back(k);
         const double nodes = static_cast<double>(m_Layout.linkMetrics.n_rows);
         const auto runs = std::clamp<std::size_t>(
             static_cast<std::size_t>(kResultTrialBudget / (nodes * nodes)), 1, kMostResultTrials);
@@ -144,7 +156,7 @@ private:
         LayoutCut bestLayout;
         LayoutResults bestResults = *m_Plan.resultsAfter;
         std::size_t tried = 0;
-        for (std::size_t k : byRank(trials)) {
+        for (std::size_t k : order) {
             if (tried == runs)
                 break;
             if (trials[k].score.cut < robustDegree)

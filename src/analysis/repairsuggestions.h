@@ -48,7 +48,8 @@ struct RepairOptions {
 // candidate change (on `threads` threads) and keeps the one that raises the minimal cut most and,
 // among equals, gives the weak nodes most good links, then stands farthest from the other nodes.
 // Once the layout is robust, the fast engine checks it; while it has no results, each step checks
-// the most promising changes that keep it robust and keeps the one with the shortest queues. Of
+// the most promising changes that keep it robust (first other mountings for the ends of the link
+// with the longest queue) and keeps the one with the shortest queues. Of
 // the sets found it returns the one that works with fewest changes, or else the robust one with
 // fewest, or else the one that got the cut highest. A network that works gets no suggestions. The
 // network needs two nodes and no empty slots (std::invalid_argument).

@@ -127,6 +127,15 @@ void writeResults(JsonWriter& json, const char* key, const std::optional<LayoutR
         json.value(results->bestLongestQueue);
     else
         json.null();
+    // Node indices of the network with the suggested changes made.
+    json.key("longestQueueLink");
+    if (const auto& link = results->longestQueueLink; link && !results->any()) {
+        json.beginArray();
+        json.value(static_cast<int>(link->first)).value(static_cast<int>(link->second));
+        json.endArray();
+    } else {
+        json.null();
+    }
     json.endObject();
 }
 
@@ -246,9 +255,15 @@ void writeSummary(std::ostream& out, const CNetwork& network, const RepairOption
         out << "the minimal cut stays below " << robustDegree << " edges\n";
     else if (plan.resultsAfter && plan.resultsAfter->candidates == 0)
         out << "it has no candidate set of aggregation nodes\n";
-    else
+    else {
         out << "no candidate set's longest queue falls below " << queueLimit << " (best "
-            << queueText(plan.resultsAfter->bestLongestQueue) << ")\n";
+            << queueText(plan.resultsAfter->bestLongestQueue);
+        if (const auto& link = plan.resultsAfter->longestQueueLink; link && plan.suggestions.empty())
+            out << ", on the link "
+                << visibleModelText(network.node(static_cast<int>(link->first))->m_strName) << " -> "
+                << visibleModelText(network.node(static_cast<int>(link->second))->m_strName);
+        out << ")\n";
+    }
 }
 
 int runSuggest(const SuggestOptions& o, std::ostream& out, std::ostream&)

@@ -157,6 +157,8 @@ TEST_F(SuggestCommand, FarNodeTownHasResultsAfterTheChanges)
     EXPECT_EQ(one["robustAfter"], true);
     EXPECT_EQ(one["worksAfter"], false);
     EXPECT_EQ(one["missing"], "results");
+    EXPECT_EQ(one["resultsAfter"]["longestQueueLink"].size(), 2u) << "the link that held the results up";
+    EXPECT_TRUE(plan["resultsAfter"]["longestQueueLink"].is_null());
     ASSERT_EQ(run({"suggest", project, "-k", "1"}), ExitDone) << m_Err.str();
     EXPECT_NE(m_Out.str().find("no set of at most 1 change of the kinds allowed makes the network work: no "
                                "candidate set's longest queue falls below 10"),
