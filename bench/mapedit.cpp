@@ -80,7 +80,7 @@ void fillNetwork(CVeloraDoc& doc, int count)
         const double lat = 47.0 + (i / side) * 0.0001 + (i % 7) * 0.00001;
         const double lng = 8.0 + (i % side) * 0.00015 + (i % 5) * 0.00001;
         CNetworkNode* node = doc.AddNode(network, i, lat, lng, 0.0, 0.0);
-        node->m_bAggregation = i % 97 == 0;
+        node->setAggregation(i % 97 == 0);
     }
 }
 
@@ -124,21 +124,21 @@ Timing measure(int count, int repeat)
         CNetwork& network = *doc.GetCurrentNetwork();
         // The planner's toggle in the marker's context menu, answered by the host.
         const int k = (r * 131 + count / 2) % count;
-        const bool before = network.node(k)->m_bAggregation;
+        const bool before = network.node(k)->aggregation();
         clock.start();
         runJs(view, QStringLiteral("toggleNodeType(markers[%1]); 0").arg(k));
-        waitUntil([&] { return network.node(k)->m_bAggregation != before; }, 60000);
+        waitUntil([&] { return network.node(k)->aggregation() != before; }, 60000);
         flushQueued();
         waitForPaint(view);
         toggles.push_back(clock.elapsed() / 1000.0);
         // A drag: the marker moves on the page, which reports every marker's place.
-        const double lat = network.node(k)->m_dLatitude;
+        const double lat = network.node(k)->latitude();
         clock.start();
         runJs(view, QStringLiteral("(function (m) { m.fire('dragstart');"
                                    " m.setLatLng(L.latLng(m.getLatLng().lat + 0.00003, m.getLatLng().lng));"
                                    " m.fire('dragend'); })(markers[%1]); 0")
                         .arg(k));
-        waitUntil([&] { return network.node(k)->m_dLatitude != lat; }, 60000);
+        waitUntil([&] { return network.node(k)->latitude() != lat; }, 60000);
         flushQueued();
         waitForPaint(view);
         drags.push_back(clock.elapsed() / 1000.0);

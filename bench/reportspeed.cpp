@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     for (int nodes : sizes) {
         const auto network = generateTownNetwork({.nodeCount = nodes, .flaggedCount = 10, .seed = 7});
         for (int i = 0; i < network->nodeCount(); ++i)
-            network->node(i)->m_nBuildingType = BuildingExternalAntenna;
+            network->node(i)->setBuildingType(BuildingExternalAntenna);
         const ResultsTable table = oneRow(*network);
         const arma::mat rank{1.0};
         auto start = Clock::now();

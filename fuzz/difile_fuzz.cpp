@@ -18,12 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto n = std::make_unique<CNetwork>();
         for (int i = 0; i < 2'000; ++i) {
             auto node = std::make_unique<CNetworkNode>();
-            node->m_nSerialNumber = i % 500 == 499 ? i - 1 : i;
-            node->m_dLatitude = 50.0 + i * 0.0001;
-            node->m_pNetwork = n.get();
-            n->m_Nodes.push_back(std::move(node));
+            node->setSerialNumber(i % 500 == 499 ? i - 1 : i);
+            node->setLatitude(50.0 + i * 0.0001);
+            node->setNetwork(n.get());
+            n->appendNode(std::move(node));
         }
-        n->m_Nodes.emplace_back();
+        n->appendNode(nullptr);
         return n;
     }();
     const CNetwork& network = *owned;

@@ -294,12 +294,12 @@ ModelAgreement modelAgreement(const CNetwork& network, const DIMeasurements& di,
 CalibrationResult calibrateChannel(const CNetwork& network, const DIMeasurements& di)
 {
     CalibrationResult result;
-    result.nominal = nominalChannelParameters(network.m_nFrequencyBand);
+    result.nominal = nominalChannelParameters(network.frequencyBand());
     Flags free{};
     free[kExponent] = true;
     const std::vector<Observation> obs = observations(network, di, result.links);
     for (int i = 0; i < network.nodeCount(); ++i) {
-        const int type = network.node(i)->m_nBuildingType;
+        const int type = network.node(i)->buildingType();
         if (type >= 0 && type < kBuildingTypeCount)
             result.used[static_cast<std::size_t>(type)] = free[static_cast<std::size_t>(type)] = true;
     }

@@ -313,9 +313,9 @@ std::string diMismatchMessage(const std::string& file, const CNetwork& network, 
     case DIMismatch::NoKnownDevice:
         break;
     }
-    return filledText(IDS_DIFILE_NOKNOWNDEVICE,
-                      {file, cp1252ToUtf8(network.m_strName), std::to_string(mismatch.device),
-                       std::to_string(mismatch.line)});
+    return filledText(
+        IDS_DIFILE_NOKNOWNDEVICE,
+        {file, cp1252ToUtf8(network.name()), std::to_string(mismatch.device), std::to_string(mismatch.line)});
 }
 
 std::string joinMissingSerials(const std::vector<std::string>& missing)

@@ -11,7 +11,7 @@ namespace {
 
 std::string serialOf(const CNetwork& network, arma::uword node)
 {
-    return formatSerialNumber(network.node(static_cast<int>(node))->m_nSerialNumber);
+    return formatSerialNumber(network.node(static_cast<int>(node))->serialNumber());
 }
 
 } // namespace

@@ -56,10 +56,10 @@ DIDisplay BuildDIDisplay(const DIResult& result, const CNetwork& network, DIMode
             link.strokeColor = routes ? kLinkIdleColour : LinkScaleColour(q);
             link.strokeWeight = routes ? 1.0 : 3.0;
         }
-        link.lat1 = from->m_dLatitude;
-        link.lng1 = from->m_dLongitude;
-        link.lat2 = to->m_dLatitude;
-        link.lng2 = to->m_dLongitude;
+        link.lat1 = from->latitude();
+        link.lng1 = from->longitude();
+        link.lat2 = to->latitude();
+        link.lng2 = to->longitude();
         display.links.Add(link);
         display.linkEnds.emplace_back(i, j);
     }

@@ -12,7 +12,7 @@
 
 LayoutCut layoutCutOf(const CNetwork& network, unsigned threads)
 {
-    return layoutCutOf(network, nominalChannelParameters(network.m_nFrequencyBand), threads);
+    return layoutCutOf(network, nominalChannelParameters(network.frequencyBand()), threads);
 }
 
 LayoutCut layoutCutOf(const CNetwork& network, const ChannelParameters& channel, unsigned threads)

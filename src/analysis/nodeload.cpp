@@ -37,7 +37,7 @@ std::vector<NodeLoad> computeNodeLoad(const CNetwork& network, const arma::mat& 
     if (profile.packetBytes <= 0)
         throw std::invalid_argument("The packet length must be positive");
     const arma::mat airtime = airtimePerBit(network, linkMetrics);
-    const double ownRate = static_cast<unsigned>(network.m_nDataRate);
+    const double ownRate = static_cast<unsigned>(network.dataRate());
 
     // Column v lists the flows into v, column v of the transpose those out of v, each by ascending
     // other end, so every sum adds its terms in node order.
@@ -46,7 +46,7 @@ std::vector<NodeLoad> computeNodeLoad(const CNetwork& network, const arma::mat& 
     for (arma::uword v = 0; v < n; ++v) {
         NodeLoad& load = loads[v];
         load.node = v;
-        load.name = network.node(static_cast<int>(v))->m_strName;
+        load.name = network.node(static_cast<int>(v))->name();
         for (auto f = linkFlows.begin_col(v); f != linkFlows.end_col(v); ++f)
             if (*f > 0) {
                 load.sentBitsPerSecond += *f;

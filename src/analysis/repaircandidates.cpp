@@ -233,23 +233,23 @@ std::vector<RepairChange> repairCandidates(const CNetwork& network, const Layout
 std::unique_ptr<CNetworkNode> relayNode(const CNetwork& network, const RepairChange& change)
 {
     auto node = std::make_unique<CNetworkNode>();
-    node->m_strName = network.MakeUniqueNodeName();
-    node->m_dLatitude = change.latitude;
-    node->m_dLongitude = change.longitude;
+    node->setName(network.MakeUniqueNodeName());
+    node->setLatitude(change.latitude);
+    node->setLongitude(change.longitude);
     const WorldPosition world = worldPositionOf(change.latitude, change.longitude);
-    node->m_dWorldX = world.x;
-    node->m_dWorldY = world.y;
-    node->m_nBuildingType = change.buildingType;
+    node->setWorldX(world.x);
+    node->setWorldY(world.y);
+    node->setBuildingType(change.buildingType);
     return node;
 }
 
 void applyRepairChange(CNetwork& network, const RepairChange& change)
 {
     if (change.kind == RepairChange::Kind::BuildingType) {
-        network.node(change.node)->m_nBuildingType = change.buildingType;
+        network.node(change.node)->setBuildingType(change.buildingType);
         return;
     }
     std::unique_ptr<CNetworkNode> node = relayNode(network, change);
-    node->m_pNetwork = &network;
-    network.m_Nodes.push_back(std::move(node));
+    node->setNetwork(&network);
+    network.appendNode(std::move(node));
 }

@@ -67,7 +67,7 @@ class CRepairSearch {
 public:
     CRepairSearch(const CNetwork& network, const RepairOptions& options)
         : m_Options(options),
-          m_Channel(options.channel.value_or(nominalChannelParameters(network.m_nFrequencyBand))),
+          m_Channel(options.channel.value_or(nominalChannelParameters(network.frequencyBand()))),
           m_Work(layoutCopy(network)), m_Layout(layoutCutOf(*m_Work, m_Channel, options.threads))
     {
         m_Kinds = options.kinds;
@@ -141,7 +141,7 @@ private:
         if (const auto& link = m_Plan.resultsAfter->longestQueueLink)
             for (arma::uword end : {link->first, link->second})
                 for (int type :
-                     m_Kinds.mountingsFor(static_cast<int>(end), m_Work->node(end)->m_nBuildingType))
+                     m_Kinds.mountingsFor(static_cast<int>(end), m_Work->node(end)->buildingType()))
                     changes.push_back({RepairChange::Kind::BuildingType, static_cast<int>(end), type});
         const std::vector<Trial> trials = trialsOf(*m_Work, m_Layout, changes, weak, m_Options.threads);
         std::vector<std::size_t> order(changes.size() - atQueue);
@@ -190,14 +190,14 @@ private:
         suggestion.change = change;
         if (change.kind == RepairChange::Kind::BuildingType) {
             const CNetworkNode& node = *m_Work->node(change.node);
-            suggestion.name = node.m_strName;
-            suggestion.fromType = node.m_nBuildingType;
-            suggestion.change.latitude = node.m_dLatitude;
-            suggestion.change.longitude = node.m_dLongitude;
+            suggestion.name = node.name();
+            suggestion.fromType = node.buildingType();
+            suggestion.change.latitude = node.latitude();
+            suggestion.change.longitude = node.longitude();
         }
         applyRepairChange(*m_Work, suggestion.change);
         if (change.kind == RepairChange::Kind::NewNode)
-            suggestion.name = m_Work->m_Nodes.back()->m_strName;
+            suggestion.name = m_Work->nodes().back()->name();
         m_Layout = std::move(layout);
         suggestion.minimalCutAfter = m_Plan.minimalCutAfter = m_Layout.cut.size();
         m_Plan.suggestions.push_back(std::move(suggestion));

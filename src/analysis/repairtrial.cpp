@@ -30,21 +30,21 @@ RepairScore repairScoreOf(const arma::mat& linkMetrics, const std::vector<arma::
 std::unique_ptr<CNetwork> layoutCopy(const CNetwork& network)
 {
     auto copy = std::make_unique<CNetwork>();
-    copy->m_nFrequencyBand = network.m_nFrequencyBand;
-    copy->m_nMinAggNodes = network.m_nMinAggNodes;
-    copy->m_nMaxAggNodes = network.m_nMaxAggNodes;
-    copy->m_nDataRate = network.m_nDataRate;
-    for (const auto& node : network.m_Nodes) {
+    copy->setFrequencyBand(network.frequencyBand());
+    copy->setMinAggNodes(network.minAggNodes());
+    copy->setMaxAggNodes(network.maxAggNodes());
+    copy->setDataRate(network.dataRate());
+    for (const auto& node : network.nodes()) {
         auto n = std::make_unique<CNetworkNode>();
-        n->m_pNetwork = copy.get();
-        n->m_strName = node->m_strName;
-        n->m_dLatitude = node->m_dLatitude;
-        n->m_dLongitude = node->m_dLongitude;
-        n->m_dWorldX = node->m_dWorldX;
-        n->m_dWorldY = node->m_dWorldY;
-        n->m_nBuildingType = node->m_nBuildingType;
-        n->m_bAggregation = node->m_bAggregation;
-        copy->m_Nodes.push_back(std::move(n));
+        n->setNetwork(copy.get());
+        n->setName(node->name());
+        n->setLatitude(node->latitude());
+        n->setLongitude(node->longitude());
+        n->setWorldX(node->worldX());
+        n->setWorldY(node->worldY());
+        n->setBuildingType(node->buildingType());
+        n->setAggregation(node->aggregation());
+        copy->appendNode(std::move(n));
     }
     return copy;
 }
@@ -124,7 +124,7 @@ RepairScore CRepairTrial::tryNewNode(const RepairChange& change, const std::vect
 {
     applyRepairChange(*m_Network, change);
     const SimulationInputs in = buildSimulationInputs(*m_Network, m_Channel);
-    m_Network->m_Nodes.pop_back();
+    m_Network->takeNode(m_Network->nodeCount() - 1);
     const arma::uword n = m_Base.linkMetrics.n_rows;
     const auto gainOf = [&](arma::uword i, arma::uword j) {
         return channelGainOfPair(in.nodePositions, in.nodeAttenuations, in.nodeTypes, i, j, m_Fspl1m,

@@ -10,7 +10,7 @@ SerialIndex::SerialIndex(const CNetwork& network, int nodeCount)
     const int n = std::min(nodeCount, network.nodeCount());
     for (int i = 0; i < n; ++i)
         if (const CNetworkNode* node = network.node(i))
-            m_Entries.emplace_back(node->m_nSerialNumber, i);
+            m_Entries.emplace_back(node->serialNumber(), i);
     std::sort(m_Entries.begin(), m_Entries.end());
 }
 

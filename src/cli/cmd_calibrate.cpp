@@ -39,7 +39,7 @@ std::string atLimit(bool held)
 
 void writeSummary(std::ostream& out, const CNetwork& network, const CalibrationResult& c)
 {
-    out << "network \"" << visibleModelText(network.m_strName) << "\": " << c.links
+    out << "network \"" << visibleModelText(network.name()) << "\": " << c.links
         << " reported links fitted\n";
     for (std::size_t t = 0; t < kBuildingTypeCount; ++t) {
         out << "  " << buildingTypeLabelText(static_cast<int>(t)) << ": ";
@@ -65,9 +65,9 @@ int runCalibrate(const CalibrateOptions& o, std::ostream& out, std::ostream& err
         calibrateChannel(network, readNetworkReports(o.diFile, network, err));
     if (calibration.links == 0)
         throw CliFailure(ExitBadInput, o.diFile + ": " + LoadLocalizedString(IDS_CALIBRATION_NOREPORTS));
-    const std::string json = calibrationJson(calibration, network.m_nFrequencyBand);
+    const std::string json = calibrationJson(calibration, network.frequencyBand());
     if (o.json)
-        out << calibrationJsonLine(calibration, network.m_nFrequencyBand, o.project);
+        out << calibrationJsonLine(calibration, network.frequencyBand(), o.project);
     else
         writeSummary(out, network, calibration);
     // With --json the standard output holds the JSON alone, unless the file is that output.

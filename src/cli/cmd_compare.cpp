@@ -53,8 +53,7 @@ PlannedSide routesOfSimulation(CNetwork& network, const std::optional<ChannelPar
     try {
         routes = routesOfFreshRun(network, channel);
     } catch (const std::runtime_error& e) {
-        throw CliFailure(ExitSimulationFailed, "the simulation of network \""
-                                                   + cp1252ToUtf8(network.m_strName)
+        throw CliFailure(ExitSimulationFailed, "the simulation of network \"" + cp1252ToUtf8(network.name())
                                                    + "\" failed: " + e.what());
     }
     if (!routes)
@@ -74,11 +73,11 @@ void indexOrNull(JsonWriter& json, int index)
 void writeJson(std::ostream& out, const std::string& file, const CNetwork& network, const DIMeasurements& di,
                const LinkComparison& links, const RouteComparison& routes, bool calibrated)
 {
-    const auto nameOf = [&](int node) { return network.node(node)->m_strName; };
+    const auto nameOf = [&](int node) { return network.node(node)->name(); };
     JsonWriter json(out);
     json.beginObject();
     json.key("file").utf8Value(file);
-    json.key("network").value(network.m_strName);
+    json.key("network").value(network.name());
     json.key("calibrated").value(calibrated);
     json.key("devicesMatched").value(di.devicesMatched());
     json.key("unknownSerials").beginArray();
@@ -142,7 +141,7 @@ void writeSummary(std::ostream& out, const CNetwork& network, const DIMeasuremen
                   const LinkComparison& links, const RouteComparison& routes, const PlannedSide& planned,
                   bool calibrated)
 {
-    out << "network \"" << visibleModelText(network.m_strName) << "\" ("
+    out << "network \"" << visibleModelText(network.name()) << "\" ("
         << (calibrated ? "calibrated" : "nominal") << " channel model): " << di.devicesMatched()
         << " devices matched, " << di.unknownSerials.size() << " unknown serial numbers\n";
     out << "links: " << links.reported() << " reported, " << links.bothUsable << " usable in the plan too, "
@@ -153,7 +152,7 @@ void writeSummary(std::ostream& out, const CNetwork& network, const DIMeasuremen
     out << "routes against " << visibleText(planned.source) << ": " << routes.compared << " devices, "
         << routes.sameParent << " with the same parent, " << routes.sameHops << " with the same hop count\n";
     for (const RouteComparisonItem& item : routes.differing)
-        out << "  node " << item.node << " \"" << visibleModelText(network.node(item.node)->m_strName)
+        out << "  node " << item.node << " \"" << visibleModelText(network.node(item.node)->name())
             << "\": planned " << routeText(item.planned) << "; real " << routeText(item.real) << '\n';
 }
 
@@ -168,7 +167,7 @@ int runCompare(const CompareOptions& o, std::ostream& out, std::ostream& err)
     const DIMeasurements di = readNetworkReports(o.diFile, network, err);
     useProgramTexts();
     const LinkComparison links = compareLinks(
-        di, modelLinkMetrics(network, channel.value_or(nominalChannelParameters(network.m_nFrequencyBand))));
+        di, modelLinkMetrics(network, channel.value_or(nominalChannelParameters(network.frequencyBand()))));
     const PlannedSide planned =
         o.results ? routesOfResultsFile(o, network) : routesOfSimulation(network, channel);
     const RouteComparison routes = compareRoutes(di, planned.routes);

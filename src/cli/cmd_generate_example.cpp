@@ -53,10 +53,12 @@ bool mendTown(CNetwork& network, arma::mat& metrics, unsigned threads)
         const std::vector<char> weak = weakPartOf(metrics, cut);
         bool changed = false;
         for (int i = 0; i < network.nodeCount(); ++i) {
-            int& type = network.node(i)->m_nBuildingType;
+            CNetworkNode& node = *network.node(i);
+            const int type = node.buildingType();
             if (!weak[static_cast<std::size_t>(i)] || type == BuildingRoofAntenna)
                 continue;
-            type = type == BuildingExternalAntenna ? BuildingRoofAntenna : BuildingExternalAntenna;
+            node.setBuildingType(type == BuildingExternalAntenna ? BuildingRoofAntenna
+                                                                 : BuildingExternalAntenna);
             changed = true;
         }
         if (!changed)
@@ -85,7 +87,7 @@ void fillMetadata(CNetwork& network)
                                            "Vogel",
                                            "Roth"};
     for (int i = 0; i < network.nodeCount(); ++i) {
-        CMetaDataOb& md = network.node(i)->m_MetaData;
+        CMetaDataOb md = network.node(i)->metaData();
         const std::string street = streets[i % 5];
         const std::string number = std::to_string(3 + 2 * i);
         md.SetAt("154", "K-" + std::to_string(40100 + i));
@@ -95,6 +97,7 @@ void fillMetadata(CNetwork& network)
                  "Mobile:0171 55" + std::to_string(1000 + i) + ";Email:haus" + number + "@example.org;");
         md.SetAt("158", std::to_string(i / 8 + 1)); // station addresses are digits
         md.SetAt("159", i % 7 == 6 ? "0" : "1");
+        network.node(i)->setMetaData(md);
     }
 }
 
@@ -150,13 +153,13 @@ int runGenerateExample(const GenerateExampleOptions& o, std::ostream& out, std::
         if (!mendTown(*network, metrics, threads))
             throw CliFailure(ExitSimulationFailed, "no robust town found for these settings");
     }
-    network->m_strName = "Freising-Nord";
+    network->setName("Freising-Nord");
     fillMetadata(*network);
     const std::string di =
         generateDIText(*network, metrics, aggregationNodeIndices(*network), kReportedNeighbours, threads);
 
     CVeloraDoc doc;
-    const std::string key = network->m_strName;
+    const std::string key = network->name();
     CNetwork* added = doc.ensureNetworks().insert(key, std::move(network));
     doc.SetCurrentNetwork(added);
     OnSaveDocument(doc, folder + "/town.rfp");

@@ -22,7 +22,7 @@ CNetwork* targetNetwork(CVeloraDoc& doc, const std::optional<std::string>& name)
         return existing;
     const bool first = doc.networks()->empty();
     auto network = std::make_unique<CNetwork>();
-    network->m_strName = *name;
+    network->setName(*name);
     CNetwork* added = doc.ensureNetworks().insert(*name, std::move(network));
     if (first)
         doc.SetCurrentNetwork(added);
@@ -61,7 +61,7 @@ int runImportNodes(const ImportNodesOptions& o, std::ostream& out, std::ostream&
         out << storeProject(doc);
     else
         OnSaveDocument(doc, o.output);
-    report << "imported " << added << " nodes into network \"" << visibleModelText(network->m_strName)
+    report << "imported " << added << " nodes into network \"" << visibleModelText(network->name())
            << "\" of " << o.output << '\n';
     return ExitDone;
 }

@@ -86,11 +86,11 @@ void writeProjectJson(std::ostream& out, const std::string& file, const CVeloraD
 void describeNetwork(std::ostream& out, const CNetwork& network)
 {
     const int emptySlots = network.nodeCount() - network.presentNodeCount();
-    out << "  network \"" << visibleModelText(network.m_strName) << "\": " << network.presentNodeCount()
+    out << "  network \"" << visibleModelText(network.name()) << "\": " << network.presentNodeCount()
         << " nodes";
     if (emptySlots > 0)
         out << " and " << emptySlots << " empty slots";
-    out << (network.m_bCurrent ? ", current" : "") << '\n';
+    out << (network.isCurrent() ? ", current" : "") << '\n';
     const std::vector<ImplausibleValue> values = implausibleValues(network);
     if (!values.empty())
         out << "    values no network should carry: "

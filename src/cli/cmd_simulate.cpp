@@ -120,7 +120,7 @@ void writeJson(std::ostream& out, const std::string& file, const RunReport& r, b
     JsonWriter json(out);
     json.beginObject();
     json.key("file").utf8Value(file);
-    json.key("network").value(r.network.m_strName);
+    json.key("network").value(r.network.name());
     json.key("nodes").value(r.network.nodeCount());
     json.key("aggregationCandidates");
     writeIndexArray(json, r.flagged);
@@ -142,7 +142,7 @@ void writeJson(std::ostream& out, const std::string& file, const RunReport& r, b
         writeIndexArray(json, arma::conv_to<arma::uvec>::from(ap));
         json.key("aggregationNames").beginArray();
         for (double index : ap)
-            json.value(r.network.node(static_cast<int>(index))->m_strName);
+            json.value(r.network.node(static_cast<int>(index))->name());
         json.endArray();
         json.key("finalLongestQueue").value(outcome.table(row, ColumnFinalLongestQueue)(0));
         json.key("rank").value(static_cast<int>(r.run.rankVector()(row)));
@@ -176,7 +176,7 @@ template <typename Range> std::string joined(const Range& indices)
 void writeSummary(std::ostream& out, const RunReport& r)
 {
     const SimulationOutcome& outcome = r.run.outcome();
-    out << "network \"" << visibleModelText(r.network.m_strName) << "\": " << r.network.nodeCount()
+    out << "network \"" << visibleModelText(r.network.name()) << "\": " << r.network.nodeCount()
         << " nodes, aggregation candidates " << joined(r.flagged)
         << (r.run.channel() ? ", calibrated channel model" : "") << '\n';
     out << robustnessSummary({r.cut, r.weak}, r.network);
@@ -190,7 +190,7 @@ void writeSummary(std::ostream& out, const RunReport& r)
         std::string names;
         for (double index : ap)
             names += (names.empty() ? "" : ", ")
-                     + visibleModelText(r.network.node(static_cast<int>(index))->m_strName);
+                     + visibleModelText(r.network.node(static_cast<int>(index))->name());
         out << "  " << row + 1 << ". rank " << r.run.rankVector()(row) << ": " << names
             << ", finalLongestQueue " << outcome.table(row, ColumnFinalLongestQueue)(0);
         if (!outcome.unreachable[row].empty())
@@ -220,7 +220,7 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err)
     requirePlannableNetwork(o.project, *network, "a simulation");
     if (aggregationNodeIndices(*network).is_empty() && !o.firstNode)
         throw CliFailure(ExitSimulationFailed,
-                         o.project + ": network \"" + cp1252ToUtf8(network->m_strName)
+                         o.project + ": network \"" + cp1252ToUtf8(network->name())
                              + "\" has no aggregation node; mark one or give --first-node to "
                                "take the first node");
     const std::optional<ChannelParameters> channel =
@@ -253,7 +253,7 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err)
         throw std::bad_alloc();
     if (error || !run.delivered())
         throw CliFailure(ExitSimulationFailed, o.project + ": the simulation of network \""
-                                                   + cp1252ToUtf8(network->m_strName)
+                                                   + cp1252ToUtf8(network->name())
                                                    + "\" failed: " + error.value_or("no result"));
 
     const SimulationOutcome& outcome = run.outcome();

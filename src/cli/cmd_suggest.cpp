@@ -100,11 +100,11 @@ NodeChoice nodeChoice(const std::string& option, const std::string& text, const 
         int node = network.nodeCount();
         const std::string name = utf8ToCp1252(item);
         for (int i = 0; i < network.nodeCount(); ++i)
-            if (network.node(i)->m_strName == name || item == std::to_string(i))
+            if (network.node(i)->name() == name || item == std::to_string(i))
                 node = i;
         if (node == network.nodeCount())
             throw CliFailure(ExitUsage, option + " takes all, none or nodes of network \""
-                                            + cp1252ToUtf8(network.m_strName) + "\" by name or index, not "
+                                            + cp1252ToUtf8(network.name()) + "\" by name or index, not "
                                             + quotedItem(item));
         choice.nodes.push_back(node);
     }
@@ -157,7 +157,7 @@ void writeJson(std::ostream& out, const std::string& file, const CNetwork& netwo
     JsonWriter json(out);
     json.beginObject();
     json.key("file").utf8Value(file);
-    json.key("network").value(network.m_strName);
+    json.key("network").value(network.name());
     json.key("minimalCutBefore").value(static_cast<int>(plan.minimalCutBefore));
     json.key("robustBefore").value(plan.robustBefore());
     writeResults(json, "resultsBefore", plan.resultsBefore);
@@ -219,8 +219,8 @@ void writeSummary(std::ostream& out, const CNetwork& network, const RepairOption
                   const RepairPlan& plan)
 {
     const LayoutCut layout =
-        layoutCutOf(network, options.channel.value_or(nominalChannelParameters(network.m_nFrequencyBand)));
-    out << "network \"" << visibleModelText(network.m_strName) << "\":\n"
+        layoutCutOf(network, options.channel.value_or(nominalChannelParameters(network.frequencyBand())));
+    out << "network \"" << visibleModelText(network.name()) << "\":\n"
         << robustnessSummary({layout.cut, weakNodes(layout.linkMetrics, layout.cut.size())}, network);
     if (plan.worksBefore()) {
         out << "the layout is robust: nothing to change\n";
@@ -259,9 +259,8 @@ void writeSummary(std::ostream& out, const CNetwork& network, const RepairOption
         out << "no candidate set's longest queue falls below " << queueLimit << " (best "
             << queueText(plan.resultsAfter->bestLongestQueue);
         if (const auto& link = plan.resultsAfter->longestQueueLink; link && plan.suggestions.empty())
-            out << ", on the link "
-                << visibleModelText(network.node(static_cast<int>(link->first))->m_strName) << " -> "
-                << visibleModelText(network.node(static_cast<int>(link->second))->m_strName);
+            out << ", on the link " << visibleModelText(network.node(static_cast<int>(link->first))->name())
+                << " -> " << visibleModelText(network.node(static_cast<int>(link->second))->name());
         out << ")\n";
     }
 }

@@ -17,7 +17,7 @@
 
 void requirePlannableNetwork(const std::string& project, const CNetwork& network, const std::string& purpose)
 {
-    const std::string name = project + ": network \"" + visibleModelText(network.m_strName) + "\"";
+    const std::string name = project + ": network \"" + visibleModelText(network.name()) + "\"";
     if (simulationObstacle(network) == SimulationObstacle::EmptyNodeSlots)
         throw CliFailure(ExitBadInput,
                          name + " has empty node slots; " + purpose + " needs a node in every slot");
@@ -71,7 +71,7 @@ std::optional<ChannelParameters> readCalibrationOption(const std::optional<std::
         if (project == "-")
             return std::nullopt;
         try {
-            return readProjectCalibration(project, network.m_nFrequencyBand);
+            return readProjectCalibration(project, network.frequencyBand());
         } catch (const FileError&) {
             throw;
         } catch (const std::runtime_error& e) {
@@ -80,7 +80,7 @@ std::optional<ChannelParameters> readCalibrationOption(const std::optional<std::
     }
     const CalibrationFile file = readCalibrationFile(*option);
     try {
-        return calibrationForBand(file, network.m_nFrequencyBand);
+        return calibrationForBand(file, network.frequencyBand());
     } catch (const std::runtime_error& e) {
         throw CliFailure(ExitBadInput, *option + ": " + e.what());
     }

@@ -31,12 +31,12 @@ void writeNetworkJson(JsonWriter& json, const CNetwork& network, const std::stri
     json.beginObject();
     if (key)
         json.key("key").value(*key);
-    json.key("name").value(network.m_strName);
-    json.key("minAggNodes").value(network.m_nMinAggNodes);
-    json.key("maxAggNodes").value(network.m_nMaxAggNodes);
-    json.key("dataRate").value(network.m_nDataRate);
-    json.key("frequencyBand").value(network.m_nFrequencyBand);
-    json.key("current").value(network.m_bCurrent);
+    json.key("name").value(network.name());
+    json.key("minAggNodes").value(network.minAggNodes());
+    json.key("maxAggNodes").value(network.maxAggNodes());
+    json.key("dataRate").value(network.dataRate());
+    json.key("frequencyBand").value(network.frequencyBand());
+    json.key("current").value(network.isCurrent());
     // Values the file holds but no network should carry, so that a script sees them too.
     if (const std::vector<ImplausibleValue> values = implausibleValues(network); !values.empty()) {
         json.key("implausibleValues").beginArray();
@@ -50,22 +50,22 @@ void writeNetworkJson(JsonWriter& json, const CNetwork& network, const std::stri
         json.endArray();
     }
     json.key("nodes").beginArray();
-    for (const auto& node : network.m_Nodes) {
+    for (const auto& node : network.nodes()) {
         if (!node) {
             json.null();
             continue;
         }
         json.beginObject();
-        json.key("name").value(node->m_strName);
-        json.key("serial").value(serialNumberFieldValue(node->m_nSerialNumber));
-        json.key("buildingType").value(node->m_nBuildingType);
-        json.key("aggregation").value(node->m_bAggregation);
-        json.key("latitude").value(node->m_dLatitude);
-        json.key("longitude").value(node->m_dLongitude);
-        json.key("worldX").value(node->m_dWorldX);
-        json.key("worldY").value(node->m_dWorldY);
+        json.key("name").value(node->name());
+        json.key("serial").value(serialNumberFieldValue(node->serialNumber()));
+        json.key("buildingType").value(node->buildingType());
+        json.key("aggregation").value(node->aggregation());
+        json.key("latitude").value(node->latitude());
+        json.key("longitude").value(node->longitude());
+        json.key("worldX").value(node->worldX());
+        json.key("worldY").value(node->worldY());
         json.key("metadata").beginObject();
-        for (const auto& [metaKey, value] : node->m_MetaData.entries())
+        for (const auto& [metaKey, value] : node->metaData().entries())
             json.key(metaKey).value(value);
         json.endObject();
         // The record's fields once more by the names the GIS exports give them.
@@ -81,7 +81,7 @@ void refuseImplausibleValues(const std::string& project, const CNetwork& network
 {
     const std::vector<ImplausibleValue> values = implausibleValues(network);
     if (!values.empty())
-        throw CliFailure(ExitBadInput, project + ": network \"" + visibleModelText(network.m_strName)
+        throw CliFailure(ExitBadInput, project + ": network \"" + visibleModelText(network.name())
                                            + "\" holds values no network can be simulated with: "
                                            + describeImplausibleValues(network, values, visibleModelText));
 }

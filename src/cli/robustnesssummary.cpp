@@ -9,7 +9,7 @@ std::string robustnessSummary(const RobustnessVerdict& verdict, const CNetwork& 
 {
     const auto name = [&network](arma::uword index) {
         const int i = static_cast<int>(index);
-        return i < network.nodeCount() && network.node(i) ? visibleModelText(network.node(i)->m_strName)
+        return i < network.nodeCount() && network.node(i) ? visibleModelText(network.node(i)->name())
                                                           : std::to_string(index);
     };
     std::string text;

@@ -21,7 +21,7 @@ std::string percent(double share)
 
 std::string nameOf(const CNetwork& network, int node)
 {
-    return cp1252ToUtf8(network.node(node)->m_strName);
+    return cp1252ToUtf8(network.node(node)->name());
 }
 
 std::string parentText(const CNetwork& network, int parent, const TextLookup& lookup)
@@ -60,10 +60,10 @@ CComparisonDisplay BuildComparisonDisplay(const CNetwork& network, const DIMeasu
         const CNetworkNode& a = *network.node(pair.first);
         const CNetworkNode& b = *network.node(pair.second);
         _tagDrawLink link;
-        link.lat1 = a.m_dLatitude;
-        link.lng1 = a.m_dLongitude;
-        link.lat2 = b.m_dLatitude;
-        link.lng2 = b.m_dLongitude;
+        link.lat1 = a.latitude();
+        link.lng1 = a.longitude();
+        link.lat2 = b.latitude();
+        link.lng2 = b.longitude();
         link.strokeColor = side == 3 ? kBothRoutesColour : side == 1 ? kOnlyPlannedColour : kOnlyRealColour;
         link.strokeWeight = kRouteWidth;
         display.request->links->Add(link);

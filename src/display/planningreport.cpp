@@ -41,12 +41,12 @@ std::string joinedParts(const std::vector<std::string>& parts, const char* separ
 CPlanningReport::Node reportNode(const CNetworkNode& node)
 {
     CPlanningReport::Node n;
-    n.name = cp1252ToUtf8(node.m_strName);
-    n.serialNumber = node.m_nSerialNumber;
-    n.buildingType = node.m_nBuildingType;
-    n.aggregation = node.m_bAggregation;
-    n.latitude = node.m_dLatitude;
-    n.longitude = node.m_dLongitude;
+    n.name = cp1252ToUtf8(node.name());
+    n.serialNumber = node.serialNumber();
+    n.buildingType = node.buildingType();
+    n.aggregation = node.aggregation();
+    n.latitude = node.latitude();
+    n.longitude = node.longitude();
     n.customerId = column(node, NodeColumn::CustomerId);
     n.customerName =
         joinedParts({column(node, NodeColumn::Surname), column(node, NodeColumn::FirstName)}, ", ");
@@ -65,7 +65,7 @@ CPlanningReport::Node reportNode(const CNetworkNode& node)
 // The network's own link metrics, as a run computes them before its robustness check.
 arma::mat networkLinkMetrics(const CNetwork& network)
 {
-    return modelLinkMetrics(network, nominalChannelParameters(network.m_nFrequencyBand));
+    return modelLinkMetrics(network, nominalChannelParameters(network.frequencyBand()));
 }
 
 CPlanningReport::Robustness robustnessOf(const arma::mat& linkMetrics)
@@ -185,12 +185,12 @@ CPlanningReport BuildPlanningReport(const CNetwork& network, CPlanningReport::Fa
 {
     CPlanningReport report;
     report.facts = std::move(facts);
-    report.facts.network = cp1252ToUtf8(network.m_strName);
+    report.facts.network = cp1252ToUtf8(network.name());
     report.facts.version = GetProgramVersion();
-    report.facts.frequencyBand = network.m_nFrequencyBand;
-    report.facts.dataRate = network.m_nDataRate;
-    report.facts.minAggNodes = network.m_nMinAggNodes;
-    report.facts.maxAggNodes = network.m_nMaxAggNodes;
+    report.facts.frequencyBand = network.frequencyBand();
+    report.facts.dataRate = network.dataRate();
+    report.facts.minAggNodes = network.minAggNodes();
+    report.facts.maxAggNodes = network.maxAggNodes();
     // One entry per slot, so that entry k is node k of the matrices and the routes.
     for (int i = 0; i < network.nodeCount(); ++i) {
         CPlanningReport::Node entry;

@@ -110,7 +110,7 @@ DrawLinksRequestPtr flaggedMarkingRequest(const CNetwork* network)
     auto request = std::make_shared<DrawLinksRequest>();
     if (network)
         for (int i = 0; i < network->nodeCount(); ++i)
-            if (network->node(i) && network->node(i)->m_bAggregation)
+            if (network->node(i) && network->node(i)->aggregation())
                 request->aggregationNodes.push_back(i);
     return request;
 }

@@ -33,7 +33,7 @@ std::string aggregationNodesText(const std::vector<int>& indices, const CNetwork
         const int index = indices[i];
         const CNetworkNode* node =
             network && index >= 0 && index < network->nodeCount() ? network->node(index) : nullptr;
-        text += node ? node->m_strName : std::to_string(index);
+        text += node ? node->name() : std::to_string(index);
     }
     return text;
 }

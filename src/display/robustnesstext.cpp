@@ -35,7 +35,7 @@ COutputEntryList robustnessLines(const RobustnessVerdict& verdict, const CNetwor
         [network](arma::uword index) {
             const int i = static_cast<int>(index);
             if (network && i < network->nodeCount() && network->node(i))
-                return cp1252ToUtf8(network->node(i)->m_strName);
+                return cp1252ToUtf8(network->node(i)->name());
             return std::to_string(index);
         },
         lookup);

@@ -145,26 +145,26 @@ QString writeWeakProject(const QString& sample, const QDir& home)
     CNetwork* network = doc.GetCurrentNetwork();
     if (!network || network->nodeCount() == 0)
         return {};
-    double east = network->node(0)->m_dLongitude;
+    double east = network->node(0)->longitude();
     double latitude = 0;
     int serial = 0;
-    for (const auto& node : network->m_Nodes) {
-        east = std::max(east, node->m_dLongitude);
-        latitude += node->m_dLatitude / network->nodeCount();
-        serial = std::max(serial, node->m_nSerialNumber);
+    for (const auto& node : network->nodes()) {
+        east = std::max(east, node->longitude());
+        latitude += node->latitude() / network->nodeCount();
+        serial = std::max(serial, node->serialNumber());
     }
     for (int i = 0; i < 2; ++i) {
         auto node = std::make_unique<CNetworkNode>();
-        node->m_pNetwork = network;
-        node->m_strName = network->MakeUniqueNodeName();
-        node->m_dLatitude = latitude + 0.0005 * i;
-        node->m_dLongitude = east + 0.0012 + 0.0006 * i;
-        node->m_nBuildingType = BuildingUndergroundCellar;
-        const WorldPosition world = worldPositionOf(node->m_dLatitude, node->m_dLongitude);
-        node->m_dWorldX = world.x;
-        node->m_dWorldY = world.y;
-        node->m_nSerialNumber = ++serial;
-        network->m_Nodes.push_back(std::move(node));
+        node->setNetwork(network);
+        node->setName(network->MakeUniqueNodeName());
+        node->setLatitude(latitude + 0.0005 * i);
+        node->setLongitude(east + 0.0012 + 0.0006 * i);
+        node->setBuildingType(BuildingUndergroundCellar);
+        const WorldPosition world = worldPositionOf(node->latitude(), node->longitude());
+        node->setWorldX(world.x);
+        node->setWorldY(world.y);
+        node->setSerialNumber(++serial);
+        network->appendNode(std::move(node));
     }
     const QString path = home.filePath(QStringLiteral("outskirts.rfp"));
     try {

@@ -34,14 +34,14 @@ arma::urowvec aggregationNodeIndices(const CNetwork& network)
 {
     std::vector<arma::uword> indices;
     for (int i = 0; i < network.nodeCount(); ++i)
-        if (network.node(i) && network.node(i)->m_bAggregation)
+        if (network.node(i) && network.node(i)->aggregation())
             indices.push_back(static_cast<arma::uword>(i));
     return arma::urowvec(indices);
 }
 
 SimulationInputs buildSimulationInputs(const CNetwork& network)
 {
-    return buildSimulationInputs(network, nominalChannelParameters(network.m_nFrequencyBand));
+    return buildSimulationInputs(network, nominalChannelParameters(network.frequencyBand()));
 }
 
 SimulationInputs buildSimulationInputs(const CNetwork& network, const ChannelParameters& channel)
@@ -73,19 +73,19 @@ SimulationInputs buildSimulationInputs(const CNetwork& network, const ChannelPar
     for (int i = 0; i < n; ++i) {
         const CNetworkNode& node = *network.node(i);
         const auto row = static_cast<arma::uword>(i);
-        const GroundOffset offset = metres.offsetOf({node.m_dWorldX, node.m_dWorldY});
+        const GroundOffset offset = metres.offsetOf({node.worldX(), node.worldY()});
         in.nodePositions(row, 0) = offset.east;
         in.nodePositions(row, 1) = offset.south;
-        in.nodeTypes(row) = node.m_nBuildingType;
-        in.nodeAttenuations(row) = buildingAttenuation(channel, node.m_nBuildingType);
-        in.latitudes(row) = node.m_dLatitude;
-        in.longitudes(row) = node.m_dLongitude;
+        in.nodeTypes(row) = node.buildingType();
+        in.nodeAttenuations(row) = buildingAttenuation(channel, node.buildingType());
+        in.latitudes(row) = node.latitude();
+        in.longitudes(row) = node.longitude();
     }
     in.aggregationIndices = aggregationNodeIndices(network);
-    in.bandwidthHz = bandwidthForBand(network.m_nFrequencyBand);
-    in.minAggNodes = network.m_nMinAggNodes;
-    in.maxAggNodes = network.m_nMaxAggNodes;
-    in.dataRate = static_cast<unsigned>(network.m_nDataRate);
+    in.bandwidthHz = bandwidthForBand(network.frequencyBand());
+    in.minAggNodes = network.minAggNodes();
+    in.maxAggNodes = network.maxAggNodes();
+    in.dataRate = static_cast<unsigned>(network.dataRate());
     in.pathLossExponent = channel.pathLossExponent;
     return in;
 }

@@ -36,11 +36,11 @@ int buildingType(double u)
 
 void setPosition(CNetworkNode& node, double latitude, double longitude)
 {
-    node.m_dLatitude = latitude;
-    node.m_dLongitude = longitude;
+    node.setLatitude(latitude);
+    node.setLongitude(longitude);
     const WorldPosition world = worldPositionOf(latitude, longitude);
-    node.m_dWorldX = world.x;
-    node.m_dWorldY = world.y;
+    node.setWorldX(world.x);
+    node.setWorldY(world.y);
 }
 
 } // namespace
@@ -49,7 +49,7 @@ std::unique_ptr<CNetwork> generateTownNetwork(const TownLayout& layout)
 {
     std::mt19937 gen(layout.seed);
     auto network = std::make_unique<CNetwork>();
-    network->m_strName = "Town";
+    network->setName("Town");
     const double side = kHouseDensity * std::sqrt(static_cast<double>(layout.nodeCount));
     const int streets = std::max(1, static_cast<int>(side / layout.blockMetres));
     const double metresPerLngDegree = kMetresPerDegree * std::cos(layout.centreLatitude * kPi / 180);
@@ -64,17 +64,17 @@ std::unique_ptr<CNetwork> generateTownNetwork(const TownLayout& layout)
         const double south = (northSouth ? along : street + setBack) - side / 2;
 
         auto node = std::make_unique<CNetworkNode>();
-        node->m_pNetwork = network.get();
-        node->m_strName = "Node_#" + std::to_string(i);
-        node->m_nSerialNumber = i + 1;
-        node->m_nBuildingType = buildingType(uniform(gen));
+        node->setNetwork(network.get());
+        node->setName("Node_#" + std::to_string(i));
+        node->setSerialNumber(i + 1);
+        node->setBuildingType(buildingType(uniform(gen)));
         setPosition(*node, layout.centreLatitude - south / kMetresPerDegree,
                     layout.centreLongitude + east / metresPerLngDegree);
-        network->m_Nodes.push_back(std::move(node));
+        network->appendNode(std::move(node));
     }
     // Spread the aggregation nodes: evenly over the node list, whose order is random in space.
     const int flagged = std::min(layout.flaggedCount, layout.nodeCount);
     for (int k = 0; k < flagged; ++k)
-        network->node(k * layout.nodeCount / flagged)->m_bAggregation = true;
+        network->node(k * layout.nodeCount / flagged)->setAggregation(true);
     return network;
 }

@@ -11,7 +11,7 @@ bool ExportScene::showsAggregation(int index) const
 {
     if (aggregationNodes.empty()) {
         const CNetworkNode* node = network ? network->node(index) : nullptr;
-        return node && node->m_bAggregation;
+        return node && node->aggregation();
     }
     return std::find(aggregationNodes.begin(), aggregationNodes.end(), index) != aggregationNodes.end();
 }
@@ -34,7 +34,7 @@ int nodeAt(const CNetwork& network, double latitude, double longitude)
 {
     for (int i = 0; i < network.nodeCount(); ++i)
         if (const CNetworkNode* node = network.node(i);
-            node && node->m_dLatitude == latitude && node->m_dLongitude == longitude)
+            node && node->latitude() == latitude && node->longitude() == longitude)
             return i;
     return -1;
 }

@@ -54,8 +54,8 @@ void CExportSource::openResults(const std::string& path, std::string_view bytes,
 {
     m_Results = loadResults(bytes, fileNameOf(path));
     const CNetwork& network = *m_Results.network;
-    if (networkName && *networkName != network.m_strName)
-        throw ExportError(fileNameOf(path) + " holds the results of network " + quotedName(network.m_strName)
+    if (networkName && *networkName != network.name())
+        throw ExportError(fileNameOf(path) + " holds the results of network " + quotedName(network.name())
                           + ", not " + quotedName(*networkName));
     const int rows = static_cast<int>(m_Results.table.rowCount());
     const int chosen = row.value_or(0);

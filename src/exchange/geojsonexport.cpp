@@ -19,7 +19,7 @@ void writePosition(JsonWriter& json, double latitude, double longitude)
 void writeCollectionProperties(JsonWriter& json, const ExportScene& scene)
 {
     json.key("properties").beginObject();
-    json.key("network").value(scene.network->m_strName);
+    json.key("network").value(scene.network->name());
     if (scene.result) {
         const ExportResult& r = *scene.result;
         json.key("result").value(r.row + 1).key("results").value(r.rowCount);
@@ -32,7 +32,7 @@ void writeCollectionProperties(JsonWriter& json, const ExportScene& scene)
                 .key("index")
                 .value(i)
                 .key("name")
-                .value(scene.network->node(i)->m_strName)
+                .value(scene.network->node(i)->name())
                 .endObject();
     json.endArray();
     json.endObject();
@@ -43,9 +43,9 @@ void writeNode(JsonWriter& json, const ExportScene& scene, int index)
     const CNetworkNode& node = *scene.network->node(index);
     json.beginObject().key("type").value("Feature");
     json.key("geometry").beginObject().key("type").value("Point").key("coordinates");
-    writePosition(json, node.m_dLatitude, node.m_dLongitude);
+    writePosition(json, node.latitude(), node.longitude());
     json.endObject();
-    json.key("properties").beginObject().key("name").value(node.m_strName);
+    json.key("properties").beginObject().key("name").value(node.name());
     const std::vector<GisValue> values = nodeGisValues(scene, index);
     for (size_t k = 0; k < values.size(); ++k) {
         json.key(nodeGisFields()[k].name);

@@ -49,16 +49,16 @@ std::vector<GisValue> nodeGisValues(const ExportScene& scene, int index)
     for (int c = 0; c < kNodeColumnCount; ++c) {
         switch (const NodeColumn column = nodeColumnAt(c)) {
         case NodeColumn::BuildingType:
-            values.emplace_back(node.m_nBuildingType);
+            values.emplace_back(node.buildingType());
             break;
         case NodeColumn::SerialNumber:
-            values.emplace_back(serialNumberFieldValue(node.m_nSerialNumber));
+            values.emplace_back(serialNumberFieldValue(node.serialNumber()));
             break;
         case NodeColumn::Aggregation:
             values.emplace_back(scene.showsAggregation(index));
             break;
         case NodeColumn::Active:
-            values.emplace_back(isActiveValue(node.m_MetaData.value(kMetaKeyActive)));
+            values.emplace_back(isActiveValue(node.metaData().value(kMetaKeyActive)));
             break;
         default:
             if (!isFeatureColumn(column))

@@ -132,13 +132,13 @@ void addNode(pugi::xml_node folder, const ExportScene& scene, int index)
 {
     const CNetworkNode& node = *scene.network->node(index);
     pugi::xml_node placemark = folder.append_child("Placemark");
-    addText(placemark, "name", xmlText(node.m_strName));
+    addText(placemark, "name", xmlText(node.name()));
     addText(placemark, "styleUrl", std::string("#") + nodeStyleId(scene, index));
     pugi::xml_node data = addSchemaData(placemark, "node");
     const std::vector<GisValue> values = nodeGisValues(scene, index);
     for (size_t k = 0; k < values.size(); ++k)
         addSimpleData(data, nodeGisFields()[k].name, std::visit(SimpleDataText(), values[k]));
-    addText(placemark.append_child("Point"), "coordinates", lonLat(node.m_dLatitude, node.m_dLongitude));
+    addText(placemark.append_child("Point"), "coordinates", lonLat(node.latitude(), node.longitude()));
 }
 
 void addLink(pugi::xml_node folder, const ExportLink& link)
@@ -178,7 +178,7 @@ void addResult(pugi::xml_node document, const ExportScene& scene)
     std::string names;
     for (int i = 0; i < scene.network->nodeCount(); ++i)
         if (scene.network->node(i) && scene.showsAggregation(i))
-            names += (names.empty() ? "" : ", ") + xmlText(scene.network->node(i)->m_strName);
+            names += (names.empty() ? "" : ", ") + xmlText(scene.network->node(i)->name());
     addData(extended, "aggregationNodes", names);
 }
 
@@ -202,7 +202,7 @@ std::string exportKml(const ExportScene& scene)
     kml.append_attribute("xmlns") = "http://www.opengis.net/kml/2.2";
     // The order of KML 2.2: the document's name, styles, extended data, schemas, then its folders.
     pugi::xml_node document = kml.append_child("Document");
-    addText(document, "name", xmlText(scene.network->m_strName));
+    addText(document, "name", xmlText(scene.network->name()));
 
     addIconStyle(document, "node", kNodeColour);
     addIconStyle(document, "node-aggregation", kAggregationColour);

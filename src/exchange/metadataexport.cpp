@@ -51,12 +51,12 @@ std::string upper(std::string text)
 std::string metadataExportText(const CNetwork& network)
 {
     std::string text(kHeader);
-    for (const auto& node : network.m_Nodes) {
+    for (const auto& node : network.nodes()) {
         if (!node)
             continue;
-        const CMetaDataOb& meta = node->m_MetaData;
-        text += field(node->m_strName);
-        text += field(std::to_string(node->m_nSerialNumber));
+        const CMetaDataOb& meta = node->metaData();
+        text += field(node->name());
+        text += field(std::to_string(node->serialNumber()));
         text += field(meta.value(kMetaKeyCustomerId));
         text += field(replaced(meta.value(kMetaKeyAddress), ';', ','));
         text += field(replaced(replaced(meta.value(kMetaKeyContacts), ';', ','), ':', ' '));

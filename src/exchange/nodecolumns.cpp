@@ -145,20 +145,20 @@ std::string formatCoordinate(double value)
 
 std::string nodeColumnText(const CNetworkNode& node, NodeColumn column)
 {
-    const CMetaDataOb& meta = node.m_MetaData;
+    const CMetaDataOb& meta = node.metaData();
     switch (column) {
     case NodeColumn::Name:
-        return node.m_strName;
+        return node.name();
     case NodeColumn::Latitude:
-        return formatCoordinate(node.m_dLatitude);
+        return formatCoordinate(node.latitude());
     case NodeColumn::Longitude:
-        return formatCoordinate(node.m_dLongitude);
+        return formatCoordinate(node.longitude());
     case NodeColumn::BuildingType:
-        return std::to_string(node.m_nBuildingType);
+        return std::to_string(node.buildingType());
     case NodeColumn::Aggregation:
-        return node.m_bAggregation ? "1" : "0";
+        return node.aggregation() ? "1" : "0";
     case NodeColumn::SerialNumber:
-        return formatSerialNumber(node.m_nSerialNumber);
+        return formatSerialNumber(node.serialNumber());
     case NodeColumn::CustomerId:
         return meta.value(kMetaKeyCustomerId);
     case NodeColumn::Surname:

@@ -72,10 +72,10 @@ public:
     RowReader(const CNetwork& target, const BuildingTypeLabels& labels, NodeImport& result)
         : m_Target(target), m_Labels(labels), m_Result(result)
     {
-        for (const auto& node : target.m_Nodes)
+        for (const auto& node : target.nodes())
             if (node) {
-                m_TakenNames.emplace(foldedCase(node->m_strName), 0);
-                m_ExactNames.insert(node->m_strName);
+                m_TakenNames.emplace(foldedCase(node->name()), 0);
+                m_ExactNames.insert(node->name());
             }
     }
 
@@ -126,7 +126,9 @@ public:
         auto node = std::make_unique<CNetworkNode>();
         readPosition(*node);
         readNodeFields(*node);
-        readMetaData(node->m_MetaData);
+        CMetaDataOb record = node->metaData();
+        readMetaData(record);
+        node->setMetaData(record);
         readName(*node);
         if (m_Result.problems.size() == problemsBefore)
             m_Result.nodes.push_back(std::move(node));
@@ -137,13 +139,13 @@ public:
     {
         int k = 0;
         for (auto& node : m_Result.nodes) {
-            if (!node->m_strName.empty())
+            if (!node->name().empty())
                 continue;
             for (;; ++k) {
                 char name[32];
                 std::snprintf(name, sizeof name, "Node_#%d", k);
                 if (m_ExactNames.insert(name).second) {
-                    node->m_strName = name;
+                    node->setName(name);
                     break;
                 }
             }
@@ -182,21 +184,21 @@ private:
         if (!latitude || !longitude)
             return;
         const WorldPosition world = worldPositionOf(*latitude, *longitude);
-        node.m_dLatitude = *latitude;
-        node.m_dLongitude = *longitude;
-        node.m_dWorldX = world.x;
-        node.m_dWorldY = world.y;
+        node.setLatitude(*latitude);
+        node.setLongitude(*longitude);
+        node.setWorldX(world.x);
+        node.setWorldY(world.y);
     }
 
     void readNodeFields(CNetworkNode& node)
     {
         const int index = m_Target.nodeCount() + static_cast<int>(m_RowCount++);
-        node.m_nSerialNumber = index + 1;
+        node.setSerialNumber(index + 1);
         if (const std::string_view serial = cell(NodeColumn::SerialNumber); !serial.empty()) {
             // The range and the digits the node form takes.
             if (const SerialNumberInput input = parseSerialNumber(std::string(serial));
                 input.check == SerialNumberCheck::Accepted)
-                node.m_nSerialNumber = storedSerialNumber(input.value);
+                node.setSerialNumber(storedSerialNumber(input.value));
             else
                 problem(m_Line, "serial number " + quoted(serial) + " is not a whole number from "
                                     + std::to_string(kSerialNumberMin) + " to "
@@ -204,13 +206,13 @@ private:
         }
         if (const std::string_view flag = cell(NodeColumn::Aggregation); !flag.empty()) {
             if (const auto value = parseFlagCell(flag))
-                node.m_bAggregation = *value;
+                node.setAggregation(*value);
             else
                 problem(m_Line, "aggregation " + quoted(flag) + " is not 1/0, yes/no, ja/nein or true/false");
         }
         if (const std::string_view type = cell(NodeColumn::BuildingType); !type.empty()) {
             if (const auto value = buildingType(type))
-                node.m_nBuildingType = *value;
+                node.setBuildingType(*value);
             else
                 problem(m_Line, "unknown building type " + quoted(type));
         }
@@ -299,7 +301,7 @@ private:
             return;
         }
         m_ExactNames.insert(*name);
-        node.m_strName = *name;
+        node.setName(*name);
     }
 
     const CNetwork& m_Target;

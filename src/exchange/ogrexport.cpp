@@ -104,10 +104,10 @@ public:
                 continue;
             OGRFeature feature(layer.GetLayerDefn());
             int field = 0;
-            setText(feature, field++, node->m_strName);
+            setText(feature, field++, node->name());
             if (isSpreadsheet(m_Format)) {
-                feature.SetField(field++, node->m_dLatitude);
-                feature.SetField(field++, node->m_dLongitude);
+                feature.SetField(field++, node->latitude());
+                feature.SetField(field++, node->longitude());
             }
             for (const GisValue& value : nodeGisValues(scene, i)) {
                 std::visit(
@@ -121,7 +121,7 @@ public:
                     value);
                 ++field;
             }
-            OGRPoint point(node->m_dLongitude, node->m_dLatitude);
+            OGRPoint point(node->longitude(), node->latitude());
             add(layer, feature, point);
         }
     }

@@ -23,5 +23,5 @@ void CMapEdits::DeleteNode(CVeloraDoc& doc, CNetwork& network, int index)
 void CMapEdits::ToggleNodeType(CVeloraDoc& doc, CNetworkNode& node)
 {
     // The flag alone: the page's toggle leaves the modified flag as it was.
-    doc.SetNodeAggregation(node, !node.m_bAggregation);
+    doc.SetNodeAggregation(node, !node.aggregation());
 }

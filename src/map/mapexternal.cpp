@@ -77,9 +77,9 @@ void CMapExternal::setpoints(const QVariant& points)
             continue;
         // Only a marker that moved moves its node: the page derives the world coordinates anew
         // in its own arithmetic, which may differ from the stored ones in the last digits.
-        const bool moved = node
-                           && (node->m_dLatitude != latitude || node->m_dLongitude != longitude
-                               || node->m_pNetwork != network);
+        const bool moved =
+            node
+            && (node->latitude() != latitude || node->longitude() != longitude || node->network() != network);
         if (moved)
             m_View.edits().MoveNode(*document, *node, *network, at);
         else if (!node) // a new marker: its node takes the marker's place and serial number k + 1
@@ -109,7 +109,7 @@ QString CMapExternal::getrfnodename(int index)
     // An index outside the list is the page's error; it shows an empty name then.
     if (!network || index < 0 || index >= network->nodeCount() || !network->node(index))
         return {};
-    return QString::fromStdString(cp1252ToUtf8(network->node(index)->m_strName));
+    return QString::fromStdString(cp1252ToUtf8(network->node(index)->name()));
 }
 
 void CMapExternal::setlectrfnode(int index)

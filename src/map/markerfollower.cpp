@@ -24,7 +24,7 @@ void CMarkerFollower::showAll(bool fit)
     m_pShown = network;
     std::vector<const CNetworkNode*> nodes;
     if (network)
-        for (const auto& node : network->m_Nodes)
+        for (const auto& node : network->nodes())
             nodes.push_back(node.get());
     m_Page.showMarkers(nodes, fit);
 }

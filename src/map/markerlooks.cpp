@@ -11,11 +11,11 @@ MarkerLook MarkerLook::of(const CNetworkNode* node, bool draggable)
     look.empty = node == nullptr;
     if (!node)
         return look;
-    look.latitude = node->m_dLatitude;
-    look.longitude = node->m_dLongitude;
-    look.title = QString::fromStdString(cp1252ToUtf8(node->m_strName));
+    look.latitude = node->latitude();
+    look.longitude = node->longitude();
+    look.title = QString::fromStdString(cp1252ToUtf8(node->name()));
     look.draggable = draggable;
-    look.aggregation = node->m_bAggregation;
+    look.aggregation = node->aggregation();
     return look;
 }
 

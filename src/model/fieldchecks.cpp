@@ -38,7 +38,7 @@ bool isNetworkNameFree(const CNetworksMap* networks, const CNetwork* self, const
     if (!networks)
         return true;
     return std::none_of(networks->begin(), networks->end(), [&](const auto& entry) {
-        return entry.second.get() != self && entry.second->m_strName == name;
+        return entry.second.get() != self && entry.second->name() == name;
     });
 }
 
@@ -52,13 +52,13 @@ std::optional<RangeViolation> checkAggregationCounts(const NetworkSettingsFields
 
 NetworkSettingsFields networkSettingsOf(const CNetwork& network)
 {
-    return {network.m_nMinAggNodes, network.m_nMaxAggNodes, network.m_nDataRate, network.m_nFrequencyBand};
+    return {network.minAggNodes(), network.maxAggNodes(), network.dataRate(), network.frequencyBand()};
 }
 
 void applyNetworkSettings(const NetworkSettingsFields& fields, CNetwork& network)
 {
-    network.m_nMinAggNodes = fields.minAggNodes;
-    network.m_nMaxAggNodes = fields.maxAggNodes;
-    network.m_nDataRate = fields.dataRate;
-    network.m_nFrequencyBand = fields.frequencyBand;
+    network.setMinAggNodes(fields.minAggNodes);
+    network.setMaxAggNodes(fields.maxAggNodes);
+    network.setDataRate(fields.dataRate);
+    network.setFrequencyBand(fields.frequencyBand);
 }

@@ -11,7 +11,7 @@ std::string CNetwork::MakeUniqueNodeName() const
         char name[32];
         std::snprintf(name, sizeof name, "Node_#%d", k);
         bool taken = std::any_of(m_Nodes.begin(), m_Nodes.end(),
-                                 [&](const auto& n) { return n && n->m_strName == name; });
+                                 [&](const auto& n) { return n && n->name() == name; });
         if (!taken)
             return name;
     }
@@ -20,7 +20,7 @@ std::string CNetwork::MakeUniqueNodeName() const
 bool CNetwork::IsNodeNameUnique(const CNetworkNode* node, const std::string& name) const
 {
     return std::none_of(m_Nodes.begin(), m_Nodes.end(), [&](const auto& other) {
-        return other && other.get() != node && equalsNoCase(other->m_strName, name);
+        return other && other.get() != node && equalsNoCase(other->name(), name);
     });
 }
 
@@ -33,7 +33,26 @@ int CNetwork::presentNodeCount() const
 int CNetwork::FindNodeBySerial(int serial) const
 {
     for (size_t i = 0; i < m_Nodes.size(); ++i)
-        if (m_Nodes[i] && m_Nodes[i]->m_nSerialNumber == serial)
+        if (m_Nodes[i] && m_Nodes[i]->serialNumber() == serial)
             return static_cast<int>(i);
     return -1;
+}
+
+void CNetwork::insertNode(int index, std::unique_ptr<CNetworkNode> node)
+{
+    const auto position = static_cast<size_t>(index);
+    if (m_Nodes.size() < position)
+        m_Nodes.resize(position);
+    if (position < m_Nodes.size() && !m_Nodes[position])
+        m_Nodes[position] = std::move(node);
+    else
+        m_Nodes.insert(m_Nodes.begin() + static_cast<std::ptrdiff_t>(position), std::move(node));
+}
+
+std::unique_ptr<CNetworkNode> CNetwork::takeNode(int index)
+{
+    const auto position = static_cast<size_t>(index);
+    std::unique_ptr<CNetworkNode> node = std::move(m_Nodes.at(position));
+    m_Nodes.erase(m_Nodes.begin() + static_cast<std::ptrdiff_t>(position));
+    return node;
 }

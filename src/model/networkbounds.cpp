@@ -10,11 +10,11 @@ linkBounds computeLinkBounds(const CNetwork* network)
         return {};
     std::vector<double> latitudes;
     std::vector<double> longitudes;
-    for (const auto& node : network->m_Nodes) {
+    for (const auto& node : network->nodes()) {
         if (!node)
             continue;
-        latitudes.push_back(node->m_dLatitude);
-        longitudes.push_back(node->m_dLongitude);
+        latitudes.push_back(node->latitude());
+        longitudes.push_back(node->longitude());
     }
     return computeLinkBounds(latitudes, longitudes);
 }

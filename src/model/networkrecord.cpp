@@ -124,44 +124,47 @@ std::string normaliseContacts(const std::string& contacts)
 
 void writeNodeRecord(CArchiveWriter& archive, const CNetworkNode& node)
 {
-    archive.writeString(node.m_strName);
-    archive.writeInt32(node.m_nBuildingType);
-    archive.writeBool(node.m_bAggregation);
-    archive.writeInt32(node.m_nSerialNumber);
-    archive.writeString(node.m_strReserved);
-    archive.writeDouble(node.m_dLongitude);
-    archive.writeDouble(node.m_dLatitude);
-    archive.writeDouble(node.m_dWorldX);
-    archive.writeDouble(node.m_dWorldY);
-    writeMetaDataRecord(archive, node.m_MetaData);
+    archive.writeString(node.name());
+    archive.writeInt32(node.buildingType());
+    archive.writeBool(node.aggregation());
+    archive.writeInt32(node.serialNumber());
+    archive.writeString(node.reserved());
+    archive.writeDouble(node.longitude());
+    archive.writeDouble(node.latitude());
+    archive.writeDouble(node.worldX());
+    archive.writeDouble(node.worldY());
+    writeMetaDataRecord(archive, node.metaData());
 }
 
 void readNodeRecord(CArchiveReader& archive, CNetworkNode& node, double fileVersion)
 {
-    node.m_strName = archive.readString("node name");
-    node.m_nBuildingType = archive.readInt32("node building type");
-    node.m_bAggregation = archive.readBool("node aggregation flag");
-    node.m_nSerialNumber = archive.readInt32("node serial number");
-    node.m_strReserved = archive.readString("node reserved text");
-    node.m_dLongitude = archive.readDouble("node longitude");
-    node.m_dLatitude = archive.readDouble("node latitude");
-    node.m_dWorldX = archive.readDouble("node world x");
-    node.m_dWorldY = archive.readDouble("node world y");
-    if (fileVersion > 1.0)
-        readMetaDataRecord(archive, node.m_MetaData);
+    node.setName(archive.readString("node name"));
+    node.setBuildingType(archive.readInt32("node building type"));
+    node.setAggregation(archive.readBool("node aggregation flag"));
+    node.setSerialNumber(archive.readInt32("node serial number"));
+    node.setReserved(archive.readString("node reserved text"));
+    node.setLongitude(archive.readDouble("node longitude"));
+    node.setLatitude(archive.readDouble("node latitude"));
+    node.setWorldX(archive.readDouble("node world x"));
+    node.setWorldY(archive.readDouble("node world y"));
+    if (fileVersion > 1.0) {
+        CMetaDataOb record = node.metaData();
+        readMetaDataRecord(archive, record);
+        node.setMetaData(record);
+    }
 }
 
 void writeNetworkRecord(CArchiveWriter& archive, const CNetwork& network, CNodeTagState& tags)
 {
-    archive.writeString(network.m_strName);
-    archive.writeString(network.m_strReserved);
-    archive.writeInt32(network.m_nMinAggNodes);
-    archive.writeInt32(network.m_nMaxAggNodes);
-    archive.writeInt32(network.m_nDataRate);
-    archive.writeInt32(network.m_nFrequencyBand);
-    archive.writeBool(network.m_bCurrent);
-    archive.writeCount(static_cast<std::uint32_t>(network.m_Nodes.size()));
-    for (const auto& node : network.m_Nodes) {
+    archive.writeString(network.name());
+    archive.writeString(network.reserved());
+    archive.writeInt32(network.minAggNodes());
+    archive.writeInt32(network.maxAggNodes());
+    archive.writeInt32(network.dataRate());
+    archive.writeInt32(network.frequencyBand());
+    archive.writeBool(network.isCurrent());
+    archive.writeCount(static_cast<std::uint32_t>(network.nodes().size()));
+    for (const auto& node : network.nodes()) {
         if (!node) {
             archive.writeUInt16(kNullTag);
             continue;
@@ -173,29 +176,29 @@ void writeNetworkRecord(CArchiveWriter& archive, const CNetwork& network, CNodeT
 
 void readNetworkRecord(CArchiveReader& archive, CNetwork& network, double fileVersion, CNodeTagState& tags)
 {
-    network.m_strName = archive.readString("network name");
-    network.m_strReserved = archive.readString("network reserved text");
-    network.m_nMinAggNodes = archive.readInt32("network minimum aggregation nodes");
-    network.m_nMaxAggNodes = archive.readInt32("network maximum aggregation nodes");
-    network.m_nDataRate = archive.readInt32("network data rate");
-    network.m_nFrequencyBand = archive.readInt32("network frequency band");
-    network.m_bCurrent = archive.readBool("network current flag");
+    network.setName(archive.readString("network name"));
+    network.setReserved(archive.readString("network reserved text"));
+    network.setMinAggNodes(archive.readInt32("network minimum aggregation nodes"));
+    network.setMaxAggNodes(archive.readInt32("network maximum aggregation nodes"));
+    network.setDataRate(archive.readInt32("network data rate"));
+    network.setFrequencyBand(archive.readInt32("network frequency band"));
+    network.setCurrent(archive.readBool("network current flag"));
     // Every slot needs at least its tag; a real node far more, checked as it is read.
     const std::uint32_t count = archive.readCount("node count", 2);
-    network.m_Nodes.clear();
-    network.m_Nodes.reserve(count);
+    network.clearNodes();
+    network.reserveNodes(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         if (!tags.readTag(archive)) {
-            network.m_Nodes.emplace_back();
+            network.appendNode(nullptr);
             continue;
         }
         auto node = std::make_unique<CNetworkNode>();
         readNodeRecord(archive, *node, fileVersion);
-        node->m_pNetwork = &network;
-        network.m_Nodes.push_back(std::move(node));
+        node->setNetwork(&network);
+        network.appendNode(std::move(node));
     }
     // Loaded networks always run with one aggregation point, 100 bit/s and the 869 MHz band.
-    network.m_nMaxAggNodes = 1;
-    network.m_nDataRate = 100;
-    network.m_nFrequencyBand = 1;
+    network.setMaxAggNodes(1);
+    network.setDataRate(100);
+    network.setFrequencyBand(1);
 }

@@ -22,8 +22,8 @@ std::vector<ImplausibleValue> implausibleValues(const CNetwork& network)
 {
     std::vector<ImplausibleValue> found;
     // Loading sets the maximum count and the data rate; only the minimum comes from the file.
-    if (network.m_nMinAggNodes < kAggNodesMin || network.m_nMinAggNodes > kAggNodesMax)
-        found.push_back({-1, "minAggNodes", std::to_string(network.m_nMinAggNodes),
+    if (network.minAggNodes() < kAggNodesMin || network.minAggNodes() > kAggNodesMax)
+        found.push_back({-1, "minAggNodes", std::to_string(network.minAggNodes()),
                          std::to_string(kAggNodesMin) + " to " + std::to_string(kAggNodesMax)});
     for (int i = 0; i < network.nodeCount(); ++i) {
         const CNetworkNode* node = network.node(i);
@@ -34,14 +34,14 @@ std::vector<ImplausibleValue> implausibleValues(const CNetwork& network)
                 found.push_back(
                     {i, field, numberText(value), "-" + numberText(limit) + " to " + numberText(limit)});
         };
-        coordinate("latitude", node->m_dLatitude, kMaxMapLatitude);
-        coordinate("longitude", node->m_dLongitude, 180.0);
-        if (!std::isfinite(node->m_dWorldX) || !std::isfinite(node->m_dWorldY))
+        coordinate("latitude", node->latitude(), kMaxMapLatitude);
+        coordinate("longitude", node->longitude(), 180.0);
+        if (!std::isfinite(node->worldX()) || !std::isfinite(node->worldY()))
             found.push_back({i, "world position",
-                             numberText(node->m_dWorldX) + ", " + numberText(node->m_dWorldY),
+                             numberText(node->worldX()) + ", " + numberText(node->worldY()),
                              "finite numbers"});
-        if (node->m_nBuildingType < 0 || node->m_nBuildingType >= kBuildingTypeCount)
-            found.push_back({i, "building type", std::to_string(node->m_nBuildingType),
+        if (node->buildingType() < 0 || node->buildingType() >= kBuildingTypeCount)
+            found.push_back({i, "building type", std::to_string(node->buildingType()),
                              "0 to " + std::to_string(kBuildingTypeCount - 1)});
     }
     return found;
@@ -57,8 +57,8 @@ std::string describeImplausibleValues(const CNetwork& network, const std::vector
         if (k > 0)
             text += "; ";
         if (v.node >= 0)
-            text += "node " + std::to_string(v.node) + " \"" + shownName(network.node(v.node)->m_strName)
-                    + "\": ";
+            text +=
+                "node " + std::to_string(v.node) + " \"" + shownName(network.node(v.node)->name()) + "\": ";
         text += v.field + " " + v.value + " is not within " + v.allowed;
     }
     if (values.size() > most)

@@ -13,10 +13,10 @@ std::string nodeCoordinatesText(const CNetwork& network)
         return std::string();
     const CWorldMetres metres = worldMetresOf(network);
     std::string text;
-    for (const auto& node : network.m_Nodes) {
+    for (const auto& node : network.nodes()) {
         if (!node)
             continue;
-        const GroundOffset offset = metres.offsetOf({node->m_dWorldX, node->m_dWorldY});
+        const GroundOffset offset = metres.offsetOf({node->worldX(), node->worldY()});
         const double x = offset.east;
         const double y = offset.south;
         char line[800]; // room for the widest double in fixed notation

@@ -18,7 +18,7 @@ CNetwork* CVeloraDoc::GetCurrentNetwork()
         return m_pCurrentNetwork;
     if (m_pNetworks && !m_pNetworks->empty()) {
         for (const auto& [name, network] : *m_pNetworks)
-            if (network->m_bCurrent)
+            if (network->isCurrent())
                 return network.get();
         return nullptr;
     }
@@ -26,8 +26,8 @@ CNetwork* CVeloraDoc::GetCurrentNetwork()
     char name[32];
     std::snprintf(name, sizeof name, "Netzwerk_#%d", map.size() + 1);
     auto network = std::make_unique<CNetwork>();
-    network->m_strName = name;
-    network->m_bCurrent = true;
+    network->setName(name);
+    network->setCurrent(true);
     m_pCurrentNetwork = map.insert(name, std::move(network));
     tell({.kind = DocumentChangeKind::CurrentNetwork, .network = m_pCurrentNetwork});
     return m_pCurrentNetwork;
@@ -43,9 +43,9 @@ CNetwork* CVeloraDoc::existingCurrentNetwork()
 void CVeloraDoc::SetCurrentNetwork(CNetwork* network)
 {
     if (m_pCurrentNetwork)
-        m_pCurrentNetwork->m_bCurrent = false;
+        m_pCurrentNetwork->setCurrent(false);
     if (network)
-        network->m_bCurrent = true;
+        network->setCurrent(true);
     m_pCurrentNetwork = network;
     tell({.kind = DocumentChangeKind::CurrentNetwork, .network = network});
 }
@@ -54,29 +54,22 @@ CNetworkNode* CVeloraDoc::AddNode(CNetwork& network, int index, double latitude,
                                   double worldX, double worldY)
 {
     auto node = std::make_unique<CNetworkNode>();
-    node->m_nSerialNumber = index + 1;
-    node->m_dLatitude = latitude;
-    node->m_dLongitude = longitude;
-    node->m_dWorldX = worldX;
-    node->m_dWorldY = worldY;
+    node->setSerialNumber(index + 1);
+    node->setLatitude(latitude);
+    node->setLongitude(longitude);
+    node->setWorldX(worldX);
+    node->setWorldY(worldY);
     return InsertNode(network, index, std::move(node));
 }
 
 CNetworkNode* CVeloraDoc::InsertNode(CNetwork& network, int index, std::unique_ptr<CNetworkNode> node)
 {
-    node->m_pNetwork = &network;
+    node->setNetwork(&network);
     CNetworkNode* raw = node.get();
-    const auto position = static_cast<size_t>(index);
-    if (network.m_Nodes.size() < position)
-        network.m_Nodes.resize(position);
-    if (position < network.m_Nodes.size() && !network.m_Nodes[position])
-        network.m_Nodes[position] = std::move(node);
-    else
-        network.m_Nodes.insert(network.m_Nodes.begin() + static_cast<std::ptrdiff_t>(position),
-                               std::move(node));
+    network.insertNode(index, std::move(node));
     // The new node is in the list with an empty name, so a name below the count is free.
-    if (raw->m_strName.empty())
-        raw->m_strName = network.MakeUniqueNodeName();
+    if (raw->name().empty())
+        raw->setName(network.MakeUniqueNodeName());
     tell({.kind = DocumentChangeKind::NodeAdded, .network = &network, .index = index, .node = raw});
     return raw;
 }
@@ -84,17 +77,17 @@ CNetworkNode* CVeloraDoc::InsertNode(CNetwork& network, int index, std::unique_p
 bool CVeloraDoc::MoveNode(CNetworkNode& node, CNetwork& network, double latitude, double longitude,
                           double worldX, double worldY)
 {
-    if (node.m_dLatitude == latitude && node.m_dLongitude == longitude && node.m_dWorldX == worldX
-        && node.m_dWorldY == worldY && node.m_pNetwork == &network)
+    if (node.latitude() == latitude && node.longitude() == longitude && node.worldX() == worldX
+        && node.worldY() == worldY && node.network() == &network)
         return false;
-    node.m_dLatitude = latitude;
-    node.m_dLongitude = longitude;
-    node.m_dWorldX = worldX;
-    node.m_dWorldY = worldY;
-    node.m_pNetwork = &network;
+    node.setLatitude(latitude);
+    node.setLongitude(longitude);
+    node.setWorldX(worldX);
+    node.setWorldY(worldY);
+    node.setNetwork(&network);
     SetModifiedFlag();
-    for (size_t i = 0; i < network.m_Nodes.size(); ++i)
-        if (network.m_Nodes[i].get() == &node)
+    for (size_t i = 0; i < network.nodes().size(); ++i)
+        if (network.nodes()[i].get() == &node)
             tell({.kind = DocumentChangeKind::NodeMoved,
                   .network = &network,
                   .index = static_cast<int>(i),
@@ -109,21 +102,20 @@ void CVeloraDoc::RemoveNode(CNetwork& network, int index)
 
 std::unique_ptr<CNetworkNode> CVeloraDoc::TakeNode(CNetwork& network, int index)
 {
-    const auto position = static_cast<size_t>(index);
-    std::unique_ptr<CNetworkNode> node = std::move(network.m_Nodes.at(position));
+    std::unique_ptr<CNetworkNode> node = network.clearEntry(index);
     if (node)
         tell({.kind = DocumentChangeKind::NodeRemoved,
               .network = &network,
               .index = index,
               .node = node.get()});
-    network.m_Nodes.erase(network.m_Nodes.begin() + static_cast<std::ptrdiff_t>(position));
+    network.takeNode(index); // the entry, empty by now
     SetModifiedFlag();
     return node;
 }
 
 void CVeloraDoc::tellNodeField(DocumentChangeKind kind, CNetworkNode& node)
 {
-    CNetwork* network = node.m_pNetwork;
+    CNetwork* network = node.network();
     if (!network)
         return;
     for (int i = 0; i < network->nodeCount(); ++i)
@@ -133,45 +125,45 @@ void CVeloraDoc::tellNodeField(DocumentChangeKind kind, CNetworkNode& node)
 
 bool CVeloraDoc::SetNodeName(CNetworkNode& node, const std::string& name)
 {
-    if (node.m_strName == name)
+    if (node.name() == name)
         return false;
-    node.m_strName = name;
+    node.setName(name);
     tellNodeField(DocumentChangeKind::NodeRenamed, node);
     return true;
 }
 
 bool CVeloraDoc::SetNodeSerialNumber(CNetworkNode& node, int serialNumber)
 {
-    if (node.m_nSerialNumber == serialNumber)
+    if (node.serialNumber() == serialNumber)
         return false;
-    node.m_nSerialNumber = serialNumber;
+    node.setSerialNumber(serialNumber);
     tellNodeField(DocumentChangeKind::NodeRenumbered, node);
     return true;
 }
 
 bool CVeloraDoc::SetNodeBuildingType(CNetworkNode& node, int buildingType)
 {
-    if (node.m_nBuildingType == buildingType)
+    if (node.buildingType() == buildingType)
         return false;
-    node.m_nBuildingType = buildingType;
+    node.setBuildingType(buildingType);
     tellNodeField(DocumentChangeKind::NodeRetyped, node);
     return true;
 }
 
 bool CVeloraDoc::SetNodeAggregation(CNetworkNode& node, bool aggregation)
 {
-    if (node.m_bAggregation == aggregation)
+    if (node.aggregation() == aggregation)
         return false;
-    node.m_bAggregation = aggregation;
+    node.setAggregation(aggregation);
     tellNodeField(DocumentChangeKind::NodeFlagged, node);
     return true;
 }
 
 bool CVeloraDoc::SetNodeMetaData(CNetworkNode& node, const CMetaDataOb& record)
 {
-    if (node.m_MetaData == record)
+    if (node.metaData() == record)
         return false;
-    node.m_MetaData = record;
+    node.setMetaData(record);
     tellNodeField(DocumentChangeKind::NodeMetadata, node);
     return true;
 }
@@ -195,7 +187,7 @@ std::unique_ptr<CNetwork> CVeloraDoc::TakeNetwork(CNetwork& network)
     tell({.kind = DocumentChangeKind::NetworkRemoved, .network = &network});
     if (m_pCurrentNetwork == &network)
         m_pCurrentNetwork = nullptr;
-    network.m_bCurrent = false;
+    network.setCurrent(false);
     std::unique_ptr<CNetwork> taken;
     if (m_pNetworks)
         for (const auto& [key, entry] : *m_pNetworks)
@@ -210,10 +202,10 @@ std::unique_ptr<CNetwork> CVeloraDoc::TakeNetwork(CNetwork& network)
 CNetwork* CVeloraDoc::InsertNetwork(std::unique_ptr<CNetwork> network)
 {
     CNetworksMap& map = ensureNetworks();
-    if (!network || map.find(network->m_strName))
+    if (!network || map.find(network->name()))
         return nullptr;
-    network->m_bCurrent = false;
-    const std::string name = network->m_strName;
+    network->setCurrent(false);
+    const std::string name = network->name();
     CNetwork* raw = map.insert(name, std::move(network));
     SetModifiedFlag();
     tell({.kind = DocumentChangeKind::NetworkAdded, .network = raw});
@@ -223,11 +215,11 @@ CNetwork* CVeloraDoc::InsertNetwork(std::unique_ptr<CNetwork> network)
 bool CVeloraDoc::RenameNetwork(CNetwork& network, const std::string& newName)
 {
     CNetworksMap& map = ensureNetworks();
-    if (newName == network.m_strName)
+    if (newName == network.name())
         return true;
     if (map.find(newName))
         return false;
-    const std::string oldName = network.m_strName;
+    const std::string oldName = network.name();
     // The map is keyed by the current name: move the entry to the new key.
     std::unique_ptr<CNetwork> owned;
     for (const auto& [key, entry] : map)
@@ -235,7 +227,7 @@ bool CVeloraDoc::RenameNetwork(CNetwork& network, const std::string& newName)
             owned = map.take(key);
             break;
         }
-    network.m_strName = newName;
+    network.setName(newName);
     if (owned)
         map.insert(newName, std::move(owned));
     SetModifiedFlag();

@@ -70,13 +70,13 @@ CWorldMetres worldMetresOf(const CNetwork& network)
     const CNetworkNode* origin = nullptr;
     double latitudeSum = 0.0;
     int count = 0;
-    for (const auto& node : network.m_Nodes) {
+    for (const auto& node : network.nodes()) {
         if (!node)
             continue;
         if (!origin)
             origin = node.get();
-        latitudeSum += node->m_dLatitude;
+        latitudeSum += node->latitude();
         ++count;
     }
-    return {{origin->m_dWorldX, origin->m_dWorldY}, latitudeSum / count};
+    return {{origin->worldX(), origin->worldY()}, latitudeSum / count};
 }

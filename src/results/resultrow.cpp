@@ -35,7 +35,7 @@ std::vector<CResultLink> BuildResultLinkList(const arma::mat& linkMetrics, const
     // both the matrices and the node list hold.
     const arma::uword count = std::min({linkMetrics.n_cols, linkMetrics.n_rows, linkFlows.n_cols,
                                         linkFlows.n_rows, static_cast<arma::uword>(network.nodeCount())});
-    const double dataRate = network.m_nDataRate;
+    const double dataRate = network.dataRate();
     for (arma::uword i = 0; i < count; ++i) {
         for (arma::uword j = 0; j < i; ++j) {
             const double qij = linkMetrics(i, j);
@@ -51,10 +51,10 @@ std::vector<CResultLink> BuildResultLinkList(const arma::mat& linkMetrics, const
             const double quality = std::min(qij, qji);
             const double flow = (fij + fji) * 0.5;
             CResultLink link{static_cast<int>(i), static_cast<int>(j), quality, flow, {}};
-            link.drawn.lat1 = a->m_dLatitude;
-            link.drawn.lng1 = a->m_dLongitude;
-            link.drawn.lat2 = b->m_dLatitude;
-            link.drawn.lng2 = b->m_dLongitude;
+            link.drawn.lat1 = a->latitude();
+            link.drawn.lng1 = a->longitude();
+            link.drawn.lat2 = b->latitude();
+            link.drawn.lng2 = b->longitude();
             link.drawn.strokeColor = flow == 0.0 ? kLinkIdleColour : LinkScaleColour(quality);
             link.drawn.strokeOpacity = 1.0;
             link.drawn.strokeWeight = flow / dataRate + 1.0;

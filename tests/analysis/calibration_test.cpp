@@ -70,14 +70,14 @@ TEST(Calibration, RecoversKnownChangesOfTheModel)
     for (const ModelChange& change : kChanges) {
         SCOPED_TRACE(change.name);
         const auto network = town(change.nodes, change.seed);
-        ChannelParameters truth = nominalChannelParameters(network->m_nFrequencyBand);
+        ChannelParameters truth = nominalChannelParameters(network->frequencyBand());
         for (std::size_t t = 0; t < kBuildingTypeCount; ++t)
             truth.buildingAttenuationDb[t] += change.extraDb[t];
         truth.pathLossExponent = change.exponent;
 
         const CalibrationResult fit = calibrateChannel(*network, reportsOf(*network, truth, change.nodes));
         expectRecovered(fit, truth);
-        EXPECT_EQ(fit.nominal, nominalChannelParameters(network->m_nFrequencyBand));
+        EXPECT_EQ(fit.nominal, nominalChannelParameters(network->frequencyBand()));
         EXPECT_GT(fit.links, change.nodes);
         EXPECT_GE(fit.after.agreement, 0.98);
         EXPECT_GE(fit.after.agreement, fit.before.agreement);
@@ -94,7 +94,7 @@ TEST(Calibration, RecoversKnownChangesOfTheModel)
 TEST(Calibration, CutOffListsOfTheNominalModelChangeNothing)
 {
     const auto network = town(150, 5);
-    const ChannelParameters nominal = nominalChannelParameters(network->m_nFrequencyBand);
+    const ChannelParameters nominal = nominalChannelParameters(network->frequencyBand());
     const DIMeasurements di = reportsOf(*network, nominal, kReportedNeighbours);
     ASSERT_EQ(di.longestList, std::size_t(kReportedNeighbours));
     const CalibrationResult fit = calibrateChannel(*network, di);
@@ -107,11 +107,10 @@ TEST(Calibration, CutOffListsOfTheNominalModelChangeNothing)
 TEST(Calibration, TypesNoNodeHasKeepTheirValue)
 {
     auto network = town(60, 6);
-    for (auto& node : network->m_Nodes)
-        if (node->m_nBuildingType == BuildingUndergroundCellar
-            || node->m_nBuildingType == BuildingRoofAntenna)
-            node->m_nBuildingType = BuildingOvergroundRoom;
-    network->m_nFrequencyBand = kBand169MHz;
+    for (auto& node : network->nodes())
+        if (node->buildingType() == BuildingUndergroundCellar || node->buildingType() == BuildingRoofAntenna)
+            node->setBuildingType(BuildingOvergroundRoom);
+    network->setFrequencyBand(kBand169MHz);
     ChannelParameters truth = nominalChannelParameters(kBand169MHz);
     truth.buildingAttenuationDb[BuildingOvergroundRoom] += 3;
     const CalibrationResult fit = calibrateChannel(*network, reportsOf(*network, truth, 60));
@@ -133,7 +132,7 @@ TEST(Calibration, AFileWithoutReportsLeavesTheModelNominal)
 TEST(Calibration, ThreeHundredNodesTakeWellUnderASecond)
 {
     const auto network = town(300, 8);
-    ChannelParameters truth = nominalChannelParameters(network->m_nFrequencyBand);
+    ChannelParameters truth = nominalChannelParameters(network->frequencyBand());
     truth.buildingAttenuationDb[BuildingLookOutBasement] += 4;
     truth.pathLossExponent = 3.4;
     const std::string text =
@@ -168,7 +167,7 @@ TEST(Calibration, ParametersTheReportsCannotPinAreHeldAtTheLimits)
         const auto network = layoutOf(nodes);
         std::string di = "100;0;\n";
         for (int i = 0; i < network->nodeCount(); ++i) {
-            network->node(i)->m_nSerialNumber = 100 + i;
+            network->node(i)->setSerialNumber(100 + i);
             if (i > 0)
                 di += std::to_string(100 + i) + ";" + std::to_string(99 + i) + ";" + std::to_string(99 + i)
                       + "/2000;\n";
@@ -180,7 +179,7 @@ TEST(Calibration, ParametersTheReportsCannotPinAreHeldAtTheLimits)
             EXPECT_GE(db, kLowestAttenuationDb);
             EXPECT_LE(db, kHighestAttenuationDb);
         }
-        EXPECT_EQ(parseCalibration(calibrationJson(fit, network->m_nFrequencyBand), "row.json").parameters,
+        EXPECT_EQ(parseCalibration(calibrationJson(fit, network->frequencyBand()), "row.json").parameters,
                   fit.parameters);
     }
 }

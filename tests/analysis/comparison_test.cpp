@@ -19,9 +19,9 @@ std::unique_ptr<CNetwork> networkWithSerials(std::initializer_list<int> serials)
     auto network = std::make_unique<CNetwork>();
     for (int serial : serials) {
         auto node = std::make_unique<CNetworkNode>();
-        node->m_nSerialNumber = serial;
-        node->m_pNetwork = network.get();
-        network->m_Nodes.push_back(std::move(node));
+        node->setSerialNumber(serial);
+        node->setNetwork(network.get());
+        network->appendNode(std::move(node));
     }
     return network;
 }
@@ -160,8 +160,8 @@ TEST(Comparison, AFileMadeFromThePlanAgreesWithIt)
     layout.seed = 9;
     auto network = generateTownNetwork(layout);
     for (int i = 0; i < network->nodeCount(); ++i) // serials unlike the node indices
-        network->node(i)->m_nSerialNumber = 5000 - 37 * i;
-    const arma::mat metrics = modelLinkMetrics(*network, nominalChannelParameters(network->m_nFrequencyBand));
+        network->node(i)->setSerialNumber(5000 - 37 * i);
+    const arma::mat metrics = modelLinkMetrics(*network, nominalChannelParameters(network->frequencyBand()));
     const arma::urowvec aggregation = aggregationNodeIndices(*network);
     const std::vector<NodeRoute> planned = plannedRoutes(metrics, aggregation);
 

@@ -21,11 +21,11 @@ std::unique_ptr<CNetwork> networkWithSerials(std::initializer_list<int> serials)
     int i = 0;
     for (int serial : serials) {
         auto node = std::make_unique<CNetworkNode>();
-        node->m_nSerialNumber = serial;
-        node->m_dLatitude = 50.0 + i;
-        node->m_dLongitude = 8.0 + 2 * i;
-        node->m_pNetwork = network.get();
-        network->m_Nodes.push_back(std::move(node));
+        node->setSerialNumber(serial);
+        node->setLatitude(50.0 + i);
+        node->setLongitude(8.0 + 2 * i);
+        node->setNetwork(network.get());
+        network->appendNode(std::move(node));
         ++i;
     }
     return network;

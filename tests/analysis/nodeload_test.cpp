@@ -44,7 +44,7 @@ TEST(NodeLoad, ChainForwardsTowardsTheAggregationNode)
     double sent = 0.0;
     for (std::size_t k = 0; k < loads.size(); ++k) {
         EXPECT_EQ(loads[k].node, k);
-        EXPECT_EQ(loads[k].name, network->node(static_cast<int>(k))->m_strName);
+        EXPECT_EQ(loads[k].name, network->node(static_cast<int>(k))->name());
         EXPECT_EQ(loads[k].forwardedFor, forwarded[k]);
         EXPECT_FALSE(loads[k].overDutyCycle);
         sent += loads[k].sentBitsPerSecond;
@@ -91,7 +91,7 @@ TEST(NodeLoad, TownTrafficAddsUpToTheFlowsOfEveryRow)
     town.nodeCount = 60;
     town.flaggedCount = 3;
     auto network = generateTownNetwork(town);
-    network->m_nMaxAggNodes = 2;
+    network->setMaxAggNodes(2);
     const ResultsTable table = simulated(*network);
     ASSERT_GT(table.rowCount(), 0u);
     for (arma::uword row = 0; row < table.rowCount(); ++row) {
@@ -107,7 +107,7 @@ TEST(NodeLoad, TownTrafficAddsUpToTheFlowsOfEveryRow)
             senders += load.sentBitsPerSecond > 0;
         }
         EXPECT_NEAR(sent, arma::accu(flows), 1e-9);
-        EXPECT_EQ((forwarded + senders) * network->m_nDataRate, arma::accu(flows));
+        EXPECT_EQ((forwarded + senders) * network->dataRate(), arma::accu(flows));
     }
 }
 

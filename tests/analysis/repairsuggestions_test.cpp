@@ -69,7 +69,7 @@ std::vector<PlacedNode> chain()
 // A calibration as a running network might give: walls 4 dB worse, the exponent a little lower.
 ChannelParameters calibratedModel(const CNetwork& network)
 {
-    ChannelParameters channel = nominalChannelParameters(network.m_nFrequencyBand);
+    ChannelParameters channel = nominalChannelParameters(network.frequencyBand());
     for (double& db : channel.buildingAttenuationDb)
         db += 4.0;
     channel.pathLossExponent = 3.3;
@@ -81,7 +81,7 @@ std::size_t simulatedCut(const CNetwork& network)
 {
     CVeloraDoc stored;
     CNetwork& copy = *stored.GetCurrentNetwork();
-    copy.m_nFrequencyBand = network.m_nFrequencyBand;
+    copy.setFrequencyBand(network.frequencyBand());
     for (int i = 0; i < network.nodeCount(); ++i) {
         auto node = std::make_unique<CNetworkNode>(*network.node(i));
         stored.InsertNode(copy, i, std::move(node));
@@ -136,11 +136,11 @@ TEST(RepairSuggestions, WeakLayoutsAreMadeRobustAndTheSimulationConfirmsTheCut)
         int appended = 0;
         for (const RepairSuggestion& s : plan.suggestions) {
             const CNetworkNode& node = *network->node(s.change.node);
-            EXPECT_EQ(node.m_strName, s.name);
-            EXPECT_EQ(node.m_nBuildingType, s.change.buildingType);
+            EXPECT_EQ(node.name(), s.name);
+            EXPECT_EQ(node.buildingType(), s.change.buildingType);
             if (s.change.kind == RepairChange::Kind::NewNode) {
                 EXPECT_EQ(s.change.node, before + appended++);
-                EXPECT_FALSE(node.m_bAggregation);
+                EXPECT_FALSE(node.aggregation());
             } else {
                 EXPECT_NE(s.fromType, s.change.buildingType);
             }
@@ -210,7 +210,7 @@ TEST(RepairSuggestions, TrialsScoreAsTheChangedLayoutWorkedOutAfresh)
     town.seed = 4;
     for (const auto& network : {layoutOf(twoClusters()), generateTownNetwork(town)})
         for (const ChannelParameters& channel :
-             {nominalChannelParameters(network->m_nFrequencyBand), calibratedModel(*network)}) {
+             {nominalChannelParameters(network->frequencyBand()), calibratedModel(*network)}) {
             const LayoutCut layout = layoutCutOf(*network, channel);
             const std::vector<arma::uword> weak = weakNodes(layout.linkMetrics, layout.cut.size());
             RepairKinds everyKind;
@@ -248,7 +248,7 @@ TEST(RepairSuggestions, TheCalibrationIsTheModelOfTheSearch)
 
     // Antennas that a calibration finds as shielded as the worst wall help no node across the cut.
     auto weakTown = layoutOf(townWithOneFarNode(500, BuildingUndergroundCellar));
-    ChannelParameters shielded = nominalChannelParameters(weakTown->m_nFrequencyBand);
+    ChannelParameters shielded = nominalChannelParameters(weakTown->frequencyBand());
     shielded.buildingAttenuationDb[BuildingExternalAntenna] = 200.0;
     shielded.buildingAttenuationDb[BuildingRoofAntenna] = 200.0;
     const auto antennaMountings = [&](const ChannelParameters& channel) {
@@ -261,7 +261,7 @@ TEST(RepairSuggestions, TheCalibrationIsTheModelOfTheSearch)
             count += c.kind == RepairChange::Kind::BuildingType && c.buildingType >= BuildingExternalAntenna;
         return count;
     };
-    EXPECT_GT(antennaMountings(nominalChannelParameters(weakTown->m_nFrequencyBand)), 0);
+    EXPECT_GT(antennaMountings(nominalChannelParameters(weakTown->frequencyBand())), 0);
     EXPECT_EQ(antennaMountings(shielded), 0);
 }
 

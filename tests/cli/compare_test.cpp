@@ -32,7 +32,7 @@ protected:
         auto network = generateTownNetwork(layout);
         m_Network = generateTownNetwork(layout);
         CVeloraDoc doc;
-        const std::string key = network->m_strName;
+        const std::string key = network->name();
         doc.SetCurrentNetwork(doc.ensureNetworks().insert(key, std::move(network)));
         OnSaveDocument(doc, path("town.rfp"));
     }
@@ -115,13 +115,13 @@ TEST_F(PlanCommands, CalibrateWritesOnlyWhatItsReaderTakes)
     auto network = layoutOf(nodes);
     std::string di = "100;0;\n";
     for (int i = 0; i < network->nodeCount(); ++i) {
-        network->node(i)->m_nSerialNumber = 100 + i;
+        network->node(i)->setSerialNumber(100 + i);
         if (i > 0)
             di += std::to_string(100 + i) + ";" + std::to_string(99 + i) + ";" + std::to_string(99 + i)
                   + "/2000;\n";
     }
     CVeloraDoc doc;
-    const std::string key = network->m_strName;
+    const std::string key = network->name();
     doc.SetCurrentNetwork(doc.ensureNetworks().insert(key, std::move(network)));
     OnSaveDocument(doc, path("row.rfp"));
     write("row_DAG.csv", di);

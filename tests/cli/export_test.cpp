@@ -56,11 +56,11 @@ TEST_F(ExportCommands, CsvOfAProjectImportsBackToTheSameNodes)
     ASSERT_EQ(b.nodeCount(), 3);
     EXPECT_EQ(exportNodesCsv(a), exportNodesCsv(b));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(a.node(i)->m_dWorldY, b.node(i)->m_dWorldY);
-        EXPECT_EQ(a.node(i)->m_MetaData, b.node(i)->m_MetaData);
+        EXPECT_EQ(a.node(i)->worldY(), b.node(i)->worldY());
+        EXPECT_EQ(a.node(i)->metaData(), b.node(i)->metaData());
     }
     // Contacts keep the order of the table through every save and open.
-    EXPECT_EQ(b.node(1)->m_MetaData.value(kMetaKeyContacts), "Email:x@y.de;Mobile:1;");
+    EXPECT_EQ(b.node(1)->metaData().value(kMetaKeyContacts), "Email:x@y.de;Mobile:1;");
     EXPECT_NE(read("plan.csv").find("Mobile:1;Email:x@y.de"), std::string::npos);
 }
 
@@ -118,9 +118,9 @@ TEST_F(ExportCommands, GisFormatsOfAResultAgreeWithTheTableAndImportBack)
         OnOpenDocument(doc, path("back.rfp"));
         const CNetwork& net = *doc.GetCurrentNetwork();
         ASSERT_EQ(net.nodeCount(), 3);
-        EXPECT_FALSE(net.node(0)->m_bAggregation);
-        EXPECT_TRUE(net.node(2)->m_bAggregation);
-        EXPECT_EQ(net.node(1)->m_MetaData.value(kMetaKeyContacts), "Mobile:1;Email:x@y.de;");
+        EXPECT_FALSE(net.node(0)->aggregation());
+        EXPECT_TRUE(net.node(2)->aggregation());
+        EXPECT_EQ(net.node(1)->metaData().value(kMetaKeyContacts), "Mobile:1;Email:x@y.de;");
         tables.push_back(exportNodesCsv(net));
     }
     EXPECT_EQ(tables[0], tables[1]);

@@ -48,14 +48,14 @@ protected:
         int i = 0;
         for (int serial : serials) {
             CNetworkNode* node = doc.AddNode(*network, i, 50.5 + i, 8.25 + i, 133.875 + i * 0.001, 86.5);
-            node->m_nSerialNumber = serial;
-            node->m_strName = i == 0 ? "M\xFCller" : "N" + std::to_string(i);
-            node->m_bAggregation = i == 0;
-            node->m_nBuildingType = 1;
+            node->setSerialNumber(serial);
+            node->setName(i == 0 ? "M\xFCller" : "N" + std::to_string(i));
+            node->setAggregation(i == 0);
+            node->setBuildingType(1);
             ++i;
         }
         if (serials.size() > 0)
-            network->node(0)->m_MetaData.SetAt("157", "Main St 1;12345;Town");
+            network->node(0)->setMetaValue("157", "Main St 1;12345;Town");
         OnSaveDocument(doc, path(name));
         return path(name);
     }

@@ -36,8 +36,8 @@ TEST_F(GenerateExample, MakesTheCommittedSampleProjectAndDiFile)
     EXPECT_EQ(net->nodeCount(), 24);
     EXPECT_EQ(aggregationNodeIndices(*net).n_elem, 3u);
     for (int i = 0; i < net->nodeCount(); ++i) {
-        EXPECT_FALSE(net->node(i)->m_MetaData.value("154").empty());
-        EXPECT_NE(net->node(i)->m_MetaData.value("156").find("Email:"), std::string::npos);
+        EXPECT_FALSE(net->node(i)->metaData().value("154").empty());
+        EXPECT_NE(net->node(i)->metaData().value("156").find("Email:"), std::string::npos);
     }
 
     // Every device of the DI-file is a planned node; the flagged nodes are its aggregation nodes.
@@ -48,7 +48,7 @@ TEST_F(GenerateExample, MakesTheCommittedSampleProjectAndDiFile)
         EXPECT_GE(net->FindNodeBySerial(record.clientSerial), 0);
         if (record.parentSerial == 0) {
             ++roots;
-            EXPECT_TRUE(net->node(net->FindNodeBySerial(record.clientSerial))->m_bAggregation);
+            EXPECT_TRUE(net->node(net->FindNodeBySerial(record.clientSerial))->aggregation());
         }
     }
     EXPECT_EQ(roots, 3);
@@ -71,8 +71,8 @@ TEST_F(GenerateExample, SampleProjectSurvivesItsOwnCsvRoundTrip)
     ASSERT_EQ(b.nodeCount(), a.nodeCount());
     EXPECT_EQ(exportNodesCsv(b), exportNodesCsv(a));
     for (int i = 0; i < a.nodeCount(); ++i) {
-        EXPECT_EQ(b.node(i)->m_MetaData, a.node(i)->m_MetaData);
-        EXPECT_EQ(b.node(i)->m_dWorldX, a.node(i)->m_dWorldX);
+        EXPECT_EQ(b.node(i)->metaData(), a.node(i)->metaData());
+        EXPECT_EQ(b.node(i)->worldX(), a.node(i)->worldX());
     }
 }
 

@@ -21,11 +21,11 @@ TEST_F(ImportNodesCommand, CreatesAProjectAndAddsToAnExistingOne)
     ASSERT_EQ(OnOpenDocument(doc, path("q.rfp")), DocumentFileKind::Project);
     ASSERT_EQ(doc.networks()->size(), 1);
     const CNetwork& net = *doc.GetCurrentNetwork();
-    EXPECT_EQ(net.m_strName, "Nord");
+    EXPECT_EQ(net.name(), "Nord");
     ASSERT_EQ(net.nodeCount(), 3);
-    EXPECT_EQ(net.node(2)->m_strName, "Node_#0");
-    EXPECT_EQ(net.node(2)->m_nSerialNumber, 3);
-    EXPECT_DOUBLE_EQ(net.node(1)->m_dLongitude, 8.6);
+    EXPECT_EQ(net.node(2)->name(), "Node_#0");
+    EXPECT_EQ(net.node(2)->serialNumber(), 3);
+    EXPECT_DOUBLE_EQ(net.node(1)->longitude(), 8.6);
 }
 
 TEST_F(ImportNodesCommand, BadRowsLeaveTheProjectAlone)

@@ -23,7 +23,7 @@ protected:
         if (change)
             change(*network);
         CVeloraDoc doc;
-        const std::string key = network->m_strName;
+        const std::string key = network->name();
         doc.SetCurrentNetwork(doc.ensureNetworks().insert(key, std::move(network)));
         OnSaveDocument(doc, path(name));
         return path(name);
@@ -44,8 +44,8 @@ TEST_F(MismatchedInputs, AreRefusedWithTheFileAndWhatDiffers)
     CVeloraDoc doc;
     OnOpenDocument(doc, town);
     const CNetwork& network = *doc.GetCurrentNetwork();
-    const std::string serial0 = std::to_string(network.node(0)->m_nSerialNumber);
-    const std::string serial1 = std::to_string(network.node(1)->m_nSerialNumber);
+    const std::string serial0 = std::to_string(network.node(0)->serialNumber());
+    const std::string serial1 = std::to_string(network.node(1)->serialNumber());
     const std::string goodDI = write("good.csv", serial1 + ";" + serial0 + ";" + serial0 + "/160;\n");
     const std::string binary = write("ls", std::string("\x7f"
                                                        "ELF\x02\x01\x01\0\0\0",
@@ -55,9 +55,10 @@ TEST_F(MismatchedInputs, AreRefusedWithTheFileAndWhatDiffers)
     const std::string foreign = write("foreign.csv", "\n99991;99990;99990/128;\n99990;0;\n");
     const std::string silent = write("silent.csv", serial0 + ";0;\n");
     const std::string otherTown = resultsOf(writeTown("other.rfp", 5), "other.rfr");
-    const std::string reserialled =
-        resultsOf(writeTown("reserialled.rfp", 4, [](CNetwork& n) { n.node(3)->m_nSerialNumber += 1000; }),
-                  "reserialled.rfr");
+    const std::string reserialled = resultsOf(
+        writeTown("reserialled.rfp", 4,
+                  [](CNetwork& n) { n.node(3)->setSerialNumber(n.node(3)->serialNumber() + 1000); }),
+        "reserialled.rfr");
     const std::string own = resultsOf(town, "town.rfr");
     const std::string pdf = path("out.pdf");
 
@@ -75,7 +76,7 @@ TEST_F(MismatchedInputs, AreRefusedWithTheFileAndWhatDiffers)
         {{"calibrate", town, "/dev/null"}, ExitBadInput, "/dev/null is not a DI-file: it is empty."},
         {{"compare", town, foreign, "--json"},
          ExitBadInput,
-         "The DI-file " + foreign + " does not belong to network \"" + network.m_strName
+         "The DI-file " + foreign + " does not belong to network \"" + network.name()
              + "\": no device of the file has the serial number of a node, the device 99991 of line 2 "
                "already not."},
         {{"report", town, "--di", foreign, "-o", pdf}, ExitBadInput, "does not belong to network"},
@@ -86,12 +87,12 @@ TEST_F(MismatchedInputs, AreRefusedWithTheFileAndWhatDiffers)
                "calibrate from."},
         {{"report", town, "--results", otherTown, "-o", pdf},
          ExitBadInput,
-         otherTown + " holds the results of another network: node 0 \"" + network.node(0)->m_strName
+         otherTown + " holds the results of another network: node 0 \"" + network.node(0)->name()
              + "\" lies at "},
         {{"compare", town, goodDI, "--results", reserialled},
          ExitBadInput,
-         reserialled + " holds the results of another network: node 3 \"" + network.node(3)->m_strName
-             + "\" has the serial number " + std::to_string(network.node(3)->m_nSerialNumber)},
+         reserialled + " holds the results of another network: node 3 \"" + network.node(3)->name()
+             + "\" has the serial number " + std::to_string(network.node(3)->serialNumber())},
         {{"compare", town, goodDI, "--results", own, "--row", "99"},
          ExitBadInput,
          own + " holds results 1 to "},

@@ -137,14 +137,14 @@ TEST_F(ReportCommand, SavesThroughTheSafeSave)
 TEST_F(ReportCommand, WeakLayoutGetsTheChangesOfTheSuggestCommand)
 {
     auto network = generateTownNetwork({.nodeCount = 20, .flaggedCount = 2, .seed = 3});
-    CNetworkNode& far = *network->m_Nodes.back();
-    far.m_dLongitude += 2000.0 / 74300.0; // two kilometres east, out of everyone's reach
-    const WorldPosition world = worldPositionOf(far.m_dLatitude, far.m_dLongitude);
-    far.m_dWorldX = world.x;
-    far.m_dWorldY = world.y;
-    far.m_nBuildingType = BuildingExternalAntenna;
+    CNetworkNode& far = *network->nodes().back();
+    far.setLongitude(far.longitude() + 2000.0 / 74300.0); // two kilometres east, out of everyone's reach
+    const WorldPosition world = worldPositionOf(far.latitude(), far.longitude());
+    far.setWorldX(world.x);
+    far.setWorldY(world.y);
+    far.setBuildingType(BuildingExternalAntenna);
     CVeloraDoc doc;
-    const std::string key = network->m_strName;
+    const std::string key = network->name();
     doc.SetCurrentNetwork(doc.ensureNetworks().insert(key, std::move(network)));
     OnSaveDocument(doc, path("weak.rfp"));
 
@@ -194,10 +194,10 @@ TEST_F(ReportCommand, UnknownSerialsOfTheDIFileAreCountedNotListed)
 TEST_F(ReportCommand, HugeNamesInLittleMemoryEndInAReportOrAMessage)
 {
     auto network = generateTownNetwork({.nodeCount = 2, .flaggedCount = 1, .seed = 3});
-    network->node(0)->m_strName = std::string(300000, 'A');
-    network->node(1)->m_strName = std::string(300000, 'B');
+    network->node(0)->setName(std::string(300000, 'A'));
+    network->node(1)->setName(std::string(300000, 'B'));
     CVeloraDoc doc;
-    const std::string key = network->m_strName;
+    const std::string key = network->name();
     doc.SetCurrentNetwork(doc.ensureNetworks().insert(key, std::move(network)));
     OnSaveDocument(doc, path("long.rfp"));
     const std::string command = "ulimit -v 2000000; '" VELORA_BINARY_DIR "/src/velora' report '"

@@ -27,9 +27,9 @@ protected:
         layout.flaggedCount = flagged;
         layout.seed = 7;
         auto network = generateTownNetwork(layout);
-        network->m_strName = "Stra\xDF"
-                             "e";
-        const std::string key = network->m_strName;
+        network->setName("Stra\xDF"
+                         "e");
+        const std::string key = network->name();
         CNetwork* added = doc.ensureNetworks().insert(key, std::move(network));
         doc.SetCurrentNetwork(added);
         OnSaveDocument(doc, path(name));
@@ -78,7 +78,7 @@ TEST_F(SimulateCommand, EveryRowHoldsTheLoadOfItsFlows)
         int sent = 0;
         for (int k = 0; k < 20; ++k) {
             EXPECT_EQ(load[k]["node"], k);
-            EXPECT_EQ(load[k]["name"], loaded.network->node(k)->m_strName);
+            EXPECT_EQ(load[k]["name"], loaded.network->node(k)->name());
             EXPECT_GT(load[k]["batteryYears"].get<double>(), 0.0);
             EXPECT_EQ(load[k]["overDutyCycle"], load[k]["transmitShare"].get<double>() > 0.1);
             if (load[k]["transmitShare"].get<double>() > 0)
@@ -154,13 +154,13 @@ TEST_F(SimulateCommand, ValuesNoNetworkShouldCarryAreNamedAndRefused)
         const char* named;
     };
     const Case cases[] = {
-        {[](CNetwork& n) { n.node(2)->m_dLatitude = std::nan(""); }, "node 2 \"Node_#2\": latitude nan"},
-        {[](CNetwork& n) { n.node(1)->m_dLatitude = 95.0; }, "latitude 95 is not within -85.05 to 85.05"},
-        {[](CNetwork& n) { n.node(1)->m_dLongitude = -180.5; }, "longitude -180.5 is not within -180 to 180"},
-        {[](CNetwork& n) { n.node(3)->m_dWorldX = INFINITY; }, "node 3 \"Node_#3\": world position inf"},
-        {[](CNetwork& n) { n.node(0)->m_nBuildingType = 7; }, "building type 7 is not within 0 to 4"},
-        {[](CNetwork& n) { n.node(0)->m_nBuildingType = -1; }, "building type -1"},
-        {[](CNetwork& n) { n.m_nMinAggNodes = 2147483647; }, "minAggNodes 2147483647 is not within 1 to 4"},
+        {[](CNetwork& n) { n.node(2)->setLatitude(std::nan("")); }, "node 2 \"Node_#2\": latitude nan"},
+        {[](CNetwork& n) { n.node(1)->setLatitude(95.0); }, "latitude 95 is not within -85.05 to 85.05"},
+        {[](CNetwork& n) { n.node(1)->setLongitude(-180.5); }, "longitude -180.5 is not within -180 to 180"},
+        {[](CNetwork& n) { n.node(3)->setWorldX(INFINITY); }, "node 3 \"Node_#3\": world position inf"},
+        {[](CNetwork& n) { n.node(0)->setBuildingType(7); }, "building type 7 is not within 0 to 4"},
+        {[](CNetwork& n) { n.node(0)->setBuildingType(-1); }, "building type -1"},
+        {[](CNetwork& n) { n.setMinAggNodes(2147483647); }, "minAggNodes 2147483647 is not within 1 to 4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);

@@ -24,12 +24,12 @@ protected:
         layout.seed = 3;
         auto network = generateTownNetwork(layout);
         if (farMetres > 0) {
-            CNetworkNode& far = *network->m_Nodes.back();
-            far.m_dLongitude += farMetres / 74300.0;
-            const WorldPosition world = worldPositionOf(far.m_dLatitude, far.m_dLongitude);
-            far.m_dWorldX = world.x;
-            far.m_dWorldY = world.y;
-            far.m_nBuildingType = BuildingExternalAntenna;
+            CNetworkNode& far = *network->nodes().back();
+            far.setLongitude(far.longitude() + farMetres / 74300.0);
+            const WorldPosition world = worldPositionOf(far.latitude(), far.longitude());
+            far.setWorldX(world.x);
+            far.setWorldY(world.y);
+            far.setBuildingType(BuildingExternalAntenna);
         }
         return save(std::move(network), name);
     }
@@ -37,7 +37,7 @@ protected:
     std::string save(std::unique_ptr<CNetwork> network, const std::string& name)
     {
         CVeloraDoc doc;
-        const std::string key = network->m_strName;
+        const std::string key = network->name();
         doc.SetCurrentNetwork(doc.ensureNetworks().insert(key, std::move(network)));
         OnSaveDocument(doc, path(name));
         return path(name);
@@ -51,20 +51,20 @@ protected:
         CNetwork& network = *doc.GetCurrentNetwork();
         for (const auto& s : plan["suggestions"]) {
             if (s["kind"] == "buildingType") {
-                EXPECT_EQ(network.node(s["node"])->m_nBuildingType, s["from"].get<int>());
-                network.node(s["node"])->m_nBuildingType = s["to"];
+                EXPECT_EQ(network.node(s["node"])->buildingType(), s["from"].get<int>());
+                network.node(s["node"])->setBuildingType(s["to"]);
                 continue;
             }
             EXPECT_EQ(s["node"].get<int>(), network.nodeCount());
             auto node = std::make_unique<CNetworkNode>();
-            node->m_dLatitude = s["latitude"];
-            node->m_dLongitude = s["longitude"];
-            const WorldPosition world = worldPositionOf(node->m_dLatitude, node->m_dLongitude);
-            node->m_dWorldX = world.x;
-            node->m_dWorldY = world.y;
-            node->m_nBuildingType = s["buildingType"];
+            node->setLatitude(s["latitude"]);
+            node->setLongitude(s["longitude"]);
+            const WorldPosition world = worldPositionOf(node->latitude(), node->longitude());
+            node->setWorldX(world.x);
+            node->setWorldY(world.y);
+            node->setBuildingType(s["buildingType"]);
             doc.InsertNode(network, network.nodeCount(), std::move(node));
-            EXPECT_EQ(network.m_Nodes.back()->m_strName, s["name"].get<std::string>());
+            EXPECT_EQ(network.nodes().back()->name(), s["name"].get<std::string>());
         }
         OnSaveDocument(doc, path("applied.rfp"));
         return path("applied.rfp");

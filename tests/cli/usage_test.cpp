@@ -152,7 +152,7 @@ TEST_F(CliUsage, NamesFromTheTerminalReachTheModelInItsCodePage)
     EXPECT_NE(m_Out.str().find("into network \"" + name + "\""), std::string::npos) << m_Out.str();
     CVeloraDoc doc;
     OnOpenDocument(doc, file);
-    EXPECT_EQ(doc.GetCurrentNetwork()->m_strName, "Netz \xE4\xF6\xFC\xDF \x80");
+    EXPECT_EQ(doc.GetCurrentNetwork()->name(), "Netz \xE4\xF6\xFC\xDF \x80");
 
     EXPECT_EQ(run({"export-metadata", file, "--network", name, "-o", "-"}), ExitDone) << m_Err.str();
     EXPECT_EQ(run({"export-coordinates", file, "-n", name, "-o", "-"}), ExitDone) << m_Err.str();
@@ -194,8 +194,8 @@ TEST_F(CliUsage, ControlCharactersFromFilesShowVisibly)
     const std::string file = project("Nord");
     CVeloraDoc doc;
     OnOpenDocument(doc, file);
-    doc.GetCurrentNetwork()->m_strName = "N\x1b]0;x\x07\x9d";
-    doc.GetCurrentNetwork()->node(0)->m_strName = "A\x1b[2J";
+    doc.GetCurrentNetwork()->setName("N\x1b]0;x\x07\x9d");
+    doc.GetCurrentNetwork()->node(0)->setName("A\x1b[2J");
     OnSaveDocument(doc, file);
 
     ASSERT_EQ(run({"inspect", file}), ExitDone) << m_Err.str();

@@ -21,7 +21,7 @@ QByteArray fileBytes(const QString& path)
 QByteArray generatedResults(arma::uword nodes)
 {
     CNetwork network;
-    network.m_strName = "Netz";
+    network.setName("Netz");
     ResultsTable table(1, 4);
     for (arma::uword c = 0; c < 4; ++c)
         table.set(0, c, arma::mat(nodes, nodes, arma::fill::value(1.5)));

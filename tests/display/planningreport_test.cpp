@@ -94,6 +94,6 @@ TEST(PlanningReport, WithoutResultsTheRobustnessComesFromTheNetworkItself)
     EXPECT_EQ(report.robustness->minimalCutSize, report.robustness->cutEdges.size());
 
     CNetwork single;
-    single.m_Nodes.push_back(std::make_unique<CNetworkNode>());
+    single.appendNode(std::make_unique<CNetworkNode>());
     EXPECT_FALSE(BuildPlanningReport(single, {}, std::nullopt).robustness.has_value());
 }

@@ -29,11 +29,11 @@ std::unique_ptr<CNetwork> threeNodes()
     CNetwork& network = *owned;
     for (int i = 0; i < 3; ++i) {
         auto node = std::make_unique<CNetworkNode>();
-        node->m_strName = "N\xfc" + std::to_string(i); // Windows-1252 text
-        node->m_dLatitude = 50.0 + i;
-        node->m_dLongitude = 8.0 + 2 * i;
-        node->m_pNetwork = &network;
-        network.m_Nodes.push_back(std::move(node));
+        node->setName("N\xfc" + std::to_string(i)); // Windows-1252 text
+        node->setLatitude(50.0 + i);
+        node->setLongitude(8.0 + 2 * i);
+        node->setNetwork(&network);
+        network.appendNode(std::move(node));
     }
     return owned;
 }

@@ -47,8 +47,8 @@ TEST(ResultList, RowsShowNumberNamesAndRank)
 {
     CNetwork network;
     for (const char* name : {"A", "B", "C"}) {
-        network.m_Nodes.push_back(std::make_unique<CNetworkNode>());
-        network.m_Nodes.back()->m_strName = name;
+        network.appendNode(std::make_unique<CNetworkNode>());
+        network.nodes().back()->setName(name);
     }
     const ResultsTable table = tableWith({{2}, {0, 1}, {7}});
     const arma::mat rank = arma::colvec{2.0, 1.0, 3.0};

@@ -60,12 +60,12 @@ TEST(SimulationInputs, PositionsAreOffsetsFromNodeZeroAtTheMeanLatitude)
     const double lats[3] = {48.0, 48.2, 48.4};
     for (int i = 0; i < 3; ++i) {
         auto node = std::make_unique<CNetworkNode>();
-        node->m_dWorldX = worlds[i][0];
-        node->m_dWorldY = worlds[i][1];
-        node->m_dLatitude = lats[i];
-        node->m_nBuildingType = i;
-        node->m_bAggregation = i != 1;
-        network.m_Nodes.push_back(std::move(node));
+        node->setWorldX(worlds[i][0]);
+        node->setWorldY(worlds[i][1]);
+        node->setLatitude(lats[i]);
+        node->setBuildingType(i);
+        node->setAggregation(i != 1);
+        network.appendNode(std::move(node));
     }
     const SimulationInputs in = buildSimulationInputs(network);
     const double pi = 3.141592653589793;
@@ -87,11 +87,11 @@ TEST(SimulationInputs, NodesAcrossTheAntimeridianAreNeighbours)
     for (double longitude : {179.9995, -179.9997}) {
         auto node = std::make_unique<CNetworkNode>();
         const WorldPosition world = worldPositionOf(-17.0, longitude);
-        node->m_dWorldX = world.x;
-        node->m_dWorldY = world.y;
-        node->m_dLatitude = -17.0;
-        node->m_dLongitude = longitude;
-        network.m_Nodes.push_back(std::move(node));
+        node->setWorldX(world.x);
+        node->setWorldY(world.y);
+        node->setLatitude(-17.0);
+        node->setLongitude(longitude);
+        network.appendNode(std::move(node));
     }
     const SimulationInputs in = buildSimulationInputs(network);
     EXPECT_NEAR(in.nodePositions(1, 0), 0.0008 * 111319.49 * std::cos(17.0 * 3.141592653589793 / 180), 0.01);
@@ -102,8 +102,8 @@ TEST(SimulationInputs, EmptyNetworkOrMissingNodeIsRefused)
 {
     CNetwork network;
     EXPECT_THROW(buildSimulationInputs(network), std::runtime_error);
-    network.m_Nodes.push_back(std::make_unique<CNetworkNode>());
-    network.m_Nodes.push_back(nullptr);
+    network.appendNode(std::make_unique<CNetworkNode>());
+    network.appendNode(nullptr);
     EXPECT_THROW(buildSimulationInputs(network), std::runtime_error);
 }
 

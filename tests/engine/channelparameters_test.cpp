@@ -71,11 +71,11 @@ TEST(ChannelParameters, NominalRunsKeepEveryBitAndRunsUseTheirModel)
     const auto network = generateTownNetwork(layout);
     const SimulationInputs plain = buildSimulationInputs(*network);
     const SimulationInputs nominal =
-        buildSimulationInputs(*network, nominalChannelParameters(network->m_nFrequencyBand));
+        buildSimulationInputs(*network, nominalChannelParameters(network->frequencyBand()));
     for (arma::uword i = 0; i < plain.nodeAttenuations.n_elem; ++i)
         EXPECT_EQ(
             plain.nodeAttenuations(i),
-            nodeAttenuation(network->node(static_cast<int>(i))->m_nBuildingType, network->m_nFrequencyBand));
+            nodeAttenuation(network->node(static_cast<int>(i))->buildingType(), network->frequencyBand()));
     EXPECT_TRUE(sameBits(plain.nodeAttenuations, nominal.nodeAttenuations));
     EXPECT_EQ(plain.pathLossExponent, 3.5);
     CRunSession session;
@@ -85,7 +85,7 @@ TEST(ChannelParameters, NominalRunsKeepEveryBitAndRunsUseTheirModel)
     EXPECT_TRUE(sameBits(reference.channelMatrix,
                          ComputeChannelMatrix(plain.nodePositions, plain.nodeAttenuations, plain.nodeTypes)));
 
-    ChannelParameters better = nominalChannelParameters(network->m_nFrequencyBand);
+    ChannelParameters better = nominalChannelParameters(network->frequencyBand());
     better.pathLossExponent = 3.0;
     const SimulationInputs calibrated = buildSimulationInputs(*network, better);
     EXPECT_EQ(calibrated.pathLossExponent, 3.0);

@@ -30,7 +30,7 @@ SimulationInputs townInputs(int nodes, int flagged, int maxAgg = 1)
     layout.flaggedCount = flagged;
     layout.seed = 3;
     auto network = generateTownNetwork(layout);
-    network->m_nMaxAggNodes = maxAgg;
+    network->setMaxAggNodes(maxAgg);
     return buildSimulationInputs(*network);
 }
 

@@ -20,7 +20,7 @@ TEST(BuildingTypeLabels, AnyLanguageOfTheDatabaseNamesAType)
                                             "\xC3\x80 FEN\xC3\x8ATRE\nC,1,2,Dachantenne\n",
                                             net, labels);
     ASSERT_TRUE(result.ok()) << describeProblems("t", result.problems);
-    EXPECT_EQ(result.nodes[0]->m_nBuildingType, 4);
-    EXPECT_EQ(result.nodes[1]->m_nBuildingType, 1);
-    EXPECT_EQ(result.nodes[2]->m_nBuildingType, 4);
+    EXPECT_EQ(result.nodes[0]->buildingType(), 4);
+    EXPECT_EQ(result.nodes[1]->buildingType(), 1);
+    EXPECT_EQ(result.nodes[2]->buildingType(), 4);
 }

@@ -18,9 +18,9 @@ void expectSameNodes(const CNetwork& a, const CNetwork& b)
     EXPECT_EQ(exportNodesCsv(a), exportNodesCsv(b));
     ASSERT_EQ(a.nodeCount(), b.nodeCount());
     for (int i = 0; i < a.nodeCount(); ++i) {
-        EXPECT_EQ(a.node(i)->m_dWorldX, b.node(i)->m_dWorldX);
-        EXPECT_EQ(a.node(i)->m_dWorldY, b.node(i)->m_dWorldY);
-        EXPECT_EQ(a.node(i)->m_MetaData, b.node(i)->m_MetaData);
+        EXPECT_EQ(a.node(i)->worldX(), b.node(i)->worldX());
+        EXPECT_EQ(a.node(i)->worldY(), b.node(i)->worldY());
+        EXPECT_EQ(a.node(i)->metaData(), b.node(i)->metaData());
     }
 }
 
@@ -51,8 +51,8 @@ TEST(CsvExport, ImportExportImportGivesTheSameNodes)
         "d;0.00001;-0.5;2;0;3000000000;;Eva;;;\"Bad;Ems\";;0;;\n");
     ASSERT_EQ(imported.nodeCount(), 3);
     // Serial numbers are the 32 bits the node form stores, in the form's range.
-    EXPECT_EQ(imported.node(0)->m_nSerialNumber, -1);
-    EXPECT_EQ(imported.node(2)->m_nSerialNumber, storedSerialNumber(3000000000u));
+    EXPECT_EQ(imported.node(0)->serialNumber(), -1);
+    EXPECT_EQ(imported.node(2)->serialNumber(), storedSerialNumber(3000000000u));
 
     const std::string csv = exportNodesCsv(imported);
     EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
@@ -70,8 +70,8 @@ TEST(CsvExport, ExportsProjectNodesWithoutLosingPackedValues)
     CNetwork& net = *doc.GetCurrentNetwork();
     const WorldPosition w = worldPositionOf(47.5, 8.25);
     CNetworkNode* node = doc.AddNode(net, 0, 47.5, 8.25, w.x, w.y);
-    node->m_MetaData.SetAt(kMetaKeyName, "Meier");                      // no "," as the grid would want
-    node->m_MetaData.SetAt(kMetaKeyContacts, "Email:a@b.de;Mobile:1;"); // as a project load leaves it
+    node->setMetaValue(kMetaKeyName, "Meier");                      // no "," as the grid would want
+    node->setMetaValue(kMetaKeyContacts, "Email:a@b.de;Mobile:1;"); // as a project load leaves it
     const std::string csv = exportNodesCsv(net);
     EXPECT_NE(csv.find("\r\nNode_#0,47.5,8.25,0,0,1,,Meier,,,,,Mobile:1;Email:a@b.de,,\r\n"),
               std::string::npos)
@@ -85,15 +85,15 @@ TEST(CsvExport, ControlCharactersAreWrittenAsTheFormatsCanHoldThem)
     CVeloraDoc doc;
     CNetwork& network = *doc.GetCurrentNetwork();
     CNetworkNode& node = *doc.AddNode(network, 0, 47.0, 8.0, 133.0, 90.0);
-    node.m_strName = std::string("A\x1b[31m\x07\0", 8);
-    node.m_MetaData.SetAt(kMetaKeyCustomerId, "K\t7\n");
+    node.setName(std::string("A\x1b[31m\x07\0", 8));
+    node.setMetaValue(kMetaKeyCustomerId, "K\t7\n");
     const std::string csv = exportNodesCsv(network);
     EXPECT_NE(csv.find("A\\x1b[31m\\x07\\x00"), std::string::npos) << csv;
     CVeloraDoc second;
     const CNetwork& imported = importFresh(second, csv);
     ASSERT_EQ(imported.nodeCount(), 1);
-    EXPECT_EQ(imported.node(0)->m_strName, "A\\x1b[31m\\x07\\x00");
-    EXPECT_EQ(imported.node(0)->m_MetaData.value(kMetaKeyCustomerId), "K\\x097\\x0a");
+    EXPECT_EQ(imported.node(0)->name(), "A\\x1b[31m\\x07\\x00");
+    EXPECT_EQ(imported.node(0)->metaData().value(kMetaKeyCustomerId), "K\\x097\\x0a");
 
     const std::string metadata = metadataExportText(network);
     EXPECT_EQ(metadata.substr(metadata.find('\n') + 1,

@@ -40,10 +40,10 @@ protected:
         // Two nodes north of the equator and east of Greenwich, so that a swapped pair shows at once.
         m_Net = m_Doc.GetCurrentNetwork();
         CNetworkNode* a = m_Doc.AddNode(*m_Net, 0, 52.5, 13.25, 0, 0);
-        a->m_strName = "Z\xE4hler";
-        a->m_bAggregation = true;
-        a->m_nSerialNumber = 17;
-        a->m_MetaData.SetAt(kMetaKeyActive, "1");
+        a->setName("Z\xE4hler");
+        a->setAggregation(true);
+        a->setSerialNumber(17);
+        a->setMetaValue(kMetaKeyActive, "1");
         m_Doc.AddNode(*m_Net, 1, 48.125, 11.5, 0, 0);
         m_Scene = sceneOfNetwork(*m_Net);
         ExportLink link;
@@ -121,7 +121,7 @@ TEST_F(GdalReadBack, GeoJsonLayersOpenAndConvertToShapefiles)
 TEST_F(GdalReadBack, KmlFoldersAreTypedLayers)
 {
     // Control characters and a NUL in stored text must not make the file unreadable.
-    m_Net->node(1)->m_strName = std::string("B\x01\x1B\0x", 5);
+    m_Net->node(1)->setName(std::string("B\x01\x1B\0x", 5));
     write("run.kml", exportKml(m_Scene));
     const std::string info = ogrinfo("run.kml");
     expectAll(info, {"Layer name: Nodes", "Feature Count: 2", "Layer name: Links", "Feature Count: 1",
@@ -154,12 +154,12 @@ TEST_F(GdalReadBack, TablesGdalWritesImportAgain)
         const NodeImport import = readNodeTable(readFileBytes(path(name)), target, {});
         ASSERT_TRUE(import.ok()) << describeProblems(name, import.problems, import.rowWord);
         ASSERT_EQ(import.nodes.size(), 2u);
-        EXPECT_EQ(import.nodes[0]->m_strName, "Z\xE4hler");
-        EXPECT_NEAR(import.nodes[0]->m_dLongitude, 13.25, 1e-12);
-        EXPECT_NEAR(import.nodes[0]->m_dLatitude, 52.5, 1e-12);
-        EXPECT_EQ(import.nodes[0]->m_nSerialNumber, 17);
-        EXPECT_TRUE(import.nodes[0]->m_bAggregation);
-        EXPECT_EQ(import.nodes[0]->m_MetaData.value(kMetaKeyActive), "1");
+        EXPECT_EQ(import.nodes[0]->name(), "Z\xE4hler");
+        EXPECT_NEAR(import.nodes[0]->longitude(), 13.25, 1e-12);
+        EXPECT_NEAR(import.nodes[0]->latitude(), 52.5, 1e-12);
+        EXPECT_EQ(import.nodes[0]->serialNumber(), 17);
+        EXPECT_TRUE(import.nodes[0]->aggregation());
+        EXPECT_EQ(import.nodes[0]->metaData().value(kMetaKeyActive), "1");
         EXPECT_TRUE(import.ignoredColumns.empty()); // the exports' own columns are no strangers
     }
     CNetwork target;
@@ -181,16 +181,16 @@ void addSurveyedNodes(CVeloraDoc& doc, CNetwork& network)
     for (int i = 0; i < 5; ++i) {
         CNetworkNode* node =
             doc.AddNode(network, network.nodeCount(), positions[i][0], positions[i][1], 0, 0);
-        node->m_nSerialNumber = 900 + 7 * i;
-        node->m_nBuildingType = i % 5;
-        node->m_bAggregation = i % 2 == 1;
-        node->m_MetaData.SetAt(kMetaKeyStationAddress, std::to_string(40 + i));
-        node->m_MetaData.SetAt(kMetaKeyActive, i % 3 == 0 ? "1" : "0");
-        node->m_MetaData.SetAt(kMetaKeyContacts, "Mobile:0171 " + std::to_string(i) + ";Email:n"
-                                                     + std::to_string(i) + "@example.org");
-        node->m_MetaData.SetAt(kMetaKeyAddress, "Hauptstra\xDF"
-                                                "e " + std::to_string(i)
-                                                    + ";8535" + std::to_string(i) + ";Freising");
+        node->setSerialNumber(900 + 7 * i);
+        node->setBuildingType(i % 5);
+        node->setAggregation(i % 2 == 1);
+        node->setMetaValue(kMetaKeyStationAddress, std::to_string(40 + i));
+        node->setMetaValue(kMetaKeyActive, i % 3 == 0 ? "1" : "0");
+        node->setMetaValue(kMetaKeyContacts, "Mobile:0171 " + std::to_string(i) + ";Email:n"
+                                                 + std::to_string(i) + "@example.org");
+        node->setMetaValue(kMetaKeyAddress, "Hauptstra\xDF"
+                                            "e " + std::to_string(i)
+                                                + ";8535" + std::to_string(i) + ";Freising");
     }
 }
 
@@ -198,7 +198,7 @@ void addSurveyedNodes(CVeloraDoc& doc, CNetwork& network)
 
 TEST_F(GdalReadBack, EveryFormatGdalWritesImportsBackToTheSameNodes)
 {
-    m_Net->node(1)->m_MetaData.SetAt(kMetaKeyActive, "0"); // a flag, as the GIS fields hold it
+    m_Net->node(1)->setMetaValue(kMetaKeyActive, "0"); // a flag, as the GIS fields hold it
     addSurveyedNodes(m_Doc, *m_Net);
     const ExportScene scene = sceneOfNetwork(*m_Net);
     const std::string expected = exportNodesCsv(*m_Net);
@@ -235,7 +235,7 @@ TEST_F(GdalReadBack, EveryFormatGdalWritesImportsBackToTheSameNodes)
         EXPECT_TRUE(import.ignoredColumns.empty()) << import.ignoredColumns.front();
         CNetwork back;
         for (auto& node : import.nodes)
-            back.m_Nodes.push_back(std::move(node));
+            back.appendNode(std::move(node));
         EXPECT_EQ(exportNodesCsv(back), expected);
     }
 }
@@ -251,8 +251,8 @@ TEST_F(GdalReadBack, OtherCoordinateSystemsAreTransformedAndNoneIsRefusedByName)
         CNetwork target;
         const NodeImport import = readNodeFile(path(name), target, {});
         ASSERT_TRUE(import.ok()) << describeProblems(name, import.problems, import.rowWord);
-        EXPECT_NEAR(import.nodes[0]->m_dLatitude, 52.5, 1e-8);
-        EXPECT_NEAR(import.nodes[0]->m_dLongitude, 13.25, 1e-8);
+        EXPECT_NEAR(import.nodes[0]->latitude(), 52.5, 1e-8);
+        EXPECT_NEAR(import.nodes[0]->longitude(), 13.25, 1e-8);
     }
     run("ogr2ogr -f 'ESRI Shapefile' '" + path("bare.shp") + "' '" + path("plan.geojson") + "'");
     std::filesystem::remove(path("bare.prj"));

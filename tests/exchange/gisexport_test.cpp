@@ -57,10 +57,10 @@ protected:
     {
         m_Net = m_Doc.GetCurrentNetwork();
         CNetworkNode* a = m_Doc.AddNode(*m_Net, 0, 52.5, 13.25, 0, 0);
-        a->m_strName = "Z\xE4hler <1>";
-        a->m_bAggregation = true;
-        a->m_nBuildingType = 4;
-        a->m_MetaData.SetAt(kMetaKeyName, "M\xFCller,Anna");
+        a->setName("Z\xE4hler <1>");
+        a->setAggregation(true);
+        a->setBuildingType(4);
+        a->setMetaValue(kMetaKeyName, "M\xFCller,Anna");
         m_Doc.AddNode(*m_Net, 1, 48.125, 11.5, 0, 0);
         m_Scene = sceneOfNetwork(*m_Net);
     }
@@ -302,9 +302,9 @@ TEST_F(GisExport, AnyStoredTextGivesValidJsonAndXml)
     for (int b = 0; b < 256; ++b)
         every += static_cast<char>(b);
     CNetworkNode& node = *m_Net->node(0);
-    node.m_strName = every;
-    node.m_MetaData.SetAt(kMetaKeyCustomerId, "\x1B[31mK-1\x07");
-    m_Net->m_strName = std::string("Netz\0\x01", 6);
+    node.setName(every);
+    node.setMetaValue(kMetaKeyCustomerId, "\x1B[31mK-1\x07");
+    m_Net->setName(std::string("Netz\0\x01", 6));
 
     // JSON: control characters escaped, nothing cut at a NUL.
     const auto json = nlohmann::json::parse(exportGeoJson(m_Scene, GisLayer::Nodes));

@@ -9,11 +9,11 @@ namespace {
 CNetworkNode& addNode(CNetwork& network, const std::string& name, int serial)
 {
     auto node = std::make_unique<CNetworkNode>();
-    node->m_strName = name;
-    node->m_nSerialNumber = serial;
-    node->m_pNetwork = &network;
-    network.m_Nodes.push_back(std::move(node));
-    return *network.m_Nodes.back();
+    node->setName(name);
+    node->setSerialNumber(serial);
+    node->setNetwork(&network);
+    network.appendNode(std::move(node));
+    return *network.nodes().back();
 }
 
 } // namespace
@@ -27,10 +27,10 @@ TEST(MetadataExport, HeaderAndLines)
     EXPECT_EQ(metadataExportText(network).find('\n') + 1, 44u);
 
     CNetworkNode& full = addNode(network, "Pumpe", -1);
-    full.m_MetaData.SetAt("154", "K-17");
-    full.m_MetaData.SetAt("157", "Main St 1;12345;Town");
-    full.m_MetaData.SetAt("156", "Mobile:0171 123;Email:a@b.de");
-    network.m_Nodes.emplace_back(); // an empty slot is skipped
+    full.setMetaValue("154", "K-17");
+    full.setMetaValue("157", "Main St 1;12345;Town");
+    full.setMetaValue("156", "Mobile:0171 123;Email:a@b.de");
+    network.appendNode(nullptr); // an empty slot is skipped
     const std::string text = metadataExportText(network);
     EXPECT_EQ(text.substr(text.find("Pumpe")),
               "Pumpe\t-1\tK-17\tMain St 1,12345,Town\tMobile 0171 123,Email a@b.de\t\n");
@@ -41,10 +41,10 @@ TEST(MetadataExport, ControlCharactersInValuesBecomeBlanks)
 {
     CNetwork network;
     CNetworkNode& node = addNode(network, "N\t1", 7);
-    node.m_MetaData.SetAt("154", "a\tb\r\nc");
+    node.setMetaValue("154", "a\tb\r\nc");
     const std::string text = metadataExportText(network);
     EXPECT_EQ(text.substr(44), "N 1\t7\ta b  c\t\t\t\n");
-    EXPECT_EQ(node.m_MetaData.value("154"), "a\tb\r\nc");
+    EXPECT_EQ(node.metaData().value("154"), "a\tb\r\nc");
 }
 
 TEST(MetadataExport, FileNameRules)

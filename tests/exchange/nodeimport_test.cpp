@@ -38,20 +38,20 @@ TEST(NodeImport, ReadsEveryColumnInEnglishOrGerman)
     ASSERT_TRUE(result.ok()) << describeProblems("t.csv", result.problems);
     ASSERT_EQ(result.nodes.size(), 1u);
     const CNetworkNode& n = *result.nodes[0];
-    EXPECT_EQ(n.m_strName, "Z\xE4hler 1");
-    EXPECT_DOUBLE_EQ(n.m_dLatitude, 52.52);
-    EXPECT_DOUBLE_EQ(n.m_dLongitude, 13.405);
-    EXPECT_DOUBLE_EQ(n.m_dWorldX, worldPositionOf(52.52, 13.405).x);
-    EXPECT_DOUBLE_EQ(n.m_dWorldY, worldPositionOf(52.52, 13.405).y);
-    EXPECT_EQ(n.m_nBuildingType, 4);
-    EXPECT_TRUE(n.m_bAggregation);
-    EXPECT_EQ(n.m_nSerialNumber, 4711);
-    EXPECT_EQ(n.m_MetaData.value(kMetaKeyCustomerId), "K-1");
-    EXPECT_EQ(n.m_MetaData.value(kMetaKeyName), "M\xFCller,Anna");
-    EXPECT_EQ(n.m_MetaData.value(kMetaKeyAddress), "Hauptstr. 1;10115;Berlin");
-    EXPECT_EQ(n.m_MetaData.value(kMetaKeyContacts), "Mobile:0171 123;Email:a@b.de");
-    EXPECT_EQ(n.m_MetaData.value(kMetaKeyStationAddress), "17");
-    EXPECT_EQ(n.m_MetaData.value(kMetaKeyActive), "0");
+    EXPECT_EQ(n.name(), "Z\xE4hler 1");
+    EXPECT_DOUBLE_EQ(n.latitude(), 52.52);
+    EXPECT_DOUBLE_EQ(n.longitude(), 13.405);
+    EXPECT_DOUBLE_EQ(n.worldX(), worldPositionOf(52.52, 13.405).x);
+    EXPECT_DOUBLE_EQ(n.worldY(), worldPositionOf(52.52, 13.405).y);
+    EXPECT_EQ(n.buildingType(), 4);
+    EXPECT_TRUE(n.aggregation());
+    EXPECT_EQ(n.serialNumber(), 4711);
+    EXPECT_EQ(n.metaData().value(kMetaKeyCustomerId), "K-1");
+    EXPECT_EQ(n.metaData().value(kMetaKeyName), "M\xFCller,Anna");
+    EXPECT_EQ(n.metaData().value(kMetaKeyAddress), "Hauptstr. 1;10115;Berlin");
+    EXPECT_EQ(n.metaData().value(kMetaKeyContacts), "Mobile:0171 123;Email:a@b.de");
+    EXPECT_EQ(n.metaData().value(kMetaKeyStationAddress), "17");
+    EXPECT_EQ(n.metaData().value(kMetaKeyActive), "0");
     EXPECT_EQ(result.ignoredColumns, std::vector<std::string>{"Bemerkung"});
 }
 
@@ -60,25 +60,25 @@ TEST(NodeImport, DefaultsFollowPlacedMarkers)
     CVeloraDoc doc;
     CNetwork& net = *doc.GetCurrentNetwork();
     doc.AddNode(net, 0, 47.0, 8.0, 0, 0); // Node_#0, serial 1
-    doc.AddNode(net, 1, 47.0, 8.0, 0, 0)->m_strName = "Pump";
+    doc.AddNode(net, 1, 47.0, 8.0, 0, 0)->setName("Pump");
     NodeImport result = importInto(net, "LAT,lon,NAME\n47.1,8.1,\n47.2,8.2,Node_#1\n47.3,8.3,\n");
     ASSERT_TRUE(result.ok()) << describeProblems("t.csv", result.problems);
     ASSERT_EQ(result.nodes.size(), 3u);
     // Unnamed rows avoid the names of the network and of the table alike.
-    EXPECT_EQ(result.nodes[0]->m_strName, "Node_#2");
-    EXPECT_EQ(result.nodes[1]->m_strName, "Node_#1");
-    EXPECT_EQ(result.nodes[2]->m_strName, "Node_#3");
-    EXPECT_EQ(result.nodes[0]->m_nSerialNumber, 3);
-    EXPECT_EQ(result.nodes[2]->m_nSerialNumber, 5);
-    EXPECT_EQ(result.nodes[0]->m_nBuildingType, 0);
-    EXPECT_FALSE(result.nodes[0]->m_bAggregation);
-    EXPECT_EQ(result.nodes[0]->m_MetaData, CMetaDataOb());
+    EXPECT_EQ(result.nodes[0]->name(), "Node_#2");
+    EXPECT_EQ(result.nodes[1]->name(), "Node_#1");
+    EXPECT_EQ(result.nodes[2]->name(), "Node_#3");
+    EXPECT_EQ(result.nodes[0]->serialNumber(), 3);
+    EXPECT_EQ(result.nodes[2]->serialNumber(), 5);
+    EXPECT_EQ(result.nodes[0]->buildingType(), 0);
+    EXPECT_FALSE(result.nodes[0]->aggregation());
+    EXPECT_EQ(result.nodes[0]->metaData(), CMetaDataOb());
 
     doc.SetModifiedFlag(false);
     EXPECT_EQ(applyNodeImport(doc, net, result), 3);
     ASSERT_EQ(net.nodeCount(), 5);
-    EXPECT_EQ(net.node(4)->m_strName, "Node_#3");
-    EXPECT_EQ(net.node(4)->m_pNetwork, &net);
+    EXPECT_EQ(net.node(4)->name(), "Node_#3");
+    EXPECT_EQ(net.node(4)->network(), &net);
     EXPECT_TRUE(doc.IsModified());
 }
 
@@ -119,7 +119,7 @@ TEST(NodeImport, EveryBadRowIsReportedAndNothingIsTaken)
                                "surname,first name,street,zip code,city,contacts,station address,active\n";
     CVeloraDoc doc;
     CNetwork& net = *doc.GetCurrentNetwork();
-    doc.AddNode(net, 0, 0, 0, 0, 0)->m_strName = "Existing";
+    doc.AddNode(net, 0, 0, 0, 0, 0)->setName("Existing");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         NodeImport result = importInto(net, header + "47,8,fine\n" + c.row + "\n");
@@ -188,9 +188,9 @@ TEST(NodeImport, ReadsPointsAsGisToolsWriteThem)
     CNetwork net;
     NodeImport xy = importInto(net, "X,Y,name,serialNumber\n13.25,52.5,A,7\n");
     ASSERT_TRUE(xy.ok()) << describeProblems("t.csv", xy.problems);
-    EXPECT_EQ(xy.nodes[0]->m_dLongitude, 13.25);
-    EXPECT_EQ(xy.nodes[0]->m_dLatitude, 52.5);
-    EXPECT_EQ(xy.nodes[0]->m_nSerialNumber, 7);
+    EXPECT_EQ(xy.nodes[0]->longitude(), 13.25);
+    EXPECT_EQ(xy.nodes[0]->latitude(), 52.5);
+    EXPECT_EQ(xy.nodes[0]->serialNumber(), 7);
 
     // A GeoJSON point layer: typed properties under the export's names, any others left out.
     NodeImport points = importInto(net, R"({"type":"FeatureCollection","name":"nodes","features":[
@@ -201,17 +201,17 @@ TEST(NodeImport, ReadsPointsAsGisToolsWriteThem)
     ASSERT_TRUE(points.ok()) << describeProblems("t.geojson", points.problems, points.rowWord);
     ASSERT_EQ(points.nodes.size(), 2u);
     const CNetworkNode& a = *points.nodes[0];
-    EXPECT_EQ(a.m_strName, "Z\xE4hler");
-    EXPECT_EQ(a.m_dLongitude, 13.25);
-    EXPECT_EQ(a.m_dLatitude, 52.5);
-    EXPECT_EQ(a.m_nSerialNumber, 12);
-    EXPECT_EQ(a.m_nBuildingType, 4);
-    EXPECT_TRUE(a.m_bAggregation);
-    EXPECT_EQ(a.m_MetaData.value(kMetaKeyActive), "0");
-    EXPECT_EQ(a.m_MetaData.value(kMetaKeyStationAddress), "17");
-    EXPECT_EQ(a.m_MetaData.value(kMetaKeyAddress), ";01067;");
-    EXPECT_EQ(points.nodes[1]->m_strName, "Node_#0"); // no name: as a placed node
-    EXPECT_EQ(points.nodes[1]->m_nSerialNumber, 2);
+    EXPECT_EQ(a.name(), "Z\xE4hler");
+    EXPECT_EQ(a.longitude(), 13.25);
+    EXPECT_EQ(a.latitude(), 52.5);
+    EXPECT_EQ(a.serialNumber(), 12);
+    EXPECT_EQ(a.buildingType(), 4);
+    EXPECT_TRUE(a.aggregation());
+    EXPECT_EQ(a.metaData().value(kMetaKeyActive), "0");
+    EXPECT_EQ(a.metaData().value(kMetaKeyStationAddress), "17");
+    EXPECT_EQ(a.metaData().value(kMetaKeyAddress), ";01067;");
+    EXPECT_EQ(points.nodes[1]->name(), "Node_#0"); // no name: as a placed node
+    EXPECT_EQ(points.nodes[1]->serialNumber(), 2);
     EXPECT_TRUE(points.ignoredColumns.empty()); // the exports' own columns are no strangers
 }
 
@@ -229,8 +229,8 @@ TEST(NodeImport, TablesInUtf16WithByteOrderMark)
         CNetwork net;
         NodeImport result = importInto(net, bytes);
         ASSERT_TRUE(result.ok()) << describeProblems("t.csv", result.problems);
-        EXPECT_EQ(result.nodes.at(0)->m_strName, "M\xFCller \x80");
-        EXPECT_EQ(result.nodes.at(0)->m_dLatitude, 52.5);
+        EXPECT_EQ(result.nodes.at(0)->name(), "M\xFCller \x80");
+        EXPECT_EQ(result.nodes.at(0)->latitude(), 52.5);
 
         // A lone high surrogate and an odd byte count are broken UTF-16.
         for (const std::string& broken :
@@ -299,12 +299,12 @@ TEST(NodeImport, SpreadsheetSavedWithANamedDelimiterInWindows1252)
                                               "Ecke;48,5;11,75;13;0\r\n");
     ASSERT_TRUE(result.ok()) << describeProblems("t.csv", result.problems);
     ASSERT_EQ(result.nodes.size(), 2u);
-    EXPECT_EQ(result.nodes[0]->m_strName, "Ecke");
-    EXPECT_EQ(result.nodes[0]->m_dLongitude, 11.75);
-    EXPECT_EQ(result.nodes[1]->m_strName, "Stra\xDF"
-                                          "e 2");
-    EXPECT_EQ(result.nodes[1]->m_dLatitude, 48.25);
-    EXPECT_EQ(result.nodes[1]->m_nSerialNumber, 12);
+    EXPECT_EQ(result.nodes[0]->name(), "Ecke");
+    EXPECT_EQ(result.nodes[0]->longitude(), 11.75);
+    EXPECT_EQ(result.nodes[1]->name(), "Stra\xDF"
+                                       "e 2");
+    EXPECT_EQ(result.nodes[1]->latitude(), 48.25);
+    EXPECT_EQ(result.nodes[1]->serialNumber(), 12);
     EXPECT_TRUE(result.ignoredColumns.empty());
 
     const NodeImport bad = importInto(net, "sep=,\nname,lat,lon\nA,47.1,8.5\nB,91,8.6\n");

@@ -100,7 +100,7 @@ private slots:
     {
         js("$('#address').val('Berlin'); $('#placeButton').click(); 0");
         QVERIFY(waitUntil([&] { return m_Doc.GetCurrentNetwork()->nodeCount() == 1; }, 15000));
-        QCOMPARE(m_Doc.GetCurrentNetwork()->node(0)->m_dLatitude, 52.52);
+        QCOMPARE(m_Doc.GetCurrentNetwork()->node(0)->latitude(), 52.52);
         QVERIFY(m_Geocoder.requestLines.last().contains("/search?"));
         QVERIFY(m_Geocoder.userAgents.last().startsWith("Velora-Studio/"));
     }

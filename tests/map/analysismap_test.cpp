@@ -19,15 +19,15 @@ public:
 std::shared_ptr<CNetwork> realNetwork()
 {
     auto network = std::make_shared<CNetwork>();
-    network->m_strName = "Feld";
+    network->setName("Feld");
     for (int i = 0; i < 3; ++i) {
         auto node = std::make_unique<CNetworkNode>();
-        node->m_strName = "Ger\xe4t " + std::to_string(i); // model text is Windows-1252
-        node->m_dLatitude = 48.0 + 0.002 * i;
-        node->m_dLongitude = 11.0 + 0.003 * i;
-        node->m_bAggregation = i == 0;
-        node->m_pNetwork = network.get();
-        network->m_Nodes.push_back(std::move(node));
+        node->setName("Ger\xe4t " + std::to_string(i)); // model text is Windows-1252
+        node->setLatitude(48.0 + 0.002 * i);
+        node->setLongitude(11.0 + 0.003 * i);
+        node->setAggregation(i == 0);
+        node->setNetwork(network.get());
+        network->appendNode(std::move(node));
     }
     return network;
 }
@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(js("markers.length").toInt(), 3);
         m_pView->external()->setpoints(
             QVariantList{QVariantMap{{"lat", 1.0}, {"lng", 2.0}, {"x", 3.0}, {"y", 4.0}}});
-        QCOMPARE(m_pView->attachedNetwork()->node(0)->m_dLatitude, 48.0);
+        QCOMPARE(m_pView->attachedNetwork()->node(0)->latitude(), 48.0);
         QVERIFY(!m_Doc.networks() || m_Doc.GetCurrentNetwork()->nodeCount() == 0);
         QVERIFY(!m_Doc.IsModified());
     }

@@ -116,7 +116,7 @@ private slots:
         startOver();
         place({{50.0, 8.0}});
         const std::string name = "<img src=x onerror=\"window.injected=1\">";
-        network().node(0)->m_strName = name;
+        network().node(0)->setName(name);
         m_pView->deleteAllMarkers();
         m_pView->SyncMarkers();
         QTRY_COMPARE(js("markers.length").toInt(), 1);

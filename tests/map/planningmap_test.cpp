@@ -132,11 +132,11 @@ private slots:
         startOver();
         place({{50.1109, 8.6821}});
         const CNetworkNode* node = network().node(0);
-        QCOMPARE(QString::fromStdString(node->m_strName), QStringLiteral("Node_#0"));
-        QCOMPARE(node->m_nSerialNumber, 1);
-        QCOMPARE(node->m_dLatitude, 50.1109);
-        QCOMPARE(node->m_dLongitude, 8.6821);
-        QVERIFY(std::abs(node->m_dWorldX - (128.0 + 8.6821 * 256.0 / 360.0)) < 1e-9);
+        QCOMPARE(QString::fromStdString(node->name()), QStringLiteral("Node_#0"));
+        QCOMPARE(node->serialNumber(), 1);
+        QCOMPARE(node->latitude(), 50.1109);
+        QCOMPARE(node->longitude(), 8.6821);
+        QVERIFY(std::abs(node->worldX() - (128.0 + 8.6821 * 256.0 / 360.0)) < 1e-9);
         QVERIFY(m_Doc.IsModified());
         QCOMPARE(m_Tree.networkItems, 1);
         QCOMPARE(m_Tree.nodeItems, 1);
@@ -154,7 +154,7 @@ private slots:
         js("map.setZoom(15); 0");
         place({{50.1115, 8.6830}});
         QCOMPARE(js("map.getZoom()").toInt(), 15);
-        QCOMPARE(network().node(1)->m_nSerialNumber, 2);
+        QCOMPARE(network().node(1)->serialNumber(), 2);
     }
 
     void draggingChangesOnlyThatNode()
@@ -168,10 +168,10 @@ private slots:
         QVERIFY(!m_Doc.IsModified());
 
         js("markers[1].setLatLng([50.005, 8.007]); markers[1].fire('dragend'); 0");
-        QTRY_COMPARE(network().node(1)->m_dLatitude, 50.005);
-        QCOMPARE(network().node(1)->m_dLongitude, 8.007);
-        QCOMPARE(network().node(0)->m_dLatitude, 50.0);
-        QCOMPARE(network().node(2)->m_dLatitude, 50.002);
+        QTRY_COMPARE(network().node(1)->latitude(), 50.005);
+        QCOMPARE(network().node(1)->longitude(), 8.007);
+        QCOMPARE(network().node(0)->latitude(), 50.0);
+        QCOMPARE(network().node(2)->latitude(), 50.002);
         QVERIFY(m_Doc.IsModified());
     }
 
@@ -179,11 +179,11 @@ private slots:
     {
         startOver();
         place({{50.0, 8.0}, {50.001, 8.001}, {50.002, 8.002}});
-        const std::string lastName = network().node(2)->m_strName;
+        const std::string lastName = network().node(2)->name();
         js("openDeleteDialog(markers[1]); $('.ui-dialog-buttonpane button').first().click(); 0");
         QTRY_COMPARE(js("markers.length").toInt(), 2);
         QCOMPARE(network().nodeCount(), 2);
-        QCOMPARE(network().node(1)->m_strName, lastName);
+        QCOMPARE(network().node(1)->name(), lastName);
         QCOMPARE(m_pView->external()->getrfnodename(1), QString::fromStdString(lastName));
         QCOMPARE(js("markers[1].getLatLng().lat").toDouble(), 50.002);
         QCOMPARE(m_Tree.deletedItems, 1);
@@ -204,13 +204,13 @@ private slots:
                                               "document.getElementById('menuToggle').click(); 0");
         js(toggle);
         QTRY_COMPARE(js("markers[0].iconName").toString(), QStringLiteral("blue"));
-        QVERIFY(network().node(0)->m_bAggregation);
+        QVERIFY(network().node(0)->aggregation());
         QCOMPARE(m_Tree.selected, network().node(0));
         // The toggle done, the menu closes.
         QTRY_VERIFY(!js("contextMenu.isVisible()").toBool());
         js(toggle);
         QTRY_COMPARE(js("markers[0].iconName").toString(), QStringLiteral("grey"));
-        QVERIFY(!network().node(0)->m_bAggregation);
+        QVERIFY(!network().node(0)->aggregation());
     }
 
     // An edit reaches the page as the change alone: the other markers keep their elements, and
@@ -237,7 +237,7 @@ private slots:
         QCOMPARE(js("markers[1].getLatLng().lat").toDouble(), 50.002);
 
         js("toggleNodeType(markers[2]); 0");
-        QTRY_VERIFY(network().node(2)->m_bAggregation);
+        QTRY_VERIFY(network().node(2)->aggregation());
         letPageRun(100);
         QCOMPARE(js("markers[2].iconName").toString(), QStringLiteral("blue"));
         QCOMPARE(js(kept).toString(), QStringLiteral("0 2 3"));

@@ -41,7 +41,7 @@ TEST(NetworkNameField, OnlyOtherNetworksBlockAName)
     CVeloraDoc doc;
     CNetwork* first = doc.GetCurrentNetwork();
     auto second = std::make_unique<CNetwork>();
-    second->m_strName = "Second";
+    second->setName("Second");
     CNetwork* other = doc.ensureNetworks().insert("Second", std::move(second));
 
     EXPECT_FALSE(isNetworkNameFree(doc.networks(), first, "Second"));

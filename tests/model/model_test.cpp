@@ -18,12 +18,12 @@ TEST(NetworkModel, FirstCurrentNetworkIsCreatedWithDefaults)
     EXPECT_EQ(doc.networks(), nullptr);
     CNetwork* net = doc.GetCurrentNetwork();
     ASSERT_NE(net, nullptr);
-    EXPECT_EQ(net->m_strName, "Netzwerk_#1");
-    EXPECT_EQ(net->m_nMinAggNodes, 1);
-    EXPECT_EQ(net->m_nMaxAggNodes, 1);
-    EXPECT_EQ(net->m_nDataRate, 100);
-    EXPECT_EQ(net->m_nFrequencyBand, 1);
-    EXPECT_TRUE(net->m_bCurrent);
+    EXPECT_EQ(net->name(), "Netzwerk_#1");
+    EXPECT_EQ(net->minAggNodes(), 1);
+    EXPECT_EQ(net->maxAggNodes(), 1);
+    EXPECT_EQ(net->dataRate(), 100);
+    EXPECT_EQ(net->frequencyBand(), 1);
+    EXPECT_TRUE(net->isCurrent());
     EXPECT_EQ(doc.networks()->size(), 1);
     EXPECT_EQ(doc.GetCurrentNetwork(), net);
 }
@@ -32,10 +32,10 @@ TEST(NetworkModel, NonEmptyMapWithoutCurrentNetworkYieldsNone)
 {
     CVeloraDoc doc;
     auto other = std::make_unique<CNetwork>();
-    other->m_strName = "A";
+    other->setName("A");
     doc.ensureNetworks().insert("A", std::move(other));
     EXPECT_EQ(doc.GetCurrentNetwork(), nullptr);
-    doc.networks()->find("A")->m_bCurrent = true;
+    doc.networks()->find("A")->setCurrent(true);
     EXPECT_EQ(doc.GetCurrentNetwork(), doc.networks()->find("A"));
 }
 
@@ -45,17 +45,17 @@ TEST(NetworkModel, NamesAndSerialsOfPlacedNodes)
     CNetwork& net = *doc.GetCurrentNetwork();
     for (int i = 0; i < 3; ++i)
         place(doc, net);
-    EXPECT_EQ(net.node(0)->m_strName, "Node_#0");
-    EXPECT_EQ(net.node(2)->m_strName, "Node_#2");
-    EXPECT_EQ(net.node(2)->m_nSerialNumber, 3);
-    EXPECT_EQ(net.node(1)->m_pNetwork, &net);
+    EXPECT_EQ(net.node(0)->name(), "Node_#0");
+    EXPECT_EQ(net.node(2)->name(), "Node_#2");
+    EXPECT_EQ(net.node(2)->serialNumber(), 3);
+    EXPECT_EQ(net.node(1)->network(), &net);
 
     doc.RemoveNode(net, 1);
     ASSERT_EQ(net.nodeCount(), 2);
-    EXPECT_EQ(net.node(1)->m_strName, "Node_#2");
+    EXPECT_EQ(net.node(1)->name(), "Node_#2");
     CNetworkNode* added = doc.AddNode(net, 2, 0, 0, 0, 0);
-    EXPECT_EQ(added->m_strName, "Node_#1");
-    EXPECT_EQ(added->m_nSerialNumber, 3);
+    EXPECT_EQ(added->name(), "Node_#1");
+    EXPECT_EQ(added->serialNumber(), 3);
     EXPECT_EQ(net.FindNodeBySerial(3), 1);
     EXPECT_EQ(net.FindNodeBySerial(99), -1);
     EXPECT_TRUE(doc.IsModified());
@@ -69,12 +69,12 @@ TEST(NetworkModel, NameUniquenessIgnoresCaseButDefaultNamesCompareExactly)
     CNetworkNode* second = place(doc, net);
     EXPECT_FALSE(net.IsNodeNameUnique(second, "node_#0"));
     EXPECT_TRUE(net.IsNodeNameUnique(first, "NODE_#0"));
-    first->m_strName = "\xC4rger";
+    first->setName("\xC4rger");
     EXPECT_FALSE(net.IsNodeNameUnique(second, "\xE4rger"));
 
-    first->m_strName = "node_#0";
+    first->setName("node_#0");
     CNetworkNode* third = place(doc, net);
-    EXPECT_EQ(third->m_strName, "Node_#0");
+    EXPECT_EQ(third->name(), "Node_#0");
 }
 
 TEST(NetworkModel, MoveNodeChangesOnlyOnRealChange)
@@ -87,7 +87,7 @@ TEST(NetworkModel, MoveNodeChangesOnlyOnRealChange)
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(doc.MoveNode(*node, net, 47.5, 8.0, 133.0, 89.0));
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(node->m_dLatitude, 47.5);
+    EXPECT_EQ(node->latitude(), 47.5);
 }
 
 TEST(NetworkModel, NetworkRenameIsExactAndMovesTheKey)
@@ -95,10 +95,10 @@ TEST(NetworkModel, NetworkRenameIsExactAndMovesTheKey)
     CVeloraDoc doc;
     CNetwork& net = *doc.GetCurrentNetwork();
     auto other = std::make_unique<CNetwork>();
-    other->m_strName = "Other";
+    other->setName("Other");
     doc.networks()->insert("Other", std::move(other));
     EXPECT_FALSE(doc.RenameNetwork(net, "Other"));
-    EXPECT_EQ(net.m_strName, "Netzwerk_#1");
+    EXPECT_EQ(net.name(), "Netzwerk_#1");
     EXPECT_TRUE(doc.RenameNetwork(net, "other"));
     EXPECT_EQ(doc.networks()->find("other"), &net);
     EXPECT_EQ(doc.networks()->find("Netzwerk_#1"), nullptr);
@@ -113,7 +113,7 @@ TEST(NetworkModel, ObserversHearRemovalBeforeDeletionAndContentsDeletion)
             if (c.kind == DocumentChangeKind::NodeAdded)
                 events.push_back("add " + std::to_string(c.index));
             else if (c.kind == DocumentChangeKind::NodeRemoved)
-                events.push_back("remove " + std::to_string(c.index) + " " + c.node->m_strName);
+                events.push_back("remove " + std::to_string(c.index) + " " + c.node->name());
             else if (c.kind == DocumentChangeKind::ContentsDeleted)
                 events.push_back("clear");
         }
@@ -129,5 +129,5 @@ TEST(NetworkModel, ObserversHearRemovalBeforeDeletionAndContentsDeletion)
     EXPECT_EQ(doc.cachedCurrentNetwork(), nullptr);
     EXPECT_TRUE(doc.networks()->empty());
     // After emptying, the next current network is numbered from the now empty map.
-    EXPECT_EQ(doc.GetCurrentNetwork()->m_strName, "Netzwerk_#1");
+    EXPECT_EQ(doc.GetCurrentNetwork()->name(), "Netzwerk_#1");
 }

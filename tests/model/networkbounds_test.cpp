@@ -9,11 +9,11 @@ TEST(NetworkBounds, BoundsSpanTheNodesAndSkipEmptyEntries)
     CNetwork network;
     for (auto [lat, lng] : {std::pair{48.5, 9.25}, {48.25, 9.75}}) {
         auto node = std::make_unique<CNetworkNode>();
-        node->m_dLatitude = lat;
-        node->m_dLongitude = lng;
-        network.m_Nodes.push_back(std::move(node));
+        node->setLatitude(lat);
+        node->setLongitude(lng);
+        network.appendNode(std::move(node));
     }
-    network.m_Nodes.push_back(nullptr);
+    network.appendNode(nullptr);
     const linkBounds b = computeLinkBounds(&network);
     EXPECT_EQ(b.X, 9.25f);
     EXPECT_EQ(b.Y, 48.25f);

@@ -12,16 +12,16 @@ TEST(NodeCoordinates, MetresEastAndSouthOfTheFirstNode)
     EXPECT_EQ(nodeCoordinatesText(network), "");
     for (double worldX : {100.0, 100.001}) {
         auto node = std::make_unique<CNetworkNode>();
-        node->m_dWorldX = worldX;
-        node->m_dWorldY = 90.0;
-        network.m_Nodes.push_back(std::move(node));
+        node->setWorldX(worldX);
+        node->setWorldY(90.0);
+        network.appendNode(std::move(node));
     }
     EXPECT_EQ(nodeCoordinatesText(network), "0.00,0.00\n156.54,0.00\n");
 
     // At latitude 60 the scale halves; south is positive.
-    for (auto& node : network.m_Nodes)
-        node->m_dLatitude = 60.0;
-    network.m_Nodes[1]->m_dWorldY = 90.002;
+    for (auto& node : network.nodes())
+        node->setLatitude(60.0);
+    network.node(1)->setWorldY(90.002);
     EXPECT_EQ(nodeCoordinatesText(network), "0.00,0.00\n78.27,156.54\n");
 }
 
@@ -51,9 +51,9 @@ TEST(NodeCoordinates, TheAntimeridianIsCrossedTheShorterWayRound)
     for (double longitude : {179.9995, -179.9997}) {
         auto node = std::make_unique<CNetworkNode>();
         const WorldPosition world = worldPositionOf(0.0, longitude);
-        node->m_dWorldX = world.x;
-        node->m_dWorldY = world.y;
-        network.m_Nodes.push_back(std::move(node));
+        node->setWorldX(world.x);
+        node->setWorldY(world.y);
+        network.appendNode(std::move(node));
     }
     EXPECT_EQ(nodeCoordinatesText(network), "0.00,0.00\n89.06,0.00\n");
 }

@@ -17,14 +17,14 @@ namespace {
 CNetwork& addNetwork(CVeloraDoc& doc, const std::string& name, int nodes)
 {
     auto network = std::make_unique<CNetwork>();
-    network->m_strName = name;
+    network->setName(name);
     CNetwork& raw = *doc.ensureNetworks().insert(name, std::move(network));
     for (int i = 0; i < nodes; ++i) {
         CNetworkNode* node = doc.AddNode(raw, i, 50.0 + i, 8.25 - i, 134.0 + i * 0.5, 86.0 - i * 0.25);
-        node->m_nBuildingType = i % 5;
-        node->m_bAggregation = i == 0;
-        node->m_MetaData.SetAt("155", "M\xFCller,Anna");
-        node->m_MetaData.SetAt("156", "Mobile:0171 123;");
+        node->setBuildingType(i % 5);
+        node->setAggregation(i == 0);
+        node->setMetaValue("155", "M\xFCller,Anna");
+        node->setMetaValue("156", "Mobile:0171 123;");
     }
     return raw;
 }
@@ -90,20 +90,20 @@ TEST(ProjectFile, EmptyDocumentIsHeaderAndZeroCount)
     EXPECT_DOUBLE_EQ(loaded.fileVersion(), 1.02);
     ASSERT_NE(loaded.networks(), nullptr);
     EXPECT_TRUE(loaded.networks()->empty());
-    EXPECT_EQ(loaded.GetCurrentNetwork()->m_strName, "Netzwerk_#1");
+    EXPECT_EQ(loaded.GetCurrentNetwork()->name(), "Netzwerk_#1");
 }
 
 TEST(ProjectFile, RoundTripKeepsEveryFieldAndBytes)
 {
     CVeloraDoc doc;
-    addNetwork(doc, "Nord", 2).m_bCurrent = true;
+    addNetwork(doc, "Nord", 2).setCurrent(true);
     CNetwork& sued = addNetwork(doc,
                                 "S\xFC"
                                 "d",
                                 2);
-    sued.m_nMinAggNodes = 2;
-    sued.node(1)->m_nSerialNumber = -1;
-    sued.node(1)->m_MetaData.SetAt("999", "extra");
+    sued.setMinAggNodes(2);
+    sued.node(1)->setSerialNumber(-1);
+    sued.node(1)->setMetaValue("999", "extra");
     const std::string bytes = storeProject(doc);
 
     CVeloraDoc loaded;
@@ -112,26 +112,26 @@ TEST(ProjectFile, RoundTripKeepsEveryFieldAndBytes)
     for (const auto& [key, network] : *doc.networks()) {
         const CNetwork* back = loaded.networks()->find(key);
         ASSERT_NE(back, nullptr);
-        EXPECT_EQ(back->m_strName, network->m_strName);
-        EXPECT_EQ(back->m_nMinAggNodes, network->m_nMinAggNodes);
-        EXPECT_EQ(back->m_bCurrent, network->m_bCurrent);
+        EXPECT_EQ(back->name(), network->name());
+        EXPECT_EQ(back->minAggNodes(), network->minAggNodes());
+        EXPECT_EQ(back->isCurrent(), network->isCurrent());
         ASSERT_EQ(back->nodeCount(), network->nodeCount());
         for (int i = 0; i < back->nodeCount(); ++i) {
             const CNetworkNode& a = *network->node(i);
             const CNetworkNode& b = *back->node(i);
-            EXPECT_EQ(b.m_strName, a.m_strName);
-            EXPECT_EQ(b.m_nBuildingType, a.m_nBuildingType);
-            EXPECT_EQ(b.m_bAggregation, a.m_bAggregation);
-            EXPECT_EQ(b.m_nSerialNumber, a.m_nSerialNumber);
-            EXPECT_EQ(b.m_dLongitude, a.m_dLongitude);
-            EXPECT_EQ(b.m_dLatitude, a.m_dLatitude);
-            EXPECT_EQ(b.m_dWorldX, a.m_dWorldX);
-            EXPECT_EQ(b.m_dWorldY, a.m_dWorldY);
-            EXPECT_EQ(b.m_MetaData, a.m_MetaData);
-            EXPECT_EQ(b.m_pNetwork, back);
+            EXPECT_EQ(b.name(), a.name());
+            EXPECT_EQ(b.buildingType(), a.buildingType());
+            EXPECT_EQ(b.aggregation(), a.aggregation());
+            EXPECT_EQ(b.serialNumber(), a.serialNumber());
+            EXPECT_EQ(b.longitude(), a.longitude());
+            EXPECT_EQ(b.latitude(), a.latitude());
+            EXPECT_EQ(b.worldX(), a.worldX());
+            EXPECT_EQ(b.worldY(), a.worldY());
+            EXPECT_EQ(b.metaData(), a.metaData());
+            EXPECT_EQ(b.network(), back);
         }
     }
-    EXPECT_EQ(loaded.GetCurrentNetwork()->m_strName, "Nord");
+    EXPECT_EQ(loaded.GetCurrentNetwork()->name(), "Nord");
     EXPECT_EQ(storeProject(loaded), bytes);
 }
 
@@ -156,17 +156,17 @@ TEST(ProjectFile, LoadRulesReplaceMaximumRateAndBand)
 {
     CVeloraDoc doc;
     CNetwork& n = addNetwork(doc, "N", 1);
-    n.m_nMinAggNodes = 2;
-    n.m_nMaxAggNodes = 3;
-    n.m_nDataRate = 2400;
-    n.m_nFrequencyBand = 0;
+    n.setMinAggNodes(2);
+    n.setMaxAggNodes(3);
+    n.setDataRate(2400);
+    n.setFrequencyBand(0);
     CVeloraDoc loaded;
     loadProject(loaded, storeProject(doc), "l.rfp");
     const CNetwork* back = loaded.networks()->find("N");
-    EXPECT_EQ(back->m_nMinAggNodes, 2);
-    EXPECT_EQ(back->m_nMaxAggNodes, 1);
-    EXPECT_EQ(back->m_nDataRate, 100);
-    EXPECT_EQ(back->m_nFrequencyBand, 1);
+    EXPECT_EQ(back->minAggNodes(), 2);
+    EXPECT_EQ(back->maxAggNodes(), 1);
+    EXPECT_EQ(back->dataRate(), 100);
+    EXPECT_EQ(back->frequencyBand(), 1);
 }
 
 TEST(ProjectFile, HeaderlessVersion10FileHasNoMetadata)
@@ -179,10 +179,10 @@ TEST(ProjectFile, HeaderlessVersion10FileHasNoMetadata)
     const CNetwork* alt = doc.networks()->find("Alt");
     ASSERT_NE(alt, nullptr);
     ASSERT_EQ(alt->nodeCount(), 1);
-    EXPECT_EQ(alt->node(0)->m_strName, "Pumpe");
-    EXPECT_EQ(alt->node(0)->m_nSerialNumber, 4711);
-    EXPECT_EQ(alt->node(0)->m_MetaData, CMetaDataOb());
-    EXPECT_EQ(alt->m_nMinAggNodes, 2);
+    EXPECT_EQ(alt->node(0)->name(), "Pumpe");
+    EXPECT_EQ(alt->node(0)->serialNumber(), 4711);
+    EXPECT_EQ(alt->node(0)->metaData(), CMetaDataOb());
+    EXPECT_EQ(alt->minAggNodes(), 2);
 }
 
 TEST(ProjectFile, EmptySlotsInTheNodeListSurviveARoundTrip)
@@ -190,13 +190,13 @@ TEST(ProjectFile, EmptySlotsInTheNodeListSurviveARoundTrip)
     CVeloraDoc doc;
     CNetwork& n = addNetwork(doc, "N", 1);
     doc.AddNode(n, 2, 1, 2, 3, 4);
-    ASSERT_EQ(n.m_Nodes[1], nullptr);
+    ASSERT_EQ(n.node(1), nullptr);
     const std::string bytes = storeProject(doc);
     CVeloraDoc loaded;
     loadProject(loaded, bytes, "g.rfp");
     const CNetwork* back = loaded.networks()->find("N");
     ASSERT_EQ(back->nodeCount(), 3);
-    EXPECT_EQ(back->m_Nodes[1], nullptr);
+    EXPECT_EQ(back->node(1), nullptr);
     EXPECT_EQ(storeProject(loaded), bytes);
 }
 

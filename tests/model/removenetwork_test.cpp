@@ -10,7 +10,7 @@ struct RemovalLog : CDocumentObserver {
     void documentChanged(const DocumentChange& change) override
     {
         if (change.kind == DocumentChangeKind::NetworkRemoved)
-            removed.push_back(change.network->m_strName);
+            removed.push_back(change.network->name());
     }
 };
 
@@ -22,7 +22,7 @@ TEST(RemoveNetwork, ObserversHearItBeforeTheCurrentNetworkIsCleared)
     CNetwork* first = doc.GetCurrentNetwork();
     doc.AddNode(*first, 0, 47.0, 8.0, 133.0, 89.0);
     auto other = std::make_unique<CNetwork>();
-    other->m_strName = "B";
+    other->setName("B");
     doc.ensureNetworks().insert("B", std::move(other));
     RemovalLog log;
     doc.addObserver(&log);

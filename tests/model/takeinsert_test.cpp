@@ -10,25 +10,25 @@ struct NoticeLog : CDocumentObserver {
     std::vector<std::string> lines;
     void documentChanged(const DocumentChange& c) override
     {
-        const auto at = [&] { return c.network->m_strName + " " + std::to_string(c.index); };
+        const auto at = [&] { return c.network->name() + " " + std::to_string(c.index); };
         if (c.kind == DocumentChangeKind::NodeAdded)
             lines.push_back("added " + at());
         else if (c.kind == DocumentChangeKind::NodeRemoved)
-            lines.push_back("removing " + at() + " " + c.node->m_strName);
+            lines.push_back("removing " + at() + " " + c.node->name());
         else if (c.isNodeField())
             lines.push_back("changed " + at());
         else if (c.kind == DocumentChangeKind::NetworkRemoved)
-            lines.push_back("network removing " + c.network->m_strName);
+            lines.push_back("network removing " + c.network->name());
         else if (c.kind == DocumentChangeKind::NetworkAdded)
-            lines.push_back("network added " + c.network->m_strName);
+            lines.push_back("network added " + c.network->name());
     }
 };
 
 std::vector<std::string> names(const CNetwork& network)
 {
     std::vector<std::string> result;
-    for (const auto& node : network.m_Nodes)
-        result.push_back(node ? node->m_strName : "-");
+    for (const auto& node : network.nodes())
+        result.push_back(node ? node->name() : "-");
     return result;
 }
 
@@ -51,7 +51,7 @@ struct TakeInsert : ::testing::Test {
 TEST_F(TakeInsert, ANodeTakenOutComesBackAtItsIndexUnchanged)
 {
     CNetworkNode* middle = net->node(1);
-    middle->m_MetaData.SetAt("154", "K-17");
+    middle->setMetaValue("154", "K-17");
     std::unique_ptr<CNetworkNode> taken = doc.TakeNode(*net, 1);
     ASSERT_EQ(taken.get(), middle);
     EXPECT_EQ(names(*net), (std::vector<std::string>{"Node_#0", "Node_#2"}));
@@ -60,10 +60,10 @@ TEST_F(TakeInsert, ANodeTakenOutComesBackAtItsIndexUnchanged)
     // The gap's name is free again, yet the node keeps its own name, serial and record.
     EXPECT_EQ(doc.InsertNode(*net, 1, std::move(taken)), middle);
     EXPECT_EQ(names(*net), (std::vector<std::string>{"Node_#0", "Node_#1", "Node_#2"}));
-    EXPECT_EQ(middle->m_nSerialNumber, 2);
-    EXPECT_EQ(middle->m_dLatitude, 48.0);
-    EXPECT_EQ(middle->m_MetaData.value("154"), "K-17");
-    EXPECT_EQ(middle->m_pNetwork, net);
+    EXPECT_EQ(middle->serialNumber(), 2);
+    EXPECT_EQ(middle->latitude(), 48.0);
+    EXPECT_EQ(middle->metaData().value("154"), "K-17");
+    EXPECT_EQ(middle->network(), net);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"removing Netzwerk_#1 1 Node_#1", "added Netzwerk_#1 1"}));
 }
 
@@ -83,24 +83,24 @@ TEST_F(TakeInsert, InsertingFillsAnEmptyEntryOrMovesLaterNodesUp)
 TEST_F(TakeInsert, ANetworkTakenOutComesBackUnderItsName)
 {
     auto second = std::make_unique<CNetwork>();
-    second->m_strName = "B";
+    second->setName("B");
     doc.ensureNetworks().insert("B", std::move(second));
     std::unique_ptr<CNetwork> taken = doc.TakeNetwork(*net);
     ASSERT_EQ(taken.get(), net);
     EXPECT_EQ(doc.cachedCurrentNetwork(), nullptr);
-    EXPECT_FALSE(net->m_bCurrent);
+    EXPECT_FALSE(net->isCurrent());
     EXPECT_EQ(doc.networks()->find("Netzwerk_#1"), nullptr);
 
     EXPECT_EQ(doc.InsertNetwork(std::move(taken)), net);
     EXPECT_EQ(doc.networks()->find("Netzwerk_#1"), net);
     EXPECT_EQ(net->nodeCount(), 3);
-    EXPECT_EQ(net->node(2)->m_pNetwork, net);
+    EXPECT_EQ(net->node(2)->network(), net);
     EXPECT_EQ(log.lines,
               (std::vector<std::string>{"network removing Netzwerk_#1", "network added Netzwerk_#1"}));
 
     // A name taken meanwhile keeps the project as it is.
     auto clash = std::make_unique<CNetwork>();
-    clash->m_strName = "B";
+    clash->setName("B");
     EXPECT_EQ(doc.InsertNetwork(std::move(clash)), nullptr);
     EXPECT_EQ(doc.networks()->size(), 2);
 }

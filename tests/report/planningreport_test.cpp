@@ -454,10 +454,9 @@ private slots:
         SetLanguage("eng");
         auto network = generateTownNetwork({.nodeCount = 100, .flaggedCount = 3, .seed = 5});
         for (int i = 0; i < network->nodeCount(); ++i)
-            network->node(i)->m_strName =
-                std::string(1000, static_cast<char>('a' + i % 26)) + std::to_string(i);
-        network->node(0)->m_strName = std::string(300000, 'x');
-        network->node(1)->m_strName = "Bell\x07" + std::string(200000, '\x01');
+            network->node(i)->setName(std::string(1000, static_cast<char>('a' + i % 26)) + std::to_string(i));
+        network->node(0)->setName(std::string(300000, 'x'));
+        network->node(1)->setName("Bell\x07" + std::string(200000, '\x01'));
         CPlanningReport report = BuildPlanningReport(*network, {}, std::nullopt);
         const QString pdf = m_Dir.filePath(QStringLiteral("long.pdf"));
         QCOMPARE(writePlanningReport(pdf, report, {}), QString());

@@ -17,16 +17,16 @@ std::unique_ptr<CNetwork> makeNetworkPtr(int nodes)
 {
     auto owned = std::make_unique<CNetwork>();
     CNetwork& network = *owned;
-    network.m_strName = "Netz";
-    network.m_bCurrent = true;
+    network.setName("Netz");
+    network.setCurrent(true);
     for (int i = 0; i < nodes; ++i) {
         auto node = std::make_unique<CNetworkNode>();
-        node->m_strName = "Node_#" + std::to_string(i);
-        node->m_nSerialNumber = i + 1;
-        node->m_dLatitude = 50 + i;
-        node->m_dLongitude = 8 + i;
-        node->m_pNetwork = &network;
-        network.m_Nodes.push_back(std::move(node));
+        node->setName("Node_#" + std::to_string(i));
+        node->setSerialNumber(i + 1);
+        node->setLatitude(50 + i);
+        node->setLongitude(8 + i);
+        node->setNetwork(&network);
+        network.appendNode(std::move(node));
     }
     return owned;
 }
@@ -116,8 +116,8 @@ TEST(ResultsFile, RoundTripKeepsTableRankAndNetwork)
     EXPECT_EQ(loaded.firstLinkMetrics()(0, 1), kInf);
     ASSERT_TRUE(loaded.network);
     EXPECT_EQ(loaded.network->nodeCount(), 3);
-    EXPECT_EQ(loaded.network->node(2)->m_nSerialNumber, 3);
-    EXPECT_EQ(loaded.network->node(2)->m_pNetwork, loaded.network.get());
+    EXPECT_EQ(loaded.network->node(2)->serialNumber(), 3);
+    EXPECT_EQ(loaded.network->node(2)->network(), loaded.network.get());
     EXPECT_TRUE(loaded.warnings.empty());
     EXPECT_EQ(storeResults(loaded.table, loaded.rankVector, *loaded.network), bytes);
 }

@@ -98,7 +98,7 @@ private slots:
         CNetwork* network = shown();
 
         // A click on marker 3 selects node 3, and its info window names it.
-        const QString third = QString::fromStdString(network->node(3)->m_strName);
+        const QString third = QString::fromStdString(network->node(3)->name());
         js("markers[3].fire('click'); 0");
         auto* nodeName = frame().networksBar()->findChild<QLineEdit*>("nodeName");
         QTRY_COMPARE(nodeName->text(), third);
@@ -108,13 +108,13 @@ private slots:
             "Name:" + third);
 
         // A drag moves that node alone, as one step.
-        const double lat5 = network->node(5)->m_dLatitude;
-        const double lng5 = network->node(5)->m_dLongitude;
+        const double lat5 = network->node(5)->latitude();
+        const double lng5 = network->node(5)->longitude();
         js(QStringLiteral(
                "var m = markers[5]; m.fire('dragstart'); m.setLatLng([%1, %2]); m.fire('dragend'); 0")
                .arg(lat5 + 0.0004, 0, 'g', 17)
                .arg(lng5, 0, 'g', 17));
-        QVERIFY(waitUntil([&] { return network->node(5)->m_dLatitude != lat5; }, 5000));
+        QVERIFY(waitUntil([&] { return network->node(5)->latitude() != lat5; }, 5000));
         QCOMPARE(alignment("a drag"), QString());
         QCOMPARE(network->nodeCount(), 24);
         QCOMPARE(frame().editHistory().stack().count(), 1);
@@ -122,9 +122,9 @@ private slots:
         // A double click amid the others places node 24.
         double lat = 0.0;
         double lng = 0.0;
-        for (const auto& node : network->m_Nodes) {
-            lat += node->m_dLatitude / 24;
-            lng += node->m_dLongitude / 24;
+        for (const auto& node : network->nodes()) {
+            lat += node->latitude() / 24;
+            lng += node->longitude() / 24;
         }
         js(QStringLiteral("map.fire('dblclick', { latlng: L.latLng(%1, %2) }); 0")
                .arg(lat, 0, 'g', 17)
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(network->nodeCount(), 24);
         QCOMPARE(alignment("undo of the placement"), QString());
         undo->trigger();
-        QCOMPARE(network->node(5)->m_dLatitude, lat5);
+        QCOMPARE(network->node(5)->latitude(), lat5);
         QCOMPARE(alignment("undo of the drag"), QString());
         redo->trigger();
         redo->trigger();
@@ -276,8 +276,8 @@ private slots:
     {
         CVeloraDoc stored;
         OnOpenDocument(stored, kProject.toStdString());
-        stored.GetCurrentNetwork()->m_Nodes[1].reset();
-        stored.GetCurrentNetwork()->m_Nodes[5].reset();
+        stored.GetCurrentNetwork()->clearEntry(1);
+        stored.GetCurrentNetwork()->clearEntry(5);
         const QString project = m_Dir.filePath("slots.rfp");
         OnSaveDocument(stored, project.toStdString());
         prompts::setNextFileName(project);

@@ -29,7 +29,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(doc.networks() && doc.networks()->size() == 1, 30000);
         QVERIFY(app.pendingDocument().isEmpty());
         CNetwork* network = doc.GetCurrentNetwork();
-        QCOMPARE(QString::fromStdString(network->m_strName), QStringLiteral("Freising-Nord"));
+        QCOMPARE(QString::fromStdString(network->name()), QStringLiteral("Freising-Nord"));
         QCOMPARE(network->nodeCount(), 24);
         QVERIFY(frame->windowTitle().startsWith(QStringLiteral("town.rfp")));
 
@@ -57,12 +57,12 @@ private slots:
         QVERIFY(request->links->GetSize() > 0);
         QCOMPARE(request->aggregationCount(), 1);
         const int best = request->aggregationNodes.front();
-        QVERIFY(network->node(best)->m_bAggregation);
+        QVERIFY(network->node(best)->aggregation());
 
         QTRY_VERIFY(frame->outputPane()->renderedText().startsWith(QStringLiteral("Result 1 of 3.")));
         const QString text = frame->outputPane()->renderedText();
         QVERIFY2(text.contains(QStringLiteral("cut has 7 edges")), qPrintable(text));
-        QVERIFY2(text.contains(QString::fromStdString(network->node(best)->m_strName)), qPrintable(text));
+        QVERIFY2(text.contains(QString::fromStdString(network->node(best)->name())), qPrintable(text));
 
         // A picture of the window with the result, kept in the build folder for a look.
         frame->bottomView()->setCurrentWidget(frame->outputPane());

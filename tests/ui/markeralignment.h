@@ -23,14 +23,14 @@ inline QString misalignment(CIEView& view, const CNetwork* network)
                 return QStringLiteral("marker %1 of an empty slot is titled %2").arg(k).arg(m[0].toString());
             continue;
         }
-        if (m[0].toString() != QString::fromStdString(node->m_strName) || m[1].toDouble() != node->m_dLatitude
-            || m[2].toDouble() != node->m_dLongitude)
+        if (m[0].toString() != QString::fromStdString(node->name()) || m[1].toDouble() != node->latitude()
+            || m[2].toDouble() != node->longitude())
             return QStringLiteral("marker %1 is %2, node %1 is %3 at %4 %5")
                 .arg(k)
                 .arg(QString::fromUtf8(QJsonDocument(m).toJson(QJsonDocument::Compact)),
-                     QString::fromStdString(node->m_strName))
-                .arg(node->m_dLatitude, 0, 'g', 17)
-                .arg(node->m_dLongitude, 0, 'g', 17);
+                     QString::fromStdString(node->name()))
+                .arg(node->latitude(), 0, 'g', 17)
+                .arg(node->longitude(), 0, 'g', 17);
     }
     return {};
 }

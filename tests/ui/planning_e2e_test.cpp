@@ -100,9 +100,9 @@ private slots:
         auto* aggregation = networks.findChild<QCheckBox*>("aggregation");
         for (int clicks = 0; clicks < 2; ++clicks)
             QTest::mouseClick(aggregation, Qt::LeftButton, {}, QPoint(6, aggregation->height() / 2));
-        QVERIFY(network->node(0)->m_bAggregation && network->node(1)->m_bAggregation);
-        QCOMPARE(network->node(1)->m_nBuildingType, 4);
-        QVERIFY(!network->node(2)->m_bAggregation);
+        QVERIFY(network->node(0)->aggregation() && network->node(1)->aggregation());
+        QCOMPARE(network->node(1)->buildingType(), 4);
+        QVERIFY(!network->node(2)->aggregation());
 
         // The run, delivered to the simulation pane as the window's notifier would.
         CPreviewPane output;
@@ -130,8 +130,8 @@ private slots:
         const LoadedResults saved = loadResultsFile(resultsPath.toStdString());
         QCOMPARE(saved.table.rowCount(), rows);
         QCOMPARE(saved.network->nodeCount(), 6);
-        QCOMPARE(saved.network->node(0)->m_nBuildingType, 4);
-        QVERIFY(saved.network->node(1)->m_bAggregation);
+        QCOMPARE(saved.network->node(0)->buildingType(), 4);
+        QVERIFY(saved.network->node(1)->aggregation());
 
         // Loaded again in the analysis pane: the project holds the stored network alone.
         CPreviewPane analysisOutput;
@@ -163,7 +163,7 @@ private slots:
         form.findChild<QLineEdit*>("description")->setText("Mobile");
         form.findChild<QLineEdit*>("addressOrNumber")->setText("0171 123");
         QTest::mouseClick(form.findChild<QPushButton*>("add"), Qt::LeftButton);
-        QCOMPARE(network->node(2)->m_MetaData.value("155"), std::string("Muster,Hans"));
+        QCOMPARE(network->node(2)->metaData().value("155"), std::string("Muster,Hans"));
 
         const QString exportPath = dir.filePath("MDday.txt");
         prompts::setNextFileName(exportPath);

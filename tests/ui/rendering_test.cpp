@@ -405,10 +405,10 @@ private slots:
     void textFromFilesIsNeverMarkup()
     {
         CNetwork* network = m_pApp->document().GetCurrentNetwork();
-        const std::string networkName = network->m_strName;
-        const std::string nodeName = firstNode()->m_strName;
-        network->m_strName = "<b>net</b>";
-        firstNode()->m_strName = "<img src=\"x.png\">";
+        const std::string networkName = network->name();
+        const std::string nodeName = firstNode()->name();
+        network->setName("<b>net</b>");
+        firstNode()->setName("<img src=\"x.png\">");
         CNetworksBar* bar = frame()->networksBar();
         bar->SelectNetworkItem(*network);
         QCoreApplication::processEvents();
@@ -421,8 +421,8 @@ private slots:
         for (const QLabel* label : frame()->findChildren<QLabel*>())
             if (label->text().contains(QLatin1Char('<')))
                 QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->text()));
-        network->m_strName = networkName;
-        firstNode()->m_strName = nodeName;
+        network->setName(networkName);
+        firstNode()->setName(nodeName);
     }
 
     void windowTitleFollowsLanguageAndChanges()

@@ -73,7 +73,7 @@ class ResultsAfterEditsTest : public QObject {
         QString off;
         for (int k = 0; k < shown().nodeCount(); ++k)
             if ((js(QStringLiteral("markers[%1].iconName").arg(k)).toString() == QLatin1String("blue"))
-                != shown().node(k)->m_bAggregation)
+                != shown().node(k)->aggregation())
                 off += QStringLiteral(" %1").arg(k);
         return off;
     }
@@ -145,14 +145,14 @@ private slots:
         case Edit::Drag:
             history().MoveNode(
                 doc(), node, network,
-                {node.m_dLatitude + 0.001, node.m_dLongitude, node.m_dWorldX, node.m_dWorldY - 111.0});
+                {node.latitude() + 0.001, node.longitude(), node.worldX(), node.worldY() - 111.0});
             break;
         case Edit::Aggregation:
             history().ToggleNodeType(doc(), node);
             break;
         case Edit::Mounting:
             history().push(new CNodeValueStep({doc()}, CNodeValueStep::Field::BuildingType, {&node},
-                                              (node.m_nBuildingType + 1) % 5));
+                                              (node.buildingType() + 1) % 5));
             break;
         }
         QTRY_VERIFY(!bar().resultsCurrent());
@@ -181,7 +181,7 @@ private slots:
         QVERIFY(prompts::shownTexts().contains(uiText(IDS_RESULTS_SAVEDEARLIER)));
         const LoadedResults saved = loadResultsFile(path.toStdString());
         QVERIFY(sameRunInputs(*saved.network, *computed));
-        QCOMPARE(saved.network->node(0)->m_strName, computed->node(0)->m_strName);
+        QCOMPARE(saved.network->node(0)->name(), computed->node(0)->name());
         QVERIFY(!sameRunInputs(*saved.network, shown()));
 
         // Undone, the results are the network's own again.
@@ -216,9 +216,8 @@ private slots:
         frame().resultsBar()->OnCompareWithPlan();
         QTRY_VERIFY(storedLinks() > 0);
         CNetworkNode& node = *shown().node(2);
-        history().MoveNode(
-            doc(), node, shown(),
-            {node.m_dLatitude, node.m_dLongitude + 0.001, node.m_dWorldX + 74.0, node.m_dWorldY});
+        history().MoveNode(doc(), node, shown(),
+                           {node.latitude(), node.longitude() + 0.001, node.worldX() + 74.0, node.worldY()});
         QTRY_COMPARE(storedLinks(), 0);
         QTRY_COMPARE(markingsOffTheProject(), QString());
     }
@@ -229,21 +228,21 @@ private slots:
     {
         QVERIFY(openProject(kProject));
         std::vector<CNetworkNode*> flagged;
-        for (const auto& node : shown().m_Nodes)
-            if (node->m_bAggregation)
+        for (const auto& node : shown().nodes())
+            if (node->aggregation())
                 flagged.push_back(node.get());
         history().push(new CNodeValueStep({doc()}, CNodeValueStep::Field::Aggregation, flagged, 0));
         const int steps = history().stack().count();
         CChooseAggNode::setNextAnswer(AggNodeChoice::Ok);
         QVERIFY(run());
         QTRY_VERIFY(bar().list()->topLevelItemCount() > 0);
-        QVERIFY(shown().node(0)->m_bAggregation);
+        QVERIFY(shown().node(0)->aggregation());
         QCOMPARE(history().stack().count(), steps + 1);
         QVERIFY(doc().IsModified());
         QVERIFY(bar().resultsCurrent());
         QTRY_COMPARE(js("markers[0].iconName").toString(), QStringLiteral("blue"));
         history().undo();
-        QVERIFY(!shown().node(0)->m_bAggregation);
+        QVERIFY(!shown().node(0)->aggregation());
         QTRY_VERIFY(!bar().resultsCurrent());
     }
 
@@ -258,7 +257,7 @@ private slots:
             const WorldPosition at = worldPositionOf(lat, lng);
             stored.AddNode(network, i, lat, lng, at.x, at.y);
         }
-        network.node(0)->m_bAggregation = true;
+        network.node(0)->setAggregation(true);
         const QString project = m_Dir.filePath("square.rfp");
         OnSaveDocument(stored, project.toStdString());
         QVERIFY(openProject(project));

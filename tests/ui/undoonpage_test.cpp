@@ -28,13 +28,13 @@ class UndoOnPageTest : public PlanningPageFixture {
         for (int k = 0; k < shown.nodeCount(); ++k) {
             const CNetworkNode* node = shown.node(k);
             const QJsonArray m = markers[k].toArray();
-            if (m[0].toString() != QString::fromStdString(node->m_strName)
-                || m[1].toDouble() != node->m_dLatitude || m[2].toDouble() != node->m_dLongitude
-                || m[3].toString() != QLatin1String(node->m_bAggregation ? "blue" : "grey"))
+            if (m[0].toString() != QString::fromStdString(node->name()) || m[1].toDouble() != node->latitude()
+                || m[2].toDouble() != node->longitude()
+                || m[3].toString() != QLatin1String(node->aggregation() ? "blue" : "grey"))
                 return QStringLiteral("marker %1 is %2, node %1 is %3")
                     .arg(k)
                     .arg(QString::fromUtf8(QJsonDocument(m).toJson(QJsonDocument::Compact)),
-                         QString::fromStdString(node->m_strName));
+                         QString::fromStdString(node->name()));
         }
         return {};
     }
@@ -67,14 +67,14 @@ private slots:
         record();
         // Drag marker 1, delete marker 0, toggle the new marker 0, place one more, delete the middle.
         js("markers[1].setLatLng([50.005, 8.007]); markers[1].fire('dragend'); 0");
-        QTRY_COMPARE(network().node(1)->m_dLatitude, 50.005);
+        QTRY_COMPARE(network().node(1)->latitude(), 50.005);
         record();
         js("openDeleteDialog(markers[0]); $('.ui-dialog-buttonpane button').first().click(); 0");
         QTRY_COMPARE(network().nodeCount(), 2);
         record();
         js("contextMenu.show(markers[0].getLatLng(), markers[0]); "
            "document.getElementById('menuToggle').click(); 0");
-        QTRY_VERIFY(network().node(0)->m_bAggregation);
+        QTRY_VERIFY(network().node(0)->aggregation());
         record();
         place({{50.003, 8.003}});
         record();
@@ -93,8 +93,8 @@ private slots:
             QCOMPARE(alignedAfterPageCalls(), QString());
         }
         QCOMPARE(network().nodeCount(), 2);
-        QVERIFY(network().node(0)->m_bAggregation);
-        QCOMPARE(network().node(1)->m_dLatitude, 50.003);
+        QVERIFY(network().node(0)->aggregation());
+        QCOMPARE(network().node(1)->latitude(), 50.003);
     }
 
     void cleanupTestCase()

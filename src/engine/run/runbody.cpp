@@ -53,7 +53,7 @@ void CSimulationRun::simulate()
         switch (m_Notifier.askForAggregationNode()) {
         case AggNodeChoice::Ok:
             // The planner's choice stays in the network after the run.
-            m_pNetwork->node(0)->m_bAggregation = true;
+            m_pNetwork->node(0)->setAggregation(true);
             break;
         case AggNodeChoice::Cancel:
             m_bBackToPlanning = true;

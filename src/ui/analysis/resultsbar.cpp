@@ -195,7 +195,7 @@ std::optional<ChannelParameters> CResultsBar::projectChannel(const CNetwork& net
 {
     const QString project = m_ProjectPath ? m_ProjectPath() : QString();
     try {
-        return documentCalibration(m_Doc, network.m_nFrequencyBand, calibrationPathOf(project.toStdString()));
+        return documentCalibration(m_Doc, network.frequencyBand(), calibrationPathOf(project.toStdString()));
     } catch (const std::exception& error) {
         const std::string file = fileNameOf(calibrationPathOf(project.toStdString()));
         prompts::message(this, QString::fromStdString(COutputEntry::message(IDS_CALIBRATION_UNUSABLE,
@@ -246,8 +246,7 @@ void CResultsBar::OnCompareWithPlan()
         failure = QString::fromLocal8Bit(error.what());
     }
     const LinkComparison links = compareLinks(
-        di,
-        modelLinkMetrics(*network, channel.value_or(nominalChannelParameters(network->m_nFrequencyBand))));
+        di, modelLinkMetrics(*network, channel.value_or(nominalChannelParameters(network->frequencyBand()))));
     QApplication::restoreOverrideCursor();
     if (!failure.isEmpty())
         prompts::message(this, failure);
@@ -288,8 +287,8 @@ void CResultsBar::OnCalibrate()
             prompts::message(this, uiText(IDS_CALIBRATION_NOREPORTS));
             return; // nothing was fitted, so the old calibration file stays
         }
-        writeCalibrationFile(path, calibration, network->m_nFrequencyBand);
-        keepProjectCalibration(m_Doc, calibration, network->m_nFrequencyBand);
+        writeCalibrationFile(path, calibration, network->frequencyBand());
+        keepProjectCalibration(m_Doc, calibration, network->frequencyBand());
     } catch (const std::exception& error) {
         if (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
@@ -375,16 +374,16 @@ void CResultsBar::ImportResultNetwork(std::unique_ptr<CNetwork> network)
     CNetworksMap& networks = m_Doc.ensureNetworks();
     while (!networks.empty())
         m_Doc.RemoveNetwork(*networks.begin()->second);
-    const std::string name = network->m_strName;
+    const std::string name = network->name();
     CNetwork* raw = networks.insert(name, std::move(network));
     m_Doc.SetCurrentNetwork(raw);
     m_Networks.AddNetworkItem(*raw);
-    for (const auto& node : raw->m_Nodes)
+    for (const auto& node : raw->nodes())
         if (node) {
-            node->m_pNetwork = raw;
+            node->setNetwork(raw);
             m_Networks.AddNodeItem(*node);
         }
-    if (raw->m_bCurrent)
+    if (raw->isCurrent())
         m_Networks.SelectNetworkItem(*raw);
 }
 
@@ -452,11 +451,11 @@ void CResultsBar::ShowNextResult()
         COutputEntryList text = std::move(display.summary);
         text.push_back(COutputEntry::text("\n"));
         if (network)
-            text.push_back(COutputEntry::message(IDS_OUTPUTPANE_TEXT2,
-                                                 {m_strFileName.toStdString(),
-                                                  cp1252ToUtf8(network->m_strName), network->m_nMinAggNodes,
-                                                  network->m_nMaxAggNodes, network->m_nDataRate},
-                                                 localizedText));
+            text.push_back(
+                COutputEntry::message(IDS_OUTPUTPANE_TEXT2,
+                                      {m_strFileName.toStdString(), cp1252ToUtf8(network->name()),
+                                       network->minAggNodes(), network->maxAggNodes(), network->dataRate()},
+                                      localizedText));
         showOutput(text);
         emit analysisMapShowLinks(display.aggregationRequest, std::nullopt);
         if (display.highPacketCount) {

@@ -167,26 +167,26 @@ void CNetworksBar::AddNetworkItem(CNetwork& network)
     if (itemOf(network))
         return;
     OnInitialUpdate();
-    auto* item = new QTreeWidgetItem(m_pRoot, QStringList(fromModel(network.m_strName)));
+    auto* item = new QTreeWidgetItem(m_pRoot, QStringList(fromModel(network.name())));
     CNetworksTree::setItemData(item, &network);
     m_NetworkItems[&network] = item;
 }
 
 void CNetworksBar::AddNodeItem(CNetworkNode& node)
 {
-    if (itemOf(node) || !node.m_pNetwork)
+    if (itemOf(node) || !node.network())
         return;
-    AddNetworkItem(*node.m_pNetwork);
+    AddNetworkItem(*node.network());
     // In node order: a node put back between others gets its item back between theirs.
     int position = 0;
-    for (const auto& other : node.m_pNetwork->m_Nodes) {
+    for (const auto& other : node.network()->nodes()) {
         if (other.get() == &node)
             break;
         if (other && itemOf(*other))
             ++position;
     }
-    auto* item = new QTreeWidgetItem(QStringList(fromModel(node.m_strName)));
-    itemOf(*node.m_pNetwork)->insertChild(position, item);
+    auto* item = new QTreeWidgetItem(QStringList(fromModel(node.name())));
+    itemOf(*node.network())->insertChild(position, item);
     CNetworksTree::setItemData(item, &node);
     m_NodeItems[&node] = item;
     m_Doc.SetModifiedFlag();
@@ -207,7 +207,7 @@ void CNetworksBar::DeleteNodeItem(CNetworkNode& node)
 
 void CNetworksBar::forgetNetworkItems(CNetwork& network)
 {
-    for (const auto& node : network.m_Nodes)
+    for (const auto& node : network.nodes())
         if (node)
             m_NodeItems.erase(node.get());
     m_NetworkItems.erase(&network);
@@ -248,7 +248,7 @@ void CNetworksBar::SelectNetworkItem(CNetwork& network)
     QTreeWidgetItem* item = itemOf(network);
     m_pTree->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
     item->setExpanded(true);
-    m_strTitle = fromModel(network.m_strName);
+    m_strTitle = fromModel(network.name());
     m_pTitle->setText(m_strTitle);
 }
 
@@ -330,13 +330,13 @@ void CNetworksBar::selectionRules(QTreeWidgetItem* item, bool byUser)
 
 void CNetworksBar::loadNodeFields(const CNetworkNode& node)
 {
-    m_strNodeName = fromModel(node.m_strName);
-    m_nSerialNumber = serialNumberFieldValue(node.m_nSerialNumber);
-    m_pBuildingType->setCurrentIndex(buildingTypeInfo(node.m_nBuildingType) ? node.m_nBuildingType
-                                                                            : kEmptyBuildingType);
-    m_pAggregation->setCheckState(node.m_bAggregation ? Qt::Checked : Qt::Unchecked);
-    if (node.m_pNetwork)
-        m_strNetworkName = fromModel(node.m_pNetwork->m_strName);
+    m_strNodeName = fromModel(node.name());
+    m_nSerialNumber = serialNumberFieldValue(node.serialNumber());
+    m_pBuildingType->setCurrentIndex(buildingTypeInfo(node.buildingType()) ? node.buildingType()
+                                                                           : kEmptyBuildingType);
+    m_pAggregation->setCheckState(node.aggregation() ? Qt::Checked : Qt::Unchecked);
+    if (node.network())
+        m_strNetworkName = fromModel(node.network()->name());
 }
 
 void CNetworksBar::showFields()
@@ -377,7 +377,7 @@ void CNetworksBar::showNodeSelection(CNetworkNode& node, bool several, bool byUs
     if (m_pMetaDataView)
         m_pMetaDataView->setEnabled(false);
     if (m_pGridView) {
-        m_pGridView->ShowNetwork(node.m_pNetwork);
+        m_pGridView->ShowNetwork(node.network());
         emit metadataTabRequested(m_pGridView);
     }
 }
@@ -388,12 +388,12 @@ void CNetworksBar::showNetworkSelection(CNetwork& network)
     // only the chosen network keeps the flag.
     if (m_Doc.networks())
         for (const auto& [name, other] : *m_Doc.networks())
-            other->m_bCurrent = false;
+            other->setCurrent(false);
     m_Doc.SetCurrentNetwork(&network);
     // The planning map follows the current network by itself.
     if (&network != m_pSelectedNetwork) {
         m_pSelectedNetwork = &network;
-        m_strNetworkName = fromModel(network.m_strName);
+        m_strNetworkName = fromModel(network.name());
         m_Settings = networkSettingsOf(network);
         m_strTitle = m_strNetworkName;
         m_pTitle->setText(m_strTitle);
@@ -417,5 +417,5 @@ void CNetworksBar::enableGroups(bool network, bool node)
 int CNetworksBar::markerIndex(const CNetworkNode& node) const
 {
     const CNetwork* shown = m_Doc.existingCurrentNetwork();
-    return shown && node.m_pNetwork == shown ? indexOfNode(*shown, node) : -1;
+    return shown && node.network() == shown ? indexOfNode(*shown, node) : -1;
 }

@@ -58,9 +58,9 @@ void CNetworksBar::onNodeNameFinished()
     const QString text = m_pNodeName->text();
     const QList<QTreeWidgetItem*> items = m_pTree->selectedItems();
     CNetworkNode* node = items.size() == 1 ? CNetworksTree::nodeOf(items.front()) : nullptr;
-    if (text.isEmpty() || !node || !node->m_pNetwork)
+    if (text.isEmpty() || !node || !node->network())
         return;
-    if (!node->m_pNetwork->IsNodeNameUnique(node, toModel(text))) {
+    if (!node->network()->IsNodeNameUnique(node, toModel(text))) {
         rejectEdit(m_pNodeName, uiText(IDS_DATAERROR), uiText(IDS_NODENAMEUNIQUE));
         m_pNodeName->setText(m_strNodeName);
         return;
@@ -141,7 +141,7 @@ void CNetworksBar::applyEdit(QUndoCommand* step)
 void CNetworksBar::applyNetwork(CNetwork& network)
 {
     const std::string name = toModel(m_strNetworkName);
-    if (name != network.m_strName) // the tree and title follow
+    if (name != network.name()) // the tree and title follow
         applyEdit(new CRenameNetworkStep(target(), network, name));
     m_Doc.SetNetworkSettings(network, m_Settings);
 }
@@ -149,27 +149,26 @@ void CNetworksBar::applyNetwork(CNetwork& network)
 void CNetworksBar::applyNode(CNetworkNode& node)
 {
     const QString typedName = m_pNodeName->text();
-    if (!typedName.isEmpty() && node.m_pNetwork
-        && node.m_pNetwork->IsNodeNameUnique(&node, toModel(typedName)))
+    if (!typedName.isEmpty() && node.network() && node.network()->IsNodeNameUnique(&node, toModel(typedName)))
         m_strNodeName = typedName;
     const std::string name = toModel(m_strNodeName);
-    if (!name.empty() && name != node.m_strName)
+    if (!name.empty() && name != node.name())
         applyEdit(new CRenameNodeStep(target(), node, name));
     const auto value = [&](CNodeValueStep::Field field, int newValue) {
         applyEdit(new CNodeValueStep(target(), field, {&node}, newValue));
     };
-    if (const int serialNumber = storedSerialNumber(m_nSerialNumber); serialNumber != node.m_nSerialNumber)
+    if (const int serialNumber = storedSerialNumber(m_nSerialNumber); serialNumber != node.serialNumber())
         value(CNodeValueStep::Field::SerialNumber, serialNumber);
     if (QTreeWidgetItem* item = itemOf(node))
-        item->setText(0, fromModel(node.m_strName));
+        item->setText(0, fromModel(node.name()));
 
     const bool flag = m_pAggregation->checkState() == Qt::Checked;
     m_pAggregation->setCheckState(flag ? Qt::Checked : Qt::Unchecked);
-    if (flag != node.m_bAggregation)
+    if (flag != node.aggregation())
         value(CNodeValueStep::Field::Aggregation, flag ? 1 : 0);
     // The empty entry stands for "mixed" and is never written as a type.
     const int type = m_pBuildingType->currentIndex();
-    if (type >= 0 && type < kEmptyBuildingType && type != node.m_nBuildingType)
+    if (type >= 0 && type < kEmptyBuildingType && type != node.buildingType())
         value(CNodeValueStep::Field::BuildingType, type);
 }
 
@@ -183,7 +182,7 @@ void CNetworksBar::applySeveralNodes(const QList<QTreeWidgetItem*>& items)
         // The indeterminate state writes false, as the cleared box does.
         const bool flag = m_pAggregation->checkState() == Qt::Checked;
         if (std::any_of(nodes.begin(), nodes.end(),
-                        [flag](const CNetworkNode* n) { return n->m_bAggregation != flag; }))
+                        [flag](const CNetworkNode* n) { return n->aggregation() != flag; }))
             applyEdit(new CNodeValueStep(target(), CNodeValueStep::Field::Aggregation, nodes, flag ? 1 : 0));
         m_bAggregationChanged = false;
     }
@@ -191,7 +190,7 @@ void CNetworksBar::applySeveralNodes(const QList<QTreeWidgetItem*>& items)
         const int type = m_pBuildingType->currentIndex();
         if (type >= 0 && type < kEmptyBuildingType
             && std::any_of(nodes.begin(), nodes.end(),
-                           [type](const CNetworkNode* n) { return n->m_nBuildingType != type; }))
+                           [type](const CNetworkNode* n) { return n->buildingType() != type; }))
             applyEdit(new CNodeValueStep(target(), CNodeValueStep::Field::BuildingType, nodes, type));
         m_bTypeChanged = false;
     }
@@ -232,7 +231,7 @@ void CNetworksBar::DeleteSelection()
             part = new CDeleteNodesStep(target(), nodes, step);
         for (CNetwork* network : emptied) {
             std::vector<CNetworkNode*> all;
-            for (const auto& node : network->m_Nodes)
+            for (const auto& node : network->nodes())
                 if (node)
                     all.push_back(node.get());
             part = new CDeleteNodesStep(target(), all, step);
@@ -299,7 +298,7 @@ void CNetworksBar::nodeChanged(CNetwork& network, int index)
     QTreeWidgetItem* item = node ? itemOf(*node) : nullptr;
     if (!item)
         return;
-    item->setText(0, fromModel(node->m_strName));
+    item->setText(0, fromModel(node->name()));
     // An undone or repeated step: the fields show the node's values again.
     if (!m_bApplying && item->isSelected())
         RefreshFields();
@@ -313,9 +312,9 @@ void CNetworksBar::nodeRemoving(CNetwork&, int, CNetworkNode& node)
 void CNetworksBar::networkRenamed(CNetwork& network, const char*)
 {
     if (QTreeWidgetItem* item = itemOf(network))
-        item->setText(0, fromModel(network.m_strName));
+        item->setText(0, fromModel(network.name()));
     if (&network == m_pSelectedNetwork) {
-        m_strTitle = fromModel(network.m_strName);
+        m_strTitle = fromModel(network.name());
         m_pTitle->setText(m_strTitle);
         if (!m_bApplying) {
             m_strNetworkName = m_strTitle;
@@ -335,7 +334,7 @@ void CNetworksBar::networkRemoving(CNetwork& network)
 void CNetworksBar::networkAdded(CNetwork& network)
 {
     AddNetworkItem(network);
-    for (const auto& node : network.m_Nodes)
+    for (const auto& node : network.nodes())
         if (node)
             AddNodeItem(*node);
 }

@@ -9,7 +9,7 @@ CDeleteNetworkStep::CDeleteNetworkStep(EditTarget target, CNetworkOrder& order, 
                                        QUndoCommand* parent)
     : QUndoCommand(parent), m_Target(target), m_Order(order), m_pNetwork(&network)
 {
-    setText(stepText("EDIT_STEP_DELETE", fromModel(network.m_strName)));
+    setText(stepText("EDIT_STEP_DELETE", fromModel(network.name())));
 }
 
 void CDeleteNetworkStep::redo()

@@ -15,7 +15,7 @@ void CDeleteNodesStep::redo()
 {
     m_Taken.clear();
     for (CNetworkNode* node : m_Nodes) {
-        CNetwork* network = node->m_pNetwork;
+        CNetwork* network = node->network();
         const int index = network ? indexOfNode(*network, *node) : -1;
         if (index >= 0)
             m_Taken.push_back({network, index, m_Target.doc.TakeNode(*network, index)});

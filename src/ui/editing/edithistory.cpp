@@ -182,8 +182,8 @@ CNetworkNode* CEditHistory::PlaceNode(CVeloraDoc&, CNetwork& network, int index,
 void CEditHistory::MoveNode(CVeloraDoc&, CNetworkNode& node, CNetwork& network, const MarkerPosition& at)
 {
     // A page report that repeats the node's place is no step.
-    if (node.m_dLatitude == at.latitude && node.m_dLongitude == at.longitude && node.m_dWorldX == at.worldX
-        && node.m_dWorldY == at.worldY && node.m_pNetwork == &network)
+    if (node.latitude() == at.latitude && node.longitude() == at.longitude && node.worldX() == at.worldX
+        && node.worldY() == at.worldY && node.network() == &network)
         return;
     push(new CMoveNodeStep(m_Target, node, network, at));
 }
@@ -201,5 +201,5 @@ void CEditHistory::DeleteNode(CVeloraDoc&, CNetwork& network, int index)
 void CEditHistory::ToggleNodeType(CVeloraDoc&, CNetworkNode& node)
 {
     push(new CNodeValueStep(m_Target, CNodeValueStep::Field::Aggregation, {&node},
-                            node.m_bAggregation ? 0 : 1));
+                            node.aggregation() ? 0 : 1));
 }

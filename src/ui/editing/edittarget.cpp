@@ -33,7 +33,7 @@ QString stepText(const char* name, const QString& argument)
 QString nodesText(int count, const CNetworkNode* first)
 {
     if (count == 1 && first)
-        return fromModel(first->m_strName);
+        return fromModel(first->name());
     return stepText("EDIT_STEP_NODE_COUNT", QString::number(count));
 }
 

@@ -5,9 +5,9 @@
 #include "ui/app/modeltext.h"
 
 CMetadataStep::CMetadataStep(EditTarget target, CNetworkNode& node, CMetaDataOb record)
-    : m_Target(target), m_Node(node), m_Old(node.m_MetaData), m_New(std::move(record))
+    : m_Target(target), m_Node(node), m_Old(node.metaData()), m_New(std::move(record))
 {
-    setText(stepText("EDIT_STEP_METADATA", fromModel(node.m_strName)));
+    setText(stepText("EDIT_STEP_METADATA", fromModel(node.name())));
 }
 
 void CMetadataStep::apply(const CMetaDataOb& record)

@@ -8,17 +8,17 @@ namespace {
 
 MarkerPosition positionOf(const CNetworkNode& node)
 {
-    return {node.m_dLatitude, node.m_dLongitude, node.m_dWorldX, node.m_dWorldY};
+    return {node.latitude(), node.longitude(), node.worldX(), node.worldY()};
 }
 
 } // namespace
 
 CMoveNodeStep::CMoveNodeStep(EditTarget target, CNetworkNode& node, CNetwork& network,
                              const MarkerPosition& to)
-    : m_Target(target), m_Node(node), m_pFromNetwork(node.m_pNetwork), m_ToNetwork(network),
+    : m_Target(target), m_Node(node), m_pFromNetwork(node.network()), m_ToNetwork(network),
       m_From(positionOf(node)), m_To(to)
 {
-    setText(stepText("EDIT_STEP_MOVE", fromModel(node.m_strName)));
+    setText(stepText("EDIT_STEP_MOVE", fromModel(node.name())));
 }
 
 void CMoveNodeStep::redo()

@@ -23,13 +23,13 @@ int valueOf(const CNetworkNode& node, CNodeValueStep::Field field)
 {
     switch (field) {
     case CNodeValueStep::Field::SerialNumber:
-        return node.m_nSerialNumber;
+        return node.serialNumber();
     case CNodeValueStep::Field::BuildingType:
-        return node.m_nBuildingType;
+        return node.buildingType();
     case CNodeValueStep::Field::Aggregation:
         break;
     }
-    return node.m_bAggregation ? 1 : 0;
+    return node.aggregation() ? 1 : 0;
 }
 
 } // namespace

@@ -14,7 +14,7 @@ void CPlaceNodeStep::redo()
     if (!m_pNode) {
         m_pNode = m_Target.doc.AddNode(m_Network, m_nIndex, m_Position.latitude, m_Position.longitude,
                                        m_Position.worldX, m_Position.worldY);
-        setText(stepText("EDIT_STEP_PLACE", fromModel(m_pNode->m_strName)));
+        setText(stepText("EDIT_STEP_PLACE", fromModel(m_pNode->name())));
         return;
     }
     m_Target.doc.InsertNode(m_Network, m_nIndex, std::move(m_pTaken));

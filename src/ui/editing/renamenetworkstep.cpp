@@ -5,7 +5,7 @@
 #include "ui/app/modeltext.h"
 
 CRenameNetworkStep::CRenameNetworkStep(EditTarget target, CNetwork& network, std::string name)
-    : m_Target(target), m_Network(network), m_strOld(network.m_strName), m_strNew(std::move(name))
+    : m_Target(target), m_Network(network), m_strOld(network.name()), m_strNew(std::move(name))
 {
     setText(stepText("EDIT_STEP_RENAME", fromModel(m_strOld)));
 }

@@ -5,7 +5,7 @@
 #include "ui/app/modeltext.h"
 
 CRenameNodeStep::CRenameNodeStep(EditTarget target, CNetworkNode& node, std::string name)
-    : m_Target(target), m_Node(node), m_strOld(node.m_strName), m_strNew(std::move(name))
+    : m_Target(target), m_Node(node), m_strOld(node.name()), m_strNew(std::move(name))
 {
     setText(stepText("EDIT_STEP_RENAME", fromModel(m_strOld)));
 }

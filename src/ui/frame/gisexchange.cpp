@@ -106,8 +106,8 @@ void importNodeTable(QWidget* parent, CVeloraDoc& doc, CMapMarkerCalls* map, CEd
         double latitudes = 0.0;
         double longitudes = 0.0;
         for (int i = first; i < network->nodeCount(); ++i) {
-            latitudes += network->node(i)->m_dLatitude;
-            longitudes += network->node(i)->m_dLongitude;
+            latitudes += network->node(i)->latitude();
+            longitudes += network->node(i)->longitude();
         }
         map->setCenter(latitudes / added, longitudes / added);
     } catch (const FileError& e) {
@@ -133,7 +133,7 @@ void exportShownNetwork(QWidget* parent, CVeloraDoc& doc, const CShownMapLinks& 
                              ? "CSV (*.csv)"
                              : "GeoPackage (*.gpkg);;ESRI Shapefile (*.shp);;FlatGeobuf "
                                "(*.fgb);;GeoJSONSeq (*.geojsonl);;XLSX (*.xlsx);;ODS (*.ods)";
-    QString path = prompts::saveFileName(parent, uiText(MY_IDS_SAVEFILECOPY), fromModel(network->m_strName),
+    QString path = prompts::saveFileName(parent, uiText(MY_IDS_SAVEFILECOPY), fromModel(network->name()),
                                          QLatin1String(filter));
     if (path.isEmpty())
         return;

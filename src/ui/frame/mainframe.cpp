@@ -184,13 +184,13 @@ void CMainFrame::onProjectLoaded()
     if (const CNetworksMap* networks = m_Doc.networks()) {
         for (const auto& [key, network] : *networks) {
             m_pNetworksBar->AddNetworkItem(*network);
-            for (const auto& node : network->m_Nodes)
+            for (const auto& node : network->nodes())
                 if (node) {
-                    node->m_pNetwork = network.get();
+                    node->setNetwork(network.get());
                     m_pNetworksBar->AddNodeItem(*node);
                 }
             m_pNetworksBar->ExpandNetworkItem(*network);
-            if (network->m_bCurrent)
+            if (network->isCurrent())
                 m_pNetworksBar->SelectNetworkItem(*network);
         }
     }

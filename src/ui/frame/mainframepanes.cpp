@@ -38,7 +38,7 @@ void CMainFrame::createPanes()
         const std::string project = m_pFileCommands->path().toStdString();
         std::optional<ChannelParameters> channel;
         try {
-            channel = documentCalibration(m_Doc, network.m_nFrequencyBand, calibrationPathOf(project));
+            channel = documentCalibration(m_Doc, network.frequencyBand(), calibrationPathOf(project));
         } catch (const std::exception& error) {
             const std::string file = fileNameOf(calibrationPathOf(project));
             prompts::message(this, QString::fromStdString(

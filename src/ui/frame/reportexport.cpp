@@ -38,7 +38,7 @@ QString reportProposal(const CVeloraDoc&, const CNetwork& network)
 {
     if (CVeloraApp* app = CVeloraApp::instance(); app && app->mainFrame())
         return app->mainFrame()->fileCommands().proposedPath(QStringLiteral("pdf"));
-    return fromModel(network.m_strName);
+    return fromModel(network.name());
 }
 
 ShownReportInputs withResults(ShownReportInputs inputs, const ResultsTable& table,

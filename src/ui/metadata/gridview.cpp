@@ -110,14 +110,14 @@ void CGridView::ShowNetwork(CNetwork* network)
     m_pShownNetwork = network;
     std::vector<CNetworkNode*> nodes;
     if (network)
-        for (const auto& node : network->m_Nodes)
+        for (const auto& node : network->nodes())
             if (node)
                 nodes.push_back(node.get());
     if (nodes.empty()) {
         m_bFilling = false;
         return;
     }
-    m_Keys = nodes.front()->m_MetaData.keys();
+    m_Keys = nodes.front()->metaData().keys();
     m_pTable->setColumnCount(static_cast<int>(m_Keys.size()) + 1);
     m_pTable->setRowCount(static_cast<int>(nodes.size()));
     m_pTable->setHorizontalHeaderItem(0, new QTableWidgetItem(QString()));
@@ -130,13 +130,13 @@ void CGridView::ShowNetwork(CNetwork* network)
     const QBrush fixed = palette().button();
     for (size_t r = 0; r < nodes.size(); ++r) {
         CNetworkNode* node = nodes[r];
-        auto* name = new QTableWidgetItem(fromModel(node->m_strName));
+        auto* name = new QTableWidgetItem(fromModel(node->name()));
         name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         name->setBackground(fixed);
         name->setData(kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(node)));
         m_pTable->setItem(static_cast<int>(r), 0, name);
         for (size_t c = 0; c < m_Keys.size(); ++c) {
-            const std::string* value = node->m_MetaData.Lookup(m_Keys[c]);
+            const std::string* value = node->metaData().Lookup(m_Keys[c]);
             auto* cell = new QTableWidgetItem;
             cell->setData(kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(node)));
             if (m_Keys[c] == kActiveKey) {
@@ -179,12 +179,12 @@ void CGridView::onItemChanged(QTableWidgetItem* item)
     const std::string key = columnKey(item->column());
     if (m_bFilling || !node || key.empty())
         return;
-    CMetaDataOb record = node->m_MetaData;
+    CMetaDataOb record = node->metaData();
     if (key == kActiveKey)
         record.SetAt(key, item->checkState() == Qt::Checked ? "1" : "0");
     else
         record.SetAt(key, toModel(item->text()));
-    if (record == node->m_MetaData)
+    if (record == node->metaData())
         return;
     m_bWriting = true;
     applyEdit(m_pHistory, new CMetadataStep({m_Doc}, *node, std::move(record)));

@@ -189,7 +189,7 @@ void CMetaDataView::ShowNode(CNetworkNode* node)
     clearFields();
     m_pShownNode = node;
     if (node) {
-        const CMetaDataOb& record = node->m_MetaData;
+        const CMetaDataOb& record = node->metaData();
         m_pEdits[Customer]->setText(fromModel(record.value("154")));
         const PersonName name = splitName(record.value("155"));
         m_pEdits[Surname]->setText(fromModel(name.surname));
@@ -205,7 +205,7 @@ void CMetaDataView::ShowNode(CNetworkNode* node)
             m_pContacts->insertRow(row);
             setContactRow(row, fromModel(contact.description), fromModel(contact.address));
         }
-        m_pTitle->setText(fromModel(node->m_strName));
+        m_pTitle->setText(fromModel(node->name()));
     }
     updateButtons();
 }
@@ -215,7 +215,7 @@ void CMetaDataView::SaveRecord()
     if (!m_pShownNode)
         return;
     const auto text = [this](Field f) { return toModel(m_pEdits[f]->text()); };
-    CMetaDataOb record = m_pShownNode->m_MetaData;
+    CMetaDataOb record = m_pShownNode->metaData();
     record.SetAt("159", m_pActive->isChecked() ? "1" : "0");
     record.SetAt("154", text(Customer));
     record.SetAt("155", joinName({text(Surname), text(FirstName)}));
@@ -226,7 +226,7 @@ void CMetaDataView::SaveRecord()
             {toModel(m_pContacts->item(row, 0)->text()), toModel(m_pContacts->item(row, 1)->text())});
     record.SetAt("156", joinContacts(contacts));
     record.SetAt("157", joinAddress({text(Street), text(ZipCode), text(City)}));
-    if (!(record == m_pShownNode->m_MetaData)) {
+    if (!(record == m_pShownNode->metaData())) {
         m_bSaving = true;
         applyEdit(m_pHistory, new CMetadataStep({m_Doc}, *m_pShownNode, std::move(record)));
         m_bSaving = false;
@@ -366,7 +366,7 @@ void CMetaDataView::nodeChanged(CNetwork& network, int index)
 
 void CMetaDataView::networkRemoving(CNetwork& network)
 {
-    if (m_pShownNode && m_pShownNode->m_pNetwork == &network)
+    if (m_pShownNode && m_pShownNode->network() == &network)
         ShowNode(nullptr);
 }
 

@@ -65,8 +65,8 @@ void CLoadController::showLoad(int row)
             {cp1252ToUtf8(load.name), percentText(load.transmitShare), batteryYearsText(load.batteryYears)},
             localizedText);
         items.append(QJsonObject{
-            {QStringLiteral("lat"), node.m_dLatitude},
-            {QStringLiteral("lng"), node.m_dLongitude},
+            {QStringLiteral("lat"), node.latitude()},
+            {QStringLiteral("lng"), node.longitude()},
             {QStringLiteral("colour"), QLatin1String(loadClassColour(loadClass(load, profile.targetYears)))},
             {QStringLiteral("title"), QString::fromStdString(title.render(localizedText))}});
     }

@@ -61,7 +61,7 @@ void CRepairController::suggest()
         // On the channel model of the run that raised the warning: the project's calibration,
         // which the run has already found usable.
         RepairOptions options = optionsFor(*network);
-        options.channel = documentCalibration(m_Doc, network->m_nFrequencyBand, std::string());
+        options.channel = documentCalibration(m_Doc, network->frequencyBand(), std::string());
         m_Plan = suggestRepairs(*network, options);
     } catch (const std::exception&) {
         m_Plan = RepairPlan{}; // a layout without a minimal cut: nothing to suggest

@@ -59,7 +59,7 @@ CRepairKindsDialog::CRepairKindsDialog(const RepairOptions& options, const CNetw
     for (int i = 0; i < network.nodeCount(); ++i) {
         const CNetworkNode* node = network.node(i);
         auto* item = new QListWidgetItem(
-            QString::fromStdString(cp1252ToUtf8(node ? node->m_strName : std::string())), m_pNodes);
+            QString::fromStdString(cp1252ToUtf8(node ? node->name() : std::string())), m_pNodes);
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         item->setCheckState(kinds.mountings.contains(i) ? Qt::Checked : Qt::Unchecked);
     }

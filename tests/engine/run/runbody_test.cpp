@@ -171,13 +171,13 @@ TEST(RunBody, NoAggregationNodeAsksThePlanner)
     CSimulationRun(network.get(), none.notifier, kFast, none.session).Run();
     EXPECT_EQ(none.deliveries, 1);
     EXPECT_EQ(none.delivered.rowCount(), 0u);
-    EXPECT_FALSE(network->node(0)->m_bAggregation);
+    EXPECT_FALSE(network->node(0)->aggregation());
 
     RunLog ok;
     ok.notifier.onAskForAggregationNode = [] { return AggNodeChoice::Ok; };
     CSimulationRun run(network.get(), ok.notifier, kFast, ok.session);
     run.Run();
-    EXPECT_TRUE(network->node(0)->m_bAggregation);
+    EXPECT_TRUE(network->node(0)->aggregation());
     ASSERT_EQ(run.results().rowCount(), 1u);
     EXPECT_EQ(run.results()(0, ColumnApIndices)(0), 0.0);
     EXPECT_EQ(ok.backToPlanning, 0);

@@ -23,15 +23,15 @@ namespace {
 std::unique_ptr<CNetwork> threeNodes()
 {
     auto network = std::make_unique<CNetwork>();
-    network->m_strName = "Field";
+    network->setName("Field");
     for (int i = 0; i < 3; ++i) {
         auto node = std::make_unique<CNetworkNode>();
-        node->m_strName = std::string(1, char('A' + i));
-        node->m_nSerialNumber = i + 1;
-        node->m_dLatitude = 47.0 + 0.01 * i;
-        node->m_dLongitude = 8.0 + 0.01 * i;
-        node->m_pNetwork = network.get();
-        network->m_Nodes.push_back(std::move(node));
+        node->setName(std::string(1, char('A' + i)));
+        node->setSerialNumber(i + 1);
+        node->setLatitude(47.0 + 0.01 * i);
+        node->setLongitude(8.0 + 0.01 * i);
+        node->setNetwork(network.get());
+        network->appendNode(std::move(node));
     }
     return network;
 }
@@ -110,7 +110,7 @@ private slots:
     {
         // Whatever the project held is replaced by the loaded network.
         auto other = std::make_unique<CNetwork>();
-        other->m_strName = "Old";
+        other->setName("Old");
         doc->ensureNetworks().insert("Old", std::move(other));
         doc->GetCurrentNetwork();
 

@@ -100,7 +100,7 @@ private slots:
 
         // A network without nodes clears the markers and does not move the map.
         auto empty = std::make_unique<CNetwork>();
-        empty->m_strName = "Empty";
+        empty->setName("Empty");
         CNetwork* other = doc->ensureNetworks().insert("Empty", std::move(empty));
         bar->AddNetworkItem(*other);
         map.recorded();
@@ -125,7 +125,7 @@ private slots:
     {
         CNetwork* first = doc->GetCurrentNetwork();
         auto second = std::make_unique<CNetwork>();
-        second->m_strName = "Net2";
+        second->setName("Net2");
         bar->AddNetworkItem(*doc->ensureNetworks().insert("Net2", std::move(second)));
         bar->SelectNetworkItem(*first);
 
@@ -134,7 +134,7 @@ private slots:
         name->selectAll();
         QTest::keyClicks(name, "Net2");
         QCOMPARE(name->text(), QStringLiteral("Net"));
-        QCOMPARE(first->m_strName, std::string("Net"));
+        QCOMPARE(first->name(), std::string("Net"));
         QCOMPARE(bar->itemOf(*first)->text(0), QStringLiteral("Net"));
         QCOMPARE(field<QLabel>("title")->text(), QStringLiteral("Net"));
         QVERIFY(bar->balloon()->isVisible());
@@ -152,7 +152,7 @@ private slots:
         name->setFocus();
         name->setText(QStringLiteral("node_#0"));
         QTest::keyClick(name, Qt::Key_Return);
-        QCOMPARE(second->m_strName, std::string("Node_#1"));
+        QCOMPARE(second->name(), std::string("Node_#1"));
         QCOMPARE(name->text(), QStringLiteral("Node_#1"));
         QCOMPARE(bar->balloon()->title(), QStringLiteral("Data Error"));
         QCOMPARE(bar->balloon()->text(), QStringLiteral("Node name must be unique"));
@@ -161,7 +161,7 @@ private slots:
         map.calls.clear();
         name->setText(QStringLiteral("NODE_#1"));
         QTest::keyClick(name, Qt::Key_Return);
-        QCOMPARE(second->m_strName, std::string("NODE_#1"));
+        QCOMPARE(second->name(), std::string("NODE_#1"));
         QCOMPARE(bar->itemOf(*second)->text(0), QStringLiteral("NODE_#1"));
         QCOMPARE(map.recorded(), QStringList{"showMarkers 2 0"}); // the markers with the new title
     }
@@ -175,7 +175,7 @@ private slots:
         serial->selectAll();
         QTest::keyClicks(serial, "12a");
         QCOMPARE(serial->text(), QStringLiteral("12"));
-        QCOMPARE(node->m_nSerialNumber, 12);
+        QCOMPARE(node->serialNumber(), 12);
         QCOMPARE(bar->balloon()->title(), uiText(IDS_INVALIDCHAR));
         QCOMPARE(bar->balloon()->text(), uiText(IDS_NUMBERSONLY));
 
@@ -189,7 +189,7 @@ private slots:
 
         QTest::keyClick(serial, Qt::Key_Backspace);
         QTest::keyClicks(serial, "95");
-        QCOMPARE(node->m_nSerialNumber, -1);
+        QCOMPARE(node->serialNumber(), -1);
         clickItem(bar->rootItem());
         clickItem(bar->itemOf(*node));
         QCOMPARE(serial->text(), QStringLiteral("4294967295"));
@@ -199,7 +199,7 @@ private slots:
     {
         CNetworkNode* a = place(1, 1);
         CNetworkNode* b = place(2, 2);
-        a->m_bAggregation = true;
+        a->setAggregation(true);
         clickItem(bar->itemOf(*a));
         clickItem(bar->itemOf(*b), Qt::ControlModifier);
         auto* box = field<QCheckBox>("aggregation");
@@ -211,30 +211,30 @@ private slots:
         map.calls.clear();
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
         QCOMPARE(box->checkState(), Qt::Unchecked);
-        QVERIFY(!a->m_bAggregation && !b->m_bAggregation);
+        QVERIFY(!a->aggregation() && !b->aggregation());
         QCOMPARE(map.recorded(), QStringList{"showMarkers 2 0"});
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
         QCOMPARE(box->checkState(), Qt::Checked);
-        QVERIFY(a->m_bAggregation && b->m_bAggregation);
+        QVERIFY(a->aggregation() && b->aggregation());
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
         QCOMPARE(box->checkState(), Qt::PartiallyChecked);
-        QVERIFY(!a->m_bAggregation && !b->m_bAggregation);
+        QVERIFY(!a->aggregation() && !b->aggregation());
 
         // The building type reaches both nodes; the empty entry writes nothing.
         auto* types = field<QComboBox>("buildingType");
         types->setCurrentIndex(4);
         emit types->activated(4);
-        QCOMPARE(a->m_nBuildingType, 4);
-        QCOMPARE(b->m_nBuildingType, 4);
+        QCOMPARE(a->buildingType(), 4);
+        QCOMPARE(b->buildingType(), 4);
         types->setCurrentIndex(CNetworksBar::kEmptyBuildingType);
         emit types->activated(CNetworksBar::kEmptyBuildingType);
-        QCOMPARE(a->m_nBuildingType, 4);
+        QCOMPARE(a->buildingType(), 4);
     }
 
     void languageSwitchRelabelsAndKeepsTheBuildingType()
     {
         CNetworkNode* node = place(1, 1);
-        node->m_nBuildingType = 2;
+        node->setBuildingType(2);
         clickItem(bar->itemOf(*node));
         auto* types = field<QComboBox>("buildingType");
         QCOMPARE(types->currentIndex(), 2);
@@ -274,7 +274,7 @@ private slots:
         QTest::keyClick(bar->tree(), Qt::Key_Delete);
         QCOMPARE(net->nodeCount(), 2);
         QCOMPARE(map.recorded(), (QStringList{"showMarkers 2 0"}));
-        QCOMPARE(net->node(1)->m_strName, std::string("Node_#2"));
+        QCOMPARE(net->node(1)->name(), std::string("Node_#2"));
 
         // The only network stays but loses its nodes and markers.
         map.recorded();
@@ -293,7 +293,7 @@ private slots:
         CNetwork* first = doc->GetCurrentNetwork();
         place(1, 1);
         auto second = std::make_unique<CNetwork>();
-        second->m_strName = "Z";
+        second->setName("Z");
         CNetwork* last = doc->ensureNetworks().insert("Z", std::move(second));
         bar->AddNetworkItem(*last);
         clickItem(bar->itemOf(*first));

@@ -36,7 +36,7 @@ struct ChangeLog : CDocumentObserver {
             "NetworkAdded", "NetworkRemoved", "CurrentNetwork", "Modified",        "ContentsDeleted"};
         QString line = QLatin1String(names[static_cast<int>(c.kind)]);
         if (c.network)
-            line += QLatin1Char(' ') + QString::fromStdString(c.network->m_strName);
+            line += QLatin1Char(' ') + QString::fromStdString(c.network->name());
         if (c.index >= 0)
             line += QLatin1Char(' ') + QString::number(c.index);
         lines.append(line);
@@ -81,7 +81,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             doc->AddNode(net(), i, 47.0 + 0.01 * i, 8.0, 133.0, 89.0);
         auto other = std::make_unique<CNetwork>();
-        other->m_strName = "Other";
+        other->setName("Other");
         order.listed = {&net(), doc->InsertNetwork(std::move(other))};
         doc->SetModifiedFlag(false);
         doc->addObserver(&log);
@@ -167,15 +167,15 @@ private slots:
     void aValueTheNodeHasAlreadyTellsNothing()
     {
         CNetworkNode& node = *net().node(0);
-        QVERIFY(!doc->SetNodeName(node, node.m_strName));
-        QVERIFY(!doc->SetNodeAggregation(node, node.m_bAggregation));
+        QVERIFY(!doc->SetNodeName(node, node.name()));
+        QVERIFY(!doc->SetNodeAggregation(node, node.aggregation()));
         QVERIFY(!doc->SetNetworkSettings(net(), networkSettingsOf(net())));
         QVERIFY(log.lines.isEmpty());
         NetworkSettingsFields settings = networkSettingsOf(net());
         settings.dataRate = 250;
         QVERIFY(doc->SetNetworkSettings(net(), settings));
         QCOMPARE(log.lines, QStringList{"NetworkSettings Netzwerk_#1"});
-        QCOMPARE(net().m_nDataRate, 250);
+        QCOMPARE(net().dataRate(), 250);
     }
 
     // The flag is the history's: set by a step, cleared by undoing back to the saved state or by

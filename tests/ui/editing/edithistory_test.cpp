@@ -42,7 +42,7 @@ public:
         markers.clear();
         for (const CNetworkNode* n : nodes)
             markers.append(
-                {n->m_dLatitude, n->m_dLongitude, QString::fromStdString(n->m_strName), n->m_bAggregation});
+                {n->latitude(), n->longitude(), QString::fromStdString(n->name()), n->aggregation()});
     }
     void animateMarker(int) override {}
     void setCenter(double, double) override {}
@@ -110,21 +110,21 @@ class EditHistoryTest : public QObject {
     // the current network.
     QString snapshot()
     {
-        QString text = QStringLiteral("current %1\n").arg(QString::fromStdString(net().m_strName));
+        QString text = QStringLiteral("current %1\n").arg(QString::fromStdString(net().name()));
         for (int i = 0; i < bar->rootItem()->childCount(); ++i) {
             CNetwork* network = CNetworksTree::networkOf(bar->rootItem()->child(i));
-            text += QStringLiteral("network %1\n").arg(QString::fromStdString(network->m_strName));
-            for (const auto& node : network->m_Nodes) {
+            text += QStringLiteral("network %1\n").arg(QString::fromStdString(network->name()));
+            for (const auto& node : network->nodes()) {
                 text += QStringLiteral("  %1 %2 %3 %4 %5 %6 type %7 agg %8 meta")
                             .arg(quintptr(node.get()))
-                            .arg(QString::fromStdString(node->m_strName))
-                            .arg(node->m_nSerialNumber)
-                            .arg(node->m_dLatitude)
-                            .arg(node->m_dLongitude)
-                            .arg(node->m_dWorldX)
-                            .arg(node->m_nBuildingType)
-                            .arg(node->m_bAggregation);
-                for (const auto& [key, value] : node->m_MetaData.entries())
+                            .arg(QString::fromStdString(node->name()))
+                            .arg(node->serialNumber())
+                            .arg(node->latitude())
+                            .arg(node->longitude())
+                            .arg(node->worldX())
+                            .arg(node->buildingType())
+                            .arg(node->aggregation());
+                for (const auto& [key, value] : node->metaData().entries())
                     text += QStringLiteral(" %1=%2").arg(QString::fromStdString(key),
                                                          QString::fromStdString(value));
                 text += QLatin1Char('\n');
@@ -146,11 +146,11 @@ class EditHistoryTest : public QObject {
         for (int k = 0; k < shown.nodeCount(); ++k) {
             const CNetworkNode* node = shown.node(k);
             const PageMarkers::Marker& m = page.markers[k];
-            if (m.title != QString::fromStdString(node->m_strName) || m.lat != node->m_dLatitude
-                || m.lng != node->m_dLongitude || m.aggregation != node->m_bAggregation)
+            if (m.title != QString::fromStdString(node->name()) || m.lat != node->latitude()
+                || m.lng != node->longitude() || m.aggregation != node->aggregation())
                 return QStringLiteral("marker %1 shows %2, node is %3")
                     .arg(k)
-                    .arg(m.title, QString::fromStdString(node->m_strName));
+                    .arg(m.title, QString::fromStdString(node->name()));
             if (networkItem->child(k) != bar->itemOf(*node) || networkItem->child(k)->text(0) != m.title)
                 return QStringLiteral("tree item %1 is not node %1").arg(k);
         }
@@ -253,7 +253,7 @@ private slots:
             selectNodes({0, 2});
             auto* box = field<QCheckBox>("aggregation");
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-            QVERIFY(!net().node(0)->m_bAggregation);
+            QVERIFY(!net().node(0)->aggregation());
         });
         row("toggle on map", "&Undo Node type of Node_#1", [this] { toggleOnPage(1); });
         row("metadata form", "&Undo Metadata of Node_#0", [this] {
@@ -281,7 +281,7 @@ private slots:
             std::vector<std::unique_ptr<CNetworkNode>> nodes;
             for (double lat : {48.0, 48.1}) {
                 nodes.push_back(std::make_unique<CNetworkNode>());
-                nodes.back()->m_dLatitude = lat;
+                nodes.back()->setLatitude(lat);
             }
             history->push(new CImportNodesStep(history->target(), net(), std::move(nodes)));
         });
@@ -295,14 +295,14 @@ private slots:
         CNetwork* first = &net();
         if (secondNetwork) {
             auto other = std::make_unique<CNetwork>();
-            other->m_strName = "B";
+            other->setName("B");
             placeOnPage(0, 0);           // stays with the first network
             doc->SetModifiedFlag(false); // saved
             m_nFixtureSteps = history->stack().count();
             bar->AddNetworkItem(*doc->ensureNetworks().insert("B", std::move(other)));
         }
         clickItem(bar->itemOf(*first));
-        net().node(0)->m_bAggregation = true;
+        net().node(0)->setAggregation(true);
         page.markers[0].aggregation = true;
         const QString before = snapshot();
         QCOMPARE(misalignment(), QString());
@@ -339,7 +339,7 @@ private slots:
         serial->setFocus();
         serial->selectAll();
         QTest::keyClicks(serial, "x");
-        QCOMPARE(net().node(1)->m_strName, std::string("Node_#1"));
+        QCOMPARE(net().node(1)->name(), std::string("Node_#1"));
         QCOMPARE(newSteps(), 0);
         QVERIFY(!doc->IsModified());
         QVERIFY(history->stack().isClean()); // still the saved state
@@ -430,10 +430,10 @@ private slots:
         history->setBlocked(true);
         QVERIFY(!history->undoAction()->isEnabled());
         history->undoAction()->trigger();
-        QCOMPARE(net().node(2)->m_dLatitude, 46.0);
+        QCOMPARE(net().node(2)->latitude(), 46.0);
         history->setBlocked(false);
         history->undoAction()->trigger();
-        QCOMPARE(net().node(2)->m_dLatitude, 47.2);
+        QCOMPARE(net().node(2)->latitude(), 47.2);
         QCOMPARE(history->redoAction()->text(), QStringLiteral("&Redo Move Node_#2"));
 
         QVERIFY(SetLanguage("deu").loaded);

@@ -38,7 +38,7 @@ class DocumentCommandsTest : public QObject {
     {
         CNetwork* net = doc().GetCurrentNetwork();
         CNetworkNode* node = doc().AddNode(*net, net->nodeCount(), 0.0, 0.0, worldX, 50.0);
-        node->m_dLatitude = 0.0;
+        node->setLatitude(0.0);
     }
 
 private slots:

@@ -80,8 +80,8 @@ private slots:
         importNodeTable(nullptr, doc, &map);
         const CNetwork& net = *doc.GetCurrentNetwork();
         QCOMPARE(net.nodeCount(), 2);
-        QCOMPARE(net.node(0)->m_nBuildingType, 4);
-        QCOMPARE(net.node(1)->m_nSerialNumber, 2);
+        QCOMPARE(net.node(0)->buildingType(), 4);
+        QCOMPARE(net.node(1)->serialNumber(), 2);
         QVERIFY(doc.IsModified());
         QCoreApplication::sendPostedEvents(); // the markers follow once the import is done
         QCOMPARE(map.shown.size(), size_t(2));
@@ -129,7 +129,7 @@ private slots:
         const NodeImport gis = readNodeFile(dir.filePath("shown.gpkg").toStdString(), back, {});
         QVERIFY(gis.ok());
         QCOMPARE(gis.nodes.size(), size_t(2));
-        QVERIFY(gis.nodes[1]->m_bAggregation);
+        QVERIFY(gis.nodes[1]->aggregation());
 
         doc.DeleteContents(); // a new project forgets what the map showed
         QCOMPARE(shown.links().GetSize(), 0);

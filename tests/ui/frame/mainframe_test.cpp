@@ -346,8 +346,8 @@ private slots:
         CNetwork* net = doc.GetCurrentNetwork();
         for (int i = 0; i < 3; ++i)
             doc.AddNode(*net, i, 47.0 + i * 0.001, 8.0, 100.0 + i, 100.0);
-        net->node(0)->m_bAggregation = true;
-        net->node(2)->m_bAggregation = true;
+        net->node(0)->setAggregation(true);
+        net->node(2)->setAggregation(true);
         doc.SetModifiedFlag(false);
         frame()->runController().setResultRows(2);
         QSignalSpy links(frame(), &CMainFrame::planningMapShowLinks);

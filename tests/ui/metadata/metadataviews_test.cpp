@@ -31,9 +31,9 @@ private slots:
     {
         CMetaDataView view(doc);
         CNetworkNode* node = place();
-        node->m_MetaData.SetAt("156", "Mobile:0171 123;Email:a@b.de");
-        node->m_MetaData.SetAt("155", "Muster Hans");
-        node->m_MetaData.SetAt("157", "Main St 1;12345;Town");
+        node->setMetaValue("156", "Mobile:0171 123;Email:a@b.de");
+        node->setMetaValue("155", "Muster Hans");
+        node->setMetaValue("157", "Main St 1;12345;Town");
         view.ShowNode(node);
         auto* contacts = view.findChild<QTableWidget*>("contacts");
         QCOMPARE(contacts->rowCount(), 2);
@@ -45,10 +45,10 @@ private slots:
         auto* ok = view.findChild<QPushButton*>("ok");
         QVERIFY(ok->isEnabled());
         QTest::mouseClick(ok, Qt::LeftButton);
-        QCOMPARE(node->m_MetaData.value("156"), std::string("Email:a@b.de;Mobile:0171 123"));
-        QCOMPARE(node->m_MetaData.value("155"), std::string(","));
-        QCOMPARE(node->m_MetaData.value("157"), std::string("Main St 1;12345;Town"));
-        QCOMPARE(node->m_MetaData.value("159"), std::string("0"));
+        QCOMPARE(node->metaData().value("156"), std::string("Email:a@b.de;Mobile:0171 123"));
+        QCOMPARE(node->metaData().value("155"), std::string(","));
+        QCOMPARE(node->metaData().value("157"), std::string("Main St 1;12345;Town"));
+        QCOMPARE(node->metaData().value("159"), std::string("0"));
         QVERIFY(!ok->isEnabled());
         QTest::keyClicks(view.findChild<QLineEdit*>("customerId"), "7");
         QVERIFY(ok->isEnabled());
@@ -58,7 +58,7 @@ private slots:
     {
         CMetaDataView view(doc);
         CNetworkNode* node = place();
-        node->m_MetaData.SetAt("156", "Mobile:1;Mobile:2;Mobile:3");
+        node->setMetaValue("156", "Mobile:1;Mobile:2;Mobile:3");
         view.ShowNode(node);
         auto* contacts = view.findChild<QTableWidget*>("contacts");
         auto* add = view.findChild<QPushButton*>("add");
@@ -72,7 +72,7 @@ private slots:
         QVERIFY(add->isEnabled());
         QTest::mouseClick(add, Qt::LeftButton);
         QCOMPARE(contacts->rowCount(), 4);
-        QCOMPARE(node->m_MetaData.value("156"), std::string("Mobile:3;Mobile:2;Mobile:1;Fax:"));
+        QCOMPARE(node->metaData().value("156"), std::string("Mobile:3;Mobile:2;Mobile:1;Fax:"));
         QVERIFY(remove->isEnabled());
 
         // Save with no row selected in a list of three inserts before the last row.
@@ -85,7 +85,7 @@ private slots:
         QTest::mouseClick(save, Qt::LeftButton);
         QCOMPARE(contacts->rowCount(), 4);
         QCOMPARE(contacts->item(2, 1)->text(), QStringLiteral("x@y.de"));
-        QCOMPARE(node->m_MetaData.value("156"), std::string("Mobile:3;Mobile:2;Email:x@y.de;Mobile:1"));
+        QCOMPARE(node->metaData().value("156"), std::string("Mobile:3;Mobile:2;Email:x@y.de;Mobile:1"));
     }
 
     void viewForgetsADeletedNode()
@@ -107,8 +107,8 @@ private slots:
             doc.RemoveNode(*net, 0);
         CNetworkNode* a = place();
         CNetworkNode* b = place();
-        a->m_MetaData.SetAt("155", "Muster,Hans");
-        b->m_MetaData.SetAt("159", "1");
+        a->setMetaValue("155", "Muster,Hans");
+        b->setMetaValue("159", "1");
         grid.ShowNetwork(net);
         QTableWidget* table = grid.table();
         QCOMPARE(table->rowCount(), 2);
@@ -131,15 +131,15 @@ private slots:
         };
         prompts::clearShownTexts();
         editCell(0, 2, "Muster Hans");
-        QCOMPARE(a->m_MetaData.value("155"), std::string("Muster,Hans"));
+        QCOMPARE(a->metaData().value("155"), std::string("Muster,Hans"));
         QCOMPARE(prompts::shownTexts(), QStringList{uiText(IDS_ERR_NAMEFORMAT)});
         editCell(0, 2, "Muster, Hans ");
-        QCOMPARE(a->m_MetaData.value("155"), std::string("Muster, Hans "));
+        QCOMPARE(a->metaData().value("155"), std::string("Muster, Hans "));
         editCell(1, 1, "C-17");
-        QCOMPARE(b->m_MetaData.value("154"), std::string("C-17"));
+        QCOMPARE(b->metaData().value("154"), std::string("C-17"));
 
         table->item(1, 6)->setCheckState(Qt::Unchecked);
-        QCOMPARE(b->m_MetaData.value("159"), std::string("0"));
+        QCOMPARE(b->metaData().value("159"), std::string("0"));
 
         doc.RemoveNode(*net, 0);
         QCOMPARE(table->rowCount(), 1);

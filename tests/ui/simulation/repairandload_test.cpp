@@ -64,7 +64,7 @@ QString writeWeakTown(const QTemporaryDir& dir)
     nodes.push_back({2180.0, 60.0, BuildingExternalAntenna});
     std::unique_ptr<CNetwork> network = layoutOf(nodes);
     CVeloraDoc doc;
-    const std::string key = network->m_strName;
+    const std::string key = network->name();
     doc.SetCurrentNetwork(doc.ensureNetworks().insert(key, std::move(network)));
     const QString path = dir.filePath(QStringLiteral("weak.rfp"));
     OnSaveDocument(doc, path.toStdString());
@@ -74,8 +74,8 @@ QString writeWeakTown(const QTemporaryDir& dir)
 std::vector<int> buildingTypes(const CNetwork& network)
 {
     std::vector<int> types;
-    for (const auto& node : network.m_Nodes)
-        types.push_back(node->m_nBuildingType);
+    for (const auto& node : network.nodes())
+        types.push_back(node->buildingType());
     return types;
 }
 
@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(frame().editHistory().stack().count(), 1);
         QCOMPARE(frame().editHistory().stack().text(0), QStringLiteral("Apply suggested changes"));
         for (const RepairSuggestion& s : expected.suggestions)
-            QCOMPARE(network.node(s.change.node)->m_nBuildingType, s.change.buildingType);
+            QCOMPARE(network.node(s.change.node)->buildingType(), s.change.buildingType);
         QCOMPARE(layoutCutOf(network).cut.size(), expected.minimalCutAfter);
         QVERIFY(m_pApp->document().IsModified());
 

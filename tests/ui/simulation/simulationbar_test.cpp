@@ -52,9 +52,9 @@ private slots:
         CNetwork* net = doc.GetCurrentNetwork();
         for (int i = 0; i < 3; ++i)
             doc.AddNode(*net, i, 47.0 + i * 0.01, 8.0, 0.0, 0.0);
-        net->node(0)->m_strName = "A";
-        net->node(1)->m_strName = "B";
-        net->node(2)->m_strName = "C";
+        net->node(0)->setName("A");
+        net->node(1)->setName("B");
+        net->node(2)->setName("C");
     }
 
     void init()
@@ -151,7 +151,7 @@ private slots:
         CVeloraDoc doc;
         CNetwork& network = *doc.GetCurrentNetwork();
         doc.AddNode(network, 0, 47.0, 8.0, 133.0, 90.0);
-        doc.AddNode(network, 1, 47.001, 8.0, 133.0, 89.99)->m_nBuildingType = 7;
+        doc.AddNode(network, 1, 47.001, 8.0, 133.0, 89.99)->setBuildingType(7);
         CSimulationBar pane(doc);
         bool started = false;
         pane.setRunStarter([&](CNetwork&) { return started = true; });
