@@ -32,6 +32,9 @@ void CMainFrame::onCategoryChanged(int index)
         m_pBottomView->setCurrentIndex(output);
         if (m_pTopView->count() > AnalysisMapTab)
             m_pTopView->setCurrentIndex(AnalysisMapTab);
+        // Here the planning map shows what a DI-file says of the running network; the analysis
+        // map beside it keeps the pane's own title.
+        m_pTopView->setCaptionId(m_pPlanningMap, IDS_RESULTSBAR_PLANNINGMAP);
         m_nPreviousCategory = PrevAnalysis;
         break;
     case Category::Configuration:

@@ -370,6 +370,36 @@ private slots:
         QCOMPARE(links.count(), 1);
     }
 
+    // The planning map's tab names the pane in front, in every language, and follows a switch.
+    void planningMapTabNamesThePaneInEveryLanguage()
+    {
+        frame()->document().SetModifiedFlag(false);
+        const QList<std::pair<QString, QStringList>> languages{
+            {QStringLiteral("deu"),
+             {QStringLiteral("Netzwerkkonfiguration"), QStringLiteral("Simulation"),
+              QStringLiteral("Netzwerkanalyse: reales Netzwerk")}},
+            {QStringLiteral("fra"),
+             {QStringLiteral("Configuration du réseau"), QStringLiteral("Simulation"),
+              QStringLiteral("Analyse du réseau : réseau réel")}},
+            {QStringLiteral("eng"),
+             {QStringLiteral("Network Configuration"), QStringLiteral("Simulation"),
+              QStringLiteral("Network analysis: real network")}}};
+        const Category panes[] = {Category::Configuration, Category::Simulation, Category::Analysis};
+        for (const auto& [language, captions] : languages) {
+            m_pApp->SetLanguage(language);
+            for (int i = 0; i < 3; ++i) {
+                frame()->activateCategory(panes[i]);
+                QCOMPARE(frame()->topView()->tabText(0), captions[i]);
+            }
+        }
+        // A switch while the analysis pane is in front retitles the tab in the new language.
+        m_pApp->SetLanguage(QStringLiteral("deu"));
+        QCOMPARE(frame()->topView()->tabText(0), QStringLiteral("Netzwerkanalyse: reales Netzwerk"));
+        m_pApp->SetLanguage(QStringLiteral("eng"));
+        frame()->activateCategory(Category::Configuration);
+        QTRY_VERIFY_WITH_TIMEOUT(!frame()->mapPagesLoading(), 20000);
+    }
+
     void simulationCategoryAsksToSaveButCancelStillSwitches()
     {
         frame()->document().SetModifiedFlag(true);
