@@ -14,9 +14,8 @@
 #include <QDir>
 #include <QString>
 
+#include "../tests/support/oneresultrow.h"
 #include "display/planningreport.h"
-#include "engine/channelmodel.h"
-#include "engine/linkmetrics.h"
 #include "engine/simulationinputs.h"
 #include "engine/towngenerator.h"
 #include "model/buildingtype.h"
@@ -32,24 +31,6 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// One result row from the town's own link metrics with the first flagged node as aggregation node.
-ResultsTable oneRow(const CNetwork& network)
-{
-    const SimulationInputs inputs = buildSimulationInputs(network);
-    const arma::mat metrics = ComputeLinkMetrics(
-        ComputeChannelMatrix(inputs.nodePositions, inputs.nodeAttenuations, inputs.nodeTypes),
-        makeSimulationParameters(inputs.bandwidthHz));
-    ResultsTable table(1, kResultsColumnCount);
-    table.set(0, ColumnApIndices,
-              arma::mat{inputs.aggregationIndices.is_empty()
-                            ? 0.0
-                            : static_cast<double>(inputs.aggregationIndices(0))});
-    table.set(0, ColumnLinkMetrics, metrics);
-    table.set(0, ColumnLinkFlows, arma::zeros(metrics.n_rows, metrics.n_cols));
-    table.set(0, ColumnFinalLongestQueue, arma::mat{1.5});
-    return table;
 }
 
 void customerRecords(CPlanningReport& report)
@@ -90,7 +71,9 @@ int main(int argc, char** argv)
         const auto network = generateTownNetwork({.nodeCount = nodes, .flaggedCount = 10, .seed = 7});
         for (int i = 0; i < network->nodeCount(); ++i)
             network->node(i)->setBuildingType(BuildingExternalAntenna);
-        const ResultsTable table = oneRow(*network);
+        // The first flagged node as aggregation node.
+        const arma::urowvec flagged = aggregationNodeIndices(*network);
+        const ResultsTable table = oneResultRow(*network, flagged.is_empty() ? 0 : flagged(0));
         const arma::mat rank{1.0};
         auto start = Clock::now();
         CPlanningReport report = BuildPlanningReport(*network, {}, ReportResults{table, rank, 0, "town.rfr"});

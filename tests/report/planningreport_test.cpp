@@ -18,11 +18,9 @@
 
 #include <cmath>
 
+#include "../support/oneresultrow.h"
 #include "analysis/difile.h"
 #include "display/planningreport.h"
-#include "engine/channelmodel.h"
-#include "engine/linkmetrics.h"
-#include "engine/simulationinputs.h"
 #include "engine/towngenerator.h"
 #include "model/network.h"
 #include "model/projectfile.h"
@@ -84,22 +82,6 @@ QList<QSize> picturesOf(const QString& pdf)
 QString merit(double value)
 {
     return QString::number(value, 'f', 4);
-}
-
-// One result row for a network, from its own link metrics: the first node as aggregation node
-// and no traffic, enough for routes and the map.
-ResultsTable oneRowTable(const CNetwork& network)
-{
-    const SimulationInputs inputs = buildSimulationInputs(network);
-    const arma::mat metrics = ComputeLinkMetrics(
-        ComputeChannelMatrix(inputs.nodePositions, inputs.nodeAttenuations, inputs.nodeTypes),
-        makeSimulationParameters(inputs.bandwidthHz));
-    ResultsTable table(1, kResultsColumnCount);
-    table.set(0, ColumnApIndices, arma::mat{0.0});
-    table.set(0, ColumnLinkMetrics, metrics);
-    table.set(0, ColumnLinkFlows, arma::zeros(metrics.n_rows, metrics.n_cols));
-    table.set(0, ColumnFinalLongestQueue, arma::mat{1.5});
-    return table;
 }
 
 } // namespace
@@ -289,7 +271,7 @@ private slots:
     {
         SetLanguage("eng");
         const auto network = generateTownNetwork({.nodeCount = 300, .flaggedCount = 10, .seed = 7});
-        const ResultsTable table = oneRowTable(*network);
+        const ResultsTable table = oneResultRow(*network, 0);
         const arma::mat rank{1.0};
         QElapsedTimer clock;
         clock.start();

@@ -18,6 +18,7 @@
 #include "markeralignment.h"
 #include "model/projectfile.h"
 #include "model/worldposition.h"
+#include "samplewindow.h"
 #include "strings/stringids.h"
 #include "ui/analysis/resultsbar.h"
 #include "ui/app/uitext.h"
@@ -32,24 +33,10 @@
 #include "ui/widgets/resultslist.h"
 #include "uitestenv.h"
 
-namespace {
-
-const QString kProject = QStringLiteral(VELORA_SOURCE_DIR "/examples/town.rfp");
-const QString kDIFile = QStringLiteral(VELORA_SOURCE_DIR "/examples/town_DAG.csv");
-
-} // namespace
-
-class AcceptanceTest : public QObject {
+class AcceptanceTest : public QObject, protected CSampleWindow {
     Q_OBJECT
 
-    QTemporaryDir m_Dir;
-    CVeloraApp* m_pApp = nullptr;
-
-    CMainFrame& frame() const { return *m_pApp->mainFrame(); }
-    CVeloraDoc& doc() const { return m_pApp->document(); }
-    CIEView& planning() const { return *frame().planningMap(); }
     CNetwork* shown() const { return doc().existingCurrentNetwork(); }
-    QVariant js(const QString& script) const { return runJs(planning(), script); }
 
     // The page's markers against the shown network's nodes once they settled, named by `step`.
     QString alignment(const char* step)
@@ -71,16 +58,9 @@ class AcceptanceTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        useOfflineMapSettings(m_Dir);
-        prompts::setQuiet(true);
-        m_pApp = new CVeloraApp;
-        m_pApp->InitInstance(kProject, false); // opened once the planning page has loaded
-        frame().resize(1280, 860);
-    }
+    void initTestCase() { openSampleWindow(); }
 
-    void cleanupTestCase() { delete m_pApp; }
+    void cleanupTestCase() { closeSampleWindow(); }
 
     void plannersSession()
     {
@@ -90,7 +70,7 @@ private slots:
         QCOMPARE(alignment("the command-line open"), QString());
         QVERIFY(!doc().IsModified());
 
-        prompts::setNextFileName(kProject);
+        prompts::setNextFileName(kSampleProject);
         frame().action("FILE_OPEN")->trigger();
         QVERIFY(waitForNodes(24));
         QCOMPARE(alignment("File > Open"), QString());
@@ -199,7 +179,7 @@ private slots:
         QVERIFY2(analysis.isEmpty(), qPrintable(analysis));
         QVERIFY(frame().resultsBar()->list()->topLevelItemCount() > 0);
 
-        prompts::setNextFileName(kDIFile);
+        prompts::setNextFileName(kSampleDIFile);
         frame().resultsBar()->OnDIFile(DIMode::Routes);
         QCOMPARE(alignment("a DI-file"), QString());
 
@@ -242,7 +222,7 @@ private slots:
     {
         QVERIFY(waitForPage(planning()));
         CVeloraDoc stored;
-        OnOpenDocument(stored, kProject.toStdString());
+        OnOpenDocument(stored, kSampleProject.toStdString());
         CNetwork& town = *stored.GetCurrentNetwork();
         const WorldPosition far = worldPositionOf(48.4160, 11.7670);
         stored.AddNode(town, town.nodeCount(), 48.4160, 11.7670, far.x, far.y);
@@ -275,7 +255,7 @@ private slots:
     void projectWithEmptySlotsIsShownButNotSimulated()
     {
         CVeloraDoc stored;
-        OnOpenDocument(stored, kProject.toStdString());
+        OnOpenDocument(stored, kSampleProject.toStdString());
         stored.GetCurrentNetwork()->clearEntry(1);
         stored.GetCurrentNetwork()->clearEntry(5);
         const QString project = m_Dir.filePath("slots.rfp");

@@ -16,6 +16,7 @@
 #include "model/projectfile.h"
 #include "model/worldposition.h"
 #include "results/resultsfile.h"
+#include "samplewindow.h"
 #include "strings/stringids.h"
 #include "ui/analysis/resultsbar.h"
 #include "ui/app/uitext.h"
@@ -35,28 +36,18 @@
 
 namespace {
 
-const QString kProject = QStringLiteral(VELORA_SOURCE_DIR "/examples/town.rfp");
-const QString kDIFile = QStringLiteral(VELORA_SOURCE_DIR "/examples/town_DAG.csv");
-
 enum class Edit { Delete, Drag, Aggregation, Mounting };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
 
-class ResultsAfterEditsTest : public QObject {
+class ResultsAfterEditsTest : public QObject, protected CSampleWindow {
     Q_OBJECT
 
-    QTemporaryDir m_Dir;
-    CVeloraApp* m_pApp = nullptr;
-
-    CMainFrame& frame() const { return *m_pApp->mainFrame(); }
-    CVeloraDoc& doc() const { return m_pApp->document(); }
-    CIEView& planning() const { return *frame().planningMap(); }
     CSimulationBar& bar() const { return *frame().simulationBar(); }
     CEditHistory& history() const { return frame().editHistory(); }
     CNetwork& shown() const { return *doc().existingCurrentNetwork(); }
-    QVariant js(const QString& script) const { return runJs(planning(), script); }
 
     // What the page shows over its markers, read back from it.
     int loadDiscs() const { return js("loadLayer ? loadLayer.getLayers().length : 0").toInt(); }
@@ -96,7 +87,7 @@ class ResultsAfterEditsTest : public QObject {
     // The town run, its best result on the map and its load shown.
     void runAndShowLoad()
     {
-        QVERIFY(openProject(kProject));
+        QVERIFY(openProject(kSampleProject));
         QVERIFY(run());
         QTRY_VERIFY(bar().list()->topLevelItemCount() > 0);
         QVERIFY(bar().resultsCurrent());
@@ -110,16 +101,12 @@ class ResultsAfterEditsTest : public QObject {
 private slots:
     void initTestCase()
     {
-        useOfflineMapSettings(m_Dir);
-        prompts::setQuiet(true);
-        m_pApp = new CVeloraApp;
-        m_pApp->InitInstance(kProject, false);
-        frame().resize(1280, 860);
+        openSampleWindow();
         QVERIFY(waitUntil([&] { return doc().existingCurrentNetwork() != nullptr; }, 10000));
         QVERIFY(waitForPage(planning()));
     }
 
-    void cleanupTestCase() { delete m_pApp; }
+    void cleanupTestCase() { closeSampleWindow(); }
 
     void resultsOfAnEarlierStateAreDescribedNotDrawn_data()
     {
@@ -205,14 +192,14 @@ private slots:
 
         // The comparison with the plan goes with the analysis pane, and with an edit.
         frame().activateCategory(CMainFrame::Category::Analysis);
-        prompts::setNextFileName(kDIFile);
+        prompts::setNextFileName(kSampleDIFile);
         frame().resultsBar()->OnCompareWithPlan();
         QTRY_VERIFY(storedLinks() > 0);
         frame().activateCategory(CMainFrame::Category::Simulation);
         QTRY_COMPARE(storedLinks(), 0);
         QTRY_COMPARE(linkTiles(), 0);
         frame().activateCategory(CMainFrame::Category::Analysis);
-        prompts::setNextFileName(kDIFile);
+        prompts::setNextFileName(kSampleDIFile);
         frame().resultsBar()->OnCompareWithPlan();
         QTRY_VERIFY(storedLinks() > 0);
         CNetworkNode& node = *shown().node(2);
@@ -226,7 +213,7 @@ private slots:
     // project, the window counts it as a change, and undo takes it back.
     void theFirstNodeBecomesAnAggregationNodeAsAnEdit()
     {
-        QVERIFY(openProject(kProject));
+        QVERIFY(openProject(kSampleProject));
         std::vector<CNetworkNode*> flagged;
         for (const auto& node : shown().nodes())
             if (node->aggregation())
