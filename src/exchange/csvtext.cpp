@@ -133,8 +133,14 @@ private:
         skipLineEnd();
         const bool blank =
             std::all_of(rec.fields.begin(), rec.fields.end(), [](const std::string& f) { return f.empty(); });
-        if (!blank)
-            m_Table.records.push_back(std::move(rec));
+        if (blank)
+            return true;
+        m_Cells += rec.fields.size();
+        if (m_Cells > kCsvMaxCells) {
+            problem(rec.line, "more than " + std::to_string(kCsvMaxCells) + " fields in the table");
+            return false;
+        }
+        m_Table.records.push_back(std::move(rec));
         return true;
     }
 
@@ -169,6 +175,7 @@ private:
     std::string_view m_Text;
     CsvTable& m_Table;
     size_t m_Pos = 0;
+    size_t m_Cells = 0; // fields of the records kept so far
     int m_Line;
 };
 

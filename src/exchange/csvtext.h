@@ -12,6 +12,9 @@ inline constexpr size_t kCsvMaxBytes = 16u * 1024u * 1024u;
 inline constexpr size_t kCsvMaxRecords = 100000;
 inline constexpr size_t kCsvMaxFields = 64;
 inline constexpr size_t kCsvMaxFieldBytes = 4096;
+// Fields of all records together: each costs a string's size even when empty, so a file of mostly
+// empty fields would otherwise take over thirty times its size.
+inline constexpr size_t kCsvMaxCells = 2000000;
 
 // A complaint about one line of the file (1-based line number, 0 for the file as a whole).
 struct CsvProblem {

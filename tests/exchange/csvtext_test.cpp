@@ -89,6 +89,14 @@ TEST(CsvText, RefusesOversizedInput)
     for (size_t i = 0; i <= kCsvMaxRecords; ++i)
         tall += "1\n";
     EXPECT_EQ(readCsv(tall).problems.at(0).line, static_cast<int>(kCsvMaxRecords + 1));
+    // Mostly empty fields: the table stops at its field budget, keeping the records before it.
+    const std::string sparseLine = "x" + std::string(kCsvMaxFields - 1, ',') + "\n";
+    std::string sparse;
+    while (sparse.size() / sparseLine.size() * kCsvMaxFields <= kCsvMaxCells)
+        sparse += sparseLine;
+    const CsvTable budget = readCsv(sparse);
+    EXPECT_EQ(budget.records.size(), kCsvMaxCells / kCsvMaxFields);
+    EXPECT_EQ(budget.problems.at(0).reason, "more than 2000000 fields in the table");
 }
 
 TEST(CsvText, QuotesOnlyWhatNeedsIt)
