@@ -465,8 +465,6 @@ int applyNodeImport(CVeloraDoc& doc, CNetwork& network, NodeImport& import)
         ++added;
     }
     import.nodes.clear();
-    if (added > 0)
-        doc.SetModifiedFlag();
     return added;
 }
 

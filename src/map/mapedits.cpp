@@ -5,9 +5,7 @@
 
 CNetworkNode* CMapEdits::PlaceNode(CVeloraDoc& doc, CNetwork& network, int index, const MarkerPosition& at)
 {
-    CNetworkNode* node = doc.AddNode(network, index, at.latitude, at.longitude, at.worldX, at.worldY);
-    doc.SetModifiedFlag();
-    return node;
+    return doc.AddNode(network, index, at.latitude, at.longitude, at.worldX, at.worldY);
 }
 
 void CMapEdits::MoveNode(CVeloraDoc& doc, CNetworkNode& node, CNetwork& network, const MarkerPosition& at)

@@ -174,13 +174,10 @@ void CIEView::PageLoaded(int flag)
 
 void CIEView::SyncMarkers()
 {
-    const bool modified = m_pDocument && m_pDocument->IsModified();
     if (m_pFollower)
         m_pFollower->showAll();
     if (m_nMapRole == AnalysisMap)
         m_pShell->RefreshAnalysisPane();
-    if (m_pDocument)
-        m_pDocument->SetModifiedFlag(modified);
 }
 
 void CIEView::RestoreMarkers()

@@ -70,6 +70,7 @@ CNetworkNode* CVeloraDoc::InsertNode(CNetwork& network, int index, std::unique_p
     // The new node is in the list with an empty name, so a name below the count is free.
     if (raw->name().empty())
         raw->setName(network.MakeUniqueNodeName());
+    SetModifiedFlag();
     tell({.kind = DocumentChangeKind::NodeAdded, .network = &network, .index = index, .node = raw});
     return raw;
 }

@@ -28,7 +28,8 @@ public:
                           double worldY);
     // Stores a ready-made node at `index`: an empty entry there takes it, otherwise the nodes from
     // `index` on move up by one (the list grows when needed). Sets its owner and, when it has no
-    // name yet, gives it the default one; the views hear of it as of a placed node.
+    // name yet, gives it the default one; the views hear of it as of a placed node. Like every
+    // change of the nodes' list or places, it marks the project modified.
     CNetworkNode* InsertNode(CNetwork& network, int index, std::unique_ptr<CNetworkNode> node);
     // Overwrites the position (and network) of a node; returns whether anything changed.
     bool MoveNode(CNetworkNode& node, CNetwork& network, double latitude, double longitude, double worldX,

@@ -189,7 +189,6 @@ void CNetworksBar::AddNodeItem(CNetworkNode& node)
     itemOf(*node.network())->insertChild(position, item);
     CNetworksTree::setItemData(item, &node);
     m_NodeItems[&node] = item;
-    m_Doc.SetModifiedFlag();
 }
 
 void CNetworksBar::ExpandNetworkItem(CNetwork& network)

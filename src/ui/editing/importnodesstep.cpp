@@ -16,7 +16,6 @@ void CImportNodesStep::redo()
     m_nFirst = m_Network.nodeCount();
     for (auto& node : m_Nodes)
         m_Target.doc.InsertNode(m_Network, m_Network.nodeCount(), std::move(node));
-    m_Target.doc.SetModifiedFlag();
 }
 
 void CImportNodesStep::undo()

@@ -194,7 +194,6 @@ void CMainFrame::onProjectLoaded()
                 m_pNetworksBar->SelectNetworkItem(*network);
         }
     }
-    m_Doc.SetModifiedFlag(false);
     activateCategory(Category::Configuration);
 }
 
