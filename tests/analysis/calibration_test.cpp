@@ -147,7 +147,7 @@ TEST(Calibration, ThreeHundredNodesTakeWellUnderASecond)
     expectRecovered(fit, truth);
 }
 
-// Eight rooms in a row, each reporting only the one before it with `metric`: every reported link
+// Eight rooms in a row, each reporting only the one before it, poorly: every reported link
 // has the same length, so the reports cannot tell the exponent from the attenuation, and a row of
 // rooms a few metres apart that hear each other badly would drive the exponent beyond any channel.
 // The fit holds such a parameter at the limit of what a calibration file may hold, says so, and
@@ -160,26 +160,16 @@ TEST(Calibration, ParametersTheReportsCannotPinAreHeldAtTheLimits)
     };
     for (const Case& c : {Case{0.5, kLowestPathLossExponent}, Case{3.0, kHighestPathLossExponent}}) {
         SCOPED_TRACE(c.metres);
-        std::vector<PlacedNode> nodes;
-        for (int i = 0; i < 8; ++i)
-            nodes.push_back({i * c.metres, 0.0});
-        nodes.front().aggregation = true;
-        const auto network = layoutOf(nodes);
-        std::string di = "100;0;\n";
-        for (int i = 0; i < network->nodeCount(); ++i) {
-            network->node(i)->setSerialNumber(100 + i);
-            if (i > 0)
-                di += std::to_string(100 + i) + ";" + std::to_string(99 + i) + ";" + std::to_string(99 + i)
-                      + "/2000;\n";
-        }
-        const CalibrationResult fit = calibrateChannel(*network, measureDI(di, *network));
+        const ReportingRow row = reportingRow(c.metres);
+        const CNetwork& network = *row.network;
+        const CalibrationResult fit = calibrateChannel(network, measureDI(row.di, network));
         EXPECT_EQ(fit.parameters.pathLossExponent, c.exponent);
         EXPECT_TRUE(fit.exponentAtLimit);
         for (double db : fit.parameters.buildingAttenuationDb) {
             EXPECT_GE(db, kLowestAttenuationDb);
             EXPECT_LE(db, kHighestAttenuationDb);
         }
-        EXPECT_EQ(parseCalibration(calibrationJson(fit, network->frequencyBand()), "row.json").parameters,
+        EXPECT_EQ(parseCalibration(calibrationJson(fit, network.frequencyBand()), "row.json").parameters,
                   fit.parameters);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/buildingtype.h"
@@ -34,4 +35,28 @@ inline std::unique_ptr<CNetwork> layoutOf(const std::vector<PlacedNode>& nodes)
         network->appendNode(std::move(node));
     }
     return network;
+}
+
+// Eight rooms `metres` apart in a row, the first an aggregation node, with serial numbers from
+// 100 on; and the DI-file in which each reports only the room before it, with the metric 2000
+// (a poor link). Every reported link has the same length.
+struct ReportingRow {
+    std::unique_ptr<CNetwork> network;
+    std::string di;
+};
+
+inline ReportingRow reportingRow(double metres)
+{
+    std::vector<PlacedNode> nodes;
+    for (int i = 0; i < 8; ++i)
+        nodes.push_back({i * metres, 0.0});
+    nodes.front().aggregation = true;
+    ReportingRow row{layoutOf(nodes), "100;0;\n"};
+    for (int i = 0; i < row.network->nodeCount(); ++i) {
+        row.network->node(i)->setSerialNumber(100 + i);
+        if (i > 0)
+            row.di += std::to_string(100 + i) + ";" + std::to_string(99 + i) + ";" + std::to_string(99 + i)
+                      + "/2000;\n";
+    }
+    return row;
 }

@@ -108,23 +108,12 @@ TEST_F(PlanCommands, CalibrateRecoversTheModelAndSimulateAndCompareUseIt)
 // limit of a calibration, says that the reports cannot pin it, and simulate takes the file.
 TEST_F(PlanCommands, CalibrateWritesOnlyWhatItsReaderTakes)
 {
-    std::vector<PlacedNode> nodes;
-    for (int i = 0; i < 8; ++i)
-        nodes.push_back({i * 3.0, 0.0});
-    nodes.front().aggregation = true;
-    auto network = layoutOf(nodes);
-    std::string di = "100;0;\n";
-    for (int i = 0; i < network->nodeCount(); ++i) {
-        network->node(i)->setSerialNumber(100 + i);
-        if (i > 0)
-            di += std::to_string(100 + i) + ";" + std::to_string(99 + i) + ";" + std::to_string(99 + i)
-                  + "/2000;\n";
-    }
+    ReportingRow row = reportingRow(3.0);
     CVeloraDoc doc;
-    const std::string key = network->name();
-    doc.SetCurrentNetwork(doc.ensureNetworks().insert(key, std::move(network)));
+    const std::string key = row.network->name();
+    doc.SetCurrentNetwork(doc.ensureNetworks().insert(key, std::move(row.network)));
     OnSaveDocument(doc, path("row.rfp"));
-    write("row_DAG.csv", di);
+    write("row_DAG.csv", row.di);
 
     ASSERT_EQ(run({"calibrate", path("row.rfp"), path("row_DAG.csv"), "-o", path("row.json")}), 0)
         << m_Err.str();
