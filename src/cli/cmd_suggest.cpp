@@ -40,9 +40,6 @@ struct SuggestOptions {
 
 constexpr int kMaxThreads = 1024;
 
-// The words a planner types for the mountings, in building type order.
-constexpr const char* kMountingWords[kBuildingTypeCount] = {"room", "basement", "cellar", "external", "roof"};
-
 std::vector<std::string> listItems(const std::string& text)
 {
     std::vector<std::string> items;
@@ -73,7 +70,7 @@ std::vector<int> relayMountings(const std::string& text)
     for (const std::string& item : listItems(text)) {
         int type = -1;
         for (int t = 0; t < kBuildingTypeCount; ++t)
-            if (item == kMountingWords[t] || item == std::to_string(t))
+            if (item == kBuildingTypes[static_cast<std::size_t>(t)].word || item == std::to_string(t))
                 type = t;
         if (type < 0)
             throw CliFailure(ExitUsage,

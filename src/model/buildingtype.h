@@ -19,22 +19,23 @@ inline constexpr int kBand169MHz = 0;
 inline constexpr int kBand869MHz = 1;
 
 // Everything the program knows of one building type. A new type is one more entry here (and its
-// label in the string database); the channel model, the node form, the report and the repair
-// search read it from this table.
+// label in the string database); the channel model, the node form, the report, the command-line
+// tool and the repair search read it from this table.
 struct BuildingTypeInfo {
     BuildingType type;
     const char* labelId;        // string identifier name of its label
+    const char* word;           // what a planner types for it on the command line
     double attenuation169MHzDb; // nominal building attenuation in the 169 MHz band
     double attenuation869MHzDb; // and in the 869 MHz band
     bool relayMounting;         // a new relay node of the repair search may be mounted so
 };
 
 inline constexpr std::array<BuildingTypeInfo, kBuildingTypeCount> kBuildingTypes{{
-    {BuildingOvergroundRoom, "IDS_WALL_LOW", 14.0, 10.0, false},
-    {BuildingLookOutBasement, "IDS_WALL_MIDDLE", 8.0, 20.0, false},
-    {BuildingUndergroundCellar, "IDS_WALL_HIGH", 14.0, 40.0, false},
-    {BuildingExternalAntenna, "IDS_WALL_NOATTENUATION", 0.0, 0.0, true},
-    {BuildingRoofAntenna, "IDS_WALL_ROOF", 0.0, 0.0, true},
+    {BuildingOvergroundRoom, "IDS_WALL_LOW", "room", 14.0, 10.0, false},
+    {BuildingLookOutBasement, "IDS_WALL_MIDDLE", "basement", 8.0, 20.0, false},
+    {BuildingUndergroundCellar, "IDS_WALL_HIGH", "cellar", 14.0, 40.0, false},
+    {BuildingExternalAntenna, "IDS_WALL_NOATTENUATION", "external", 0.0, 0.0, true},
+    {BuildingRoofAntenna, "IDS_WALL_ROOF", "roof", 0.0, 0.0, true},
 }};
 
 // The table lists the types in the order of their numbers, so a type's number is its index.
