@@ -35,7 +35,7 @@ PACKAGE_BUILD ?= $(BUILD)-package
 package: export SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 package: deps
 	@cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DVELORA_BUILD_TESTS=OFF -DVELORA_BUILD_BENCH=OFF \
-		-DVELORA_HARDEN=ON $(CMAKE_FLAGS) >/dev/null
+		-DVELORA_HARDEN=ON -DVELORA_WERROR=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package
 
 check-build: deps

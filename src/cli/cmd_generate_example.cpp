@@ -80,8 +80,8 @@ void fillMetadata(CNetwork& network)
     static const char* const surnames[] = {"Huber",
                                            "Wagner",
                                            "Becker",
-                                           "Sch\xE4"
-                                           "fer",
+                                           ("Sch\xE4"
+                                            "fer"),
                                            "Krause",
                                            "Lang",
                                            "Vogel",

@@ -72,10 +72,10 @@ QString CTileRenderer::RenderTile(int x, int y, int zoom) const
     // (a box without height or width) still get their links.
     const PointF southEast = ProjectToPixels(b.Y, b.X + b.Width, zoom);
     const PointF northWest = ProjectToPixels(b.Y + b.Height, b.X, zoom);
-    float pen = 1.0F;
+    float widestPen = 1.0F;
     for (int i = 0; i < count; ++i)
-        pen = std::max(pen, static_cast<float>(m_StoredLinks[i].strokeWeight));
-    const float margin = pen / 2.0F + 1.0F;
+        widestPen = std::max(widestPen, static_cast<float>(m_StoredLinks[i].strokeWeight));
+    const float margin = widestPen / 2.0F + 1.0F;
     float left = northWest.x - margin;
     float top = northWest.y - margin;
     float right = northWest.x + std::fabs(southEast.x - northWest.x) + margin;

@@ -142,8 +142,9 @@ TEST(Calibration, ThreeHundredNodesTakeWellUnderASecond)
     const CalibrationResult fit = calibrateChannel(*network, measureDI(text, *network));
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     RecordProperty("seconds", std::to_string(took.count()));
-    if (kTimed)
+    if (kTimed) {
         EXPECT_LT(took.count(), 1.0);
+    }
     expectRecovered(fit, truth);
 }
 

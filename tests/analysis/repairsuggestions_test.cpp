@@ -302,8 +302,9 @@ TEST(RepairSuggestions, RelaysOfALineGoIntoItsGaps)
         EXPECT_LT(at(0), 160.0);
         gaps.insert(at(0) < 80.0 ? 0 : 1);
         for (arma::uword j = 0; j < p.n_rows; ++j)
-            if (j != static_cast<arma::uword>(s.change.node))
+            if (j != static_cast<arma::uword>(s.change.node)) {
                 EXPECT_GE(arma::norm(at - p.row(j)), 15.0) << s.name << " stands on node " << j;
+            }
     }
     EXPECT_EQ(gaps.size(), 2u) << "both gaps get a relay";
 }

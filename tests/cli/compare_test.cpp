@@ -66,9 +66,10 @@ TEST_F(PlanCommands, CalibrateRecoversTheModelAndSimulateAndCompareUseIt)
     const Json calibration =
         runJson({"calibrate", path("town.rfp"), di, "--json", "-o", path("town.calibration.json")});
     for (int t = 0; t < 5; ++t)
-        if (calibration["used"][t])
+        if (calibration["used"][t]) {
             EXPECT_NEAR(calibration["parameters"]["buildingAttenuationDb"][t].get<double>(),
                         truth.buildingAttenuationDb[t], 1.0);
+        }
     EXPECT_NEAR(calibration["parameters"]["pathLossExponent"].get<double>(), 3.3, 0.1);
     EXPECT_EQ(calibration["nominal"]["pathLossExponent"], 3.5);
     EXPECT_GT(calibration["links"].get<int>(), 100);

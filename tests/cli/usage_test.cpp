@@ -139,8 +139,9 @@ TEST_F(CliUsage, DashWritesTheTextFormatsToStandardOutput)
         ASSERT_EQ(run({command, file, "-o", path("out")}), ExitDone) << m_Err.str();
         ASSERT_EQ(run({command, file, "-o", "-"}), ExitDone) << m_Err.str();
         // Standard output is UTF-8 without a byte order mark, whatever the file holds.
-        const std::string file = read("out");
-        EXPECT_EQ(m_Out.str(), file.starts_with("\xEF\xBB\xBF") ? file.substr(3) : cp1252ToUtf8(file));
+        const std::string written = read("out");
+        EXPECT_EQ(m_Out.str(),
+                  written.starts_with("\xEF\xBB\xBF") ? written.substr(3) : cp1252ToUtf8(written));
         EXPECT_FALSE(std::filesystem::exists("-"));
     }
 }

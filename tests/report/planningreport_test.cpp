@@ -116,10 +116,12 @@ private slots:
         const CNetwork& network = *doc.GetCurrentNetwork();
         const LoadedResults results = loadResultsFile(m_strResults.toStdString());
         const std::string diText = ReadDIFile(kTownDI.toStdString());
-        const CPlanningReport report =
-            BuildPlanningReport(network, {.projectFile = "town.rfp", .date = "2024-05-01"},
-                                ReportResults{results.table, results.rankVector, 0, "town.rfr"},
-                                ReportDI{diText, "town_DAG.csv"});
+        CPlanningReport::Facts facts;
+        facts.projectFile = "town.rfp";
+        facts.date = "2024-05-01";
+        const CPlanningReport report = BuildPlanningReport(
+            network, facts, ReportResults{results.table, results.rankVector, 0, "town.rfr"},
+            ReportDI{diText, "town_DAG.csv"});
         const QString pdf = m_Dir.filePath(QStringLiteral("town.pdf"));
         QCOMPARE(writePlanningReport(pdf, report, {}), QString());
 

@@ -145,8 +145,8 @@ private slots:
             return new CRenameNetworkStep(t, net, "Nord");
         }) << "NetworkRenamed Nord"
                                         << "NetworkRenamed " + n;
-        QTest::newRow("delete network") << MakeStep([](EditTarget t, CNetwork&, ListedNetworks& order) {
-            return new CDeleteNetworkStep(t, order, *order.listed[1]);
+        QTest::newRow("delete network") << MakeStep([](EditTarget t, CNetwork&, ListedNetworks& networks) {
+            return new CDeleteNetworkStep(t, networks, *networks.listed[1]);
         }) << "NetworkRemoved Other"
                                         << "NetworkAdded Other";
     }

@@ -101,13 +101,13 @@ class MainFrameTest : public QObject {
         QStringList faults;
         const QRegularExpression markup(QStringLiteral("<\\s*/?\\s*[a-zA-Z][^>]*>"));
         std::function<void(QAccessibleInterface*, QMap<QString, int>&, const QString&)> walk =
-            [&](QAccessibleInterface* node, QMap<QString, int>& names, const QString& pane) {
+            [&](QAccessibleInterface* node, QMap<QString, int>& names, const QString& where) {
                 if (!node || node->state().invisible)
                     return;
                 const QString name = node->text(QAccessible::Name).trimmed();
                 const auto* widget = qobject_cast<const QWidget*>(node->object());
                 if (node->state().focusable && widget && widget->isVisibleTo(frame())) {
-                    const QString what = pane + QLatin1Char('/') + widget->metaObject()->className()
+                    const QString what = where + QLatin1Char('/') + widget->metaObject()->className()
                                          + QLatin1Char(' ') + widget->objectName();
                     if (name.isEmpty())
                         faults << what + QStringLiteral(": no name");
@@ -115,9 +115,9 @@ class MainFrameTest : public QObject {
                         faults << what + QStringLiteral(": name \"") + name + QStringLiteral("\" twice");
                 }
                 if (markup.match(node->text(QAccessible::Description)).hasMatch())
-                    faults << pane + QStringLiteral(": markup in ") + node->text(QAccessible::Description);
+                    faults << where + QStringLiteral(": markup in ") + node->text(QAccessible::Description);
                 for (int i = 0; i < node->childCount(); ++i)
-                    walk(node->child(i), names, pane);
+                    walk(node->child(i), names, where);
             };
         QMap<QString, int> names;
         walk(QAccessible::queryAccessibleInterface(pane), names, paneName);

@@ -148,11 +148,11 @@ private slots:
     // A value no network should carry is named by node and field, and no run starts.
     void startRefusesValuesNoNetworkShouldCarry()
     {
-        CVeloraDoc doc;
-        CNetwork& network = *doc.GetCurrentNetwork();
-        doc.AddNode(network, 0, 47.0, 8.0, 133.0, 90.0);
-        doc.AddNode(network, 1, 47.001, 8.0, 133.0, 89.99)->setBuildingType(7);
-        CSimulationBar pane(doc);
+        CVeloraDoc strange;
+        CNetwork& network = *strange.GetCurrentNetwork();
+        strange.AddNode(network, 0, 47.0, 8.0, 133.0, 90.0);
+        strange.AddNode(network, 1, 47.001, 8.0, 133.0, 89.99)->setBuildingType(7);
+        CSimulationBar pane(strange);
         bool started = false;
         pane.setRunStarter([&](CNetwork&) { return started = true; });
         prompts::clearShownTexts();
