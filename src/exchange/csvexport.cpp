@@ -1,10 +1,11 @@
 #include "exchange/csvexport.h"
 
 #include "exchange/csvtext.h"
+#include "exchange/escapedtext.h"
 #include "exchange/exportscene.h"
 #include "exchange/nodecolumns.h"
+#include "model/codepage.h"
 #include "model/network.h"
-#include "model/visibletext.h"
 
 std::string exportNodesCsv(const CNetwork& network)
 {
@@ -32,8 +33,8 @@ std::string exportNodesCsv(const ExportScene& scene)
             const std::string value = column == NodeColumn::Aggregation
                                           ? (scene.showsAggregation(i) ? "1" : "0")
                                           : nodeColumnText(*node, column);
-            // Control characters as "\xNN": the import refuses them, and reads this back.
-            text += csvField(visibleModelText(value), kDelimiter);
+            // Control characters as "\xNN", which the import reads back as they were.
+            text += csvField(escapedText(cp1252ToUtf8(value)), kDelimiter);
         }
         text += "\r\n";
     }

@@ -9,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include "exchange/escapedtext.h"
 #include "exchange/exportscene.h"
 #include "exchange/gisfields.h"
 #include "exchange/nodecolumns.h"
@@ -37,18 +38,12 @@ std::string linkStyleId(const std::string& mapColour)
     return id;
 }
 
-// Model text as XML 1.0 may hold it: UTF-8, with the control characters that XML forbids (all
-// below U+0020 but tab, line feed and carriage return) shown as U+FFFD, the replacement character.
+// Model text as XML 1.0 may hold it: UTF-8, with the control characters written as "\xNN", which
+// the import reads back as they were (XML forbids most of them, and a parser reads a carriage
+// return as a line feed).
 std::string xmlText(std::string_view cp1252)
 {
-    std::string utf8;
-    for (const char c : cp1252ToUtf8(cp1252)) {
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
-            utf8 += "\xEF\xBF\xBD";
-        else
-            utf8 += c;
-    }
-    return utf8;
+    return escapedText(cp1252ToUtf8(cp1252));
 }
 
 // `text` is UTF-8 of this file's own making or from xmlText.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "exchange/escapedtext.h"
 #include "exchange/geojsonpoints.h"
 #include "exchange/nodecells.h"
 #include "exchange/nodecolumns.h"
@@ -66,11 +67,15 @@ std::string storedContacts(const std::string& cell)
     return joinContacts(entries);
 }
 
+// How a format holds control characters in text: as the escapes of escapedText (the CSV table and
+// KML, as the exports write them), or as they are (JSON, GeoPackage and the other GIS formats).
+enum class Controls { Escaped, Raw };
+
 // Reads the data rows of a table against its header; collects every complaint.
 class RowReader {
 public:
-    RowReader(const CNetwork& target, const BuildingTypeLabels& labels, NodeImport& result)
-        : m_Target(target), m_Labels(labels), m_Result(result)
+    RowReader(const CNetwork& target, const BuildingTypeLabels& labels, Controls controls, NodeImport& result)
+        : m_Target(target), m_Labels(labels), m_Controls(controls), m_Result(result)
     {
         for (const auto& node : target.nodes())
             if (node) {
@@ -230,26 +235,32 @@ private:
         return std::nullopt;
     }
 
-    // The cell as model text; nothing when it holds what a record or a name cannot keep.
+    // The cell as model text; nothing when it holds what a record or a name cannot keep. In a format
+    // that escapes control characters, a raw one is a broken or hand-made file.
     std::optional<std::string> text(NodeColumn column, const char* forbidden = "")
     {
-        const std::string_view utf8 = cell(column);
+        const std::string_view written = cell(column);
         const char* what = nodeColumnHeader(column);
-        if (const auto control = std::find_if(utf8.begin(), utf8.end(),
-                                              [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-            control != utf8.end()) {
-            problem(m_Line, std::string(what) + " holds " + controlCharacterName(*control));
-            return std::nullopt;
+        if (m_Controls == Controls::Escaped) {
+            if (const auto control =
+                    std::find_if(written.begin(), written.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+                control != written.end()) {
+                problem(m_Line, std::string(what) + " holds " + controlCharacterName(*control));
+                return std::nullopt;
+            }
         }
+        const std::string utf8 =
+            m_Controls == Controls::Escaped ? unescapedText(written) : std::string(written);
         const std::string model = utf8ToCp1252(utf8);
         if (cp1252ToUtf8(model) != utf8) {
-            problem(m_Line, std::string(what) + " " + quoted(utf8)
+            problem(m_Line, std::string(what) + " " + quoted(written)
                                 + " holds characters that Windows-1252 cannot store");
             return std::nullopt;
         }
         for (const char* c = forbidden; *c; ++c)
             if (model.find(*c) != std::string::npos) {
-                problem(m_Line, std::string(what) + " " + quoted(utf8) + " must not contain "
+                problem(m_Line, std::string(what) + " " + quoted(written) + " must not contain "
                                     + quoted(std::string(1, *c)));
                 return std::nullopt;
             }
@@ -306,6 +317,7 @@ private:
 
     const CNetwork& m_Target;
     const BuildingTypeLabels& m_Labels;
+    Controls m_Controls;
     NodeImport& m_Result;
     std::vector<std::optional<NodeColumn>> m_Columns;
     std::vector<std::string_view> m_Cells;
@@ -346,13 +358,13 @@ void orderByIndex(CsvTable& table)
         table.records[i + 1] = std::move(rows[i].second);
 }
 
-NodeImport importRows(CsvTable table, const char* rowWord, const CNetwork& target,
+NodeImport importRows(CsvTable table, const char* rowWord, Controls controls, const CNetwork& target,
                       const BuildingTypeLabels& labels)
 {
     NodeImport result;
     result.rowWord = rowWord;
     result.problems = std::move(table.problems);
-    RowReader reader(target, labels, result);
+    RowReader reader(target, labels, controls, result);
     // A header line that could not be split is reported as such, not read from the line below it.
     const bool headerBroken = !table.records.empty() && !result.problems.empty()
                               && result.problems.front().line <= table.records.front().line;
@@ -422,11 +434,11 @@ NodeImport readNodeTable(std::string_view bytes, const CNetwork& target, const B
     if (text.problem) {
         CsvTable table;
         table.problems.push_back(*text.problem);
-        return importRows(std::move(table), "line", target, labels);
+        return importRows(std::move(table), "line", Controls::Escaped, target, labels);
     }
     if (looksLikeJson(text.utf8))
-        return importRows(readGeoJsonPoints(text.utf8), "feature", target, labels);
-    return importRows(splitCsv(text.utf8), "line", target, labels);
+        return importRows(readGeoJsonPoints(text.utf8), "feature", Controls::Raw, target, labels);
+    return importRows(splitCsv(text.utf8), "line", Controls::Escaped, target, labels);
 }
 
 NodeImport readNodeFile(const std::string& path, const CNetwork& target, const BuildingTypeLabels& labels)
@@ -443,7 +455,8 @@ NodeImport readNodeFile(const std::string& path, const CNetwork& target, const B
             return std::move(*own);
     }
     if (std::optional<OgrTable> table = readOgrTable(path))
-        return importRows(std::move(table->table), table->rowWord, target, labels);
+        return importRows(std::move(table->table), table->rowWord,
+                          table->escapedControls ? Controls::Escaped : Controls::Raw, target, labels);
     if (own)
         return std::move(*own);
     NodeImport refused;

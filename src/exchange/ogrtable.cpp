@@ -196,6 +196,8 @@ std::optional<OgrTable> readOgrTable(const std::string& path)
         result.table.problems.push_back({0, "no layer"});
         return result;
     }
+    result.escapedControls =
+        EQUAL(dataset->GetDriverName(), "LIBKML") || EQUAL(dataset->GetDriverName(), "KML");
     LayerReader(*layer, result.table, EQUAL(dataset->GetDriverName(), "LIBKML"))
         .read(isSpreadsheet(*dataset) ? 2 : 1);
     return result;

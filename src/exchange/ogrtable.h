@@ -8,6 +8,7 @@
 struct OgrTable {
     CsvTable table;                  // the header record first (line 0), then one record per feature
     const char* rowWord = "feature"; // spreadsheets count their rows, the header being row 1
+    bool escapedControls = false;    // KML, which holds control characters as the export escapes them
 };
 
 // Opens `path` with GDAL/OGR and takes the layer that holds the nodes: the only one, the one named

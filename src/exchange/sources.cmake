@@ -3,6 +3,7 @@ target_sources(velora_core PRIVATE
   exchange/buildingtypelabels.cpp
   exchange/csvexport.cpp
   exchange/csvtext.cpp
+  exchange/escapedtext.cpp
   exchange/exportscene.cpp
   exchange/exportsource.cpp
   exchange/geojsonexport.cpp

@@ -81,8 +81,9 @@ char codePointToCp1252(char32_t cp)
 {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
         return static_cast<char>(cp);
+    // The five undefined bytes stand for the controls of their own number, both ways.
     for (int i = 0; i < 32; ++i)
-        if (kHighControls[i] != 0 && kHighControls[i] == cp)
+        if (kHighControls[i] == 0 ? cp == static_cast<char32_t>(0x80 + i) : kHighControls[i] == cp)
             return static_cast<char>(0x80 + i);
     return '?';
 }

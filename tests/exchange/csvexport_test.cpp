@@ -79,7 +79,7 @@ TEST(CsvExport, ExportsProjectNodesWithoutLosingPackedValues)
 }
 
 // Control characters in names and metadata reach no file raw: the table shows them as "\xNN" and
-// imports back, the metadata file keeps one line per node.
+// imports back as they were, the metadata file keeps one line per node.
 TEST(CsvExport, ControlCharactersAreWrittenAsTheFormatsCanHoldThem)
 {
     CVeloraDoc doc;
@@ -92,8 +92,8 @@ TEST(CsvExport, ControlCharactersAreWrittenAsTheFormatsCanHoldThem)
     CVeloraDoc second;
     const CNetwork& imported = importFresh(second, csv);
     ASSERT_EQ(imported.nodeCount(), 1);
-    EXPECT_EQ(imported.node(0)->name(), "A\\x1b[31m\\x07\\x00");
-    EXPECT_EQ(imported.node(0)->metaData().value(kMetaKeyCustomerId), "K\\x097\\x0a");
+    EXPECT_EQ(imported.node(0)->name(), std::string("A\x1b[31m\x07\0", 8));
+    EXPECT_EQ(imported.node(0)->metaData().value(kMetaKeyCustomerId), "K\t7\n");
 
     const std::string metadata = metadataExportText(network);
     EXPECT_EQ(metadata.substr(metadata.find('\n') + 1,

@@ -124,11 +124,11 @@ TEST_F(GdalReadBack, KmlFoldersAreTypedLayers)
     m_Net->node(1)->setName(std::string("B\x01\x1B\0x", 5));
     write("run.kml", exportKml(m_Scene));
     const std::string info = ogrinfo("run.kml");
-    expectAll(info, {"Layer name: Nodes", "Feature Count: 2", "Layer name: Links", "Feature Count: 1",
-                     kLonLat4326, "index: Integer", "serialNumber: Integer", "aggregation: Integer",
-                     "customerId: String", "quality: Real", "flow: Real", "serialNumber (Integer) = 17",
-                     "POINT (13.25 52.5)", "Name (String) = B\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDx",
-                     "LINESTRING (13.25 52.5,11.5 48.125)"});
+    expectAll(info,
+              {"Layer name: Nodes", "Feature Count: 2", "Layer name: Links", "Feature Count: 1", kLonLat4326,
+               "index: Integer", "serialNumber: Integer", "aggregation: Integer", "customerId: String",
+               "quality: Real", "flow: Real", "serialNumber (Integer) = 17", "POINT (13.25 52.5)",
+               "Name (String) = B\\x01\\x1b\\x00x", "LINESTRING (13.25 52.5,11.5 48.125)"});
     EXPECT_EQ(info.find("ERROR"), std::string::npos) << info;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
@@ -312,7 +314,8 @@ TEST_F(GisExport, AnyStoredTextGivesValidJsonAndXml)
     EXPECT_EQ(json["features"][0]["properties"]["customerId"], "\x1B[31mK-1\x07");
     EXPECT_EQ(json["properties"]["network"], std::string("Netz\0\x01", 6));
 
-    // XML: characters that XML 1.0 forbids are shown as U+FFFD, nothing cut at a NUL.
+    // XML: control characters, which XML 1.0 forbids or a parser changes, are shown as "\xNN",
+    // nothing cut at a NUL.
     const std::string kml = exportKml(m_Scene);
     EXPECT_EQ(kml.find("&#"), std::string::npos);
     pugi::xml_document xml;
@@ -320,11 +323,16 @@ TEST_F(GisExport, AnyStoredTextGivesValidJsonAndXml)
     expectXml10Text(xml);
     std::string shown;
     for (const char c : every) {
-        const bool allowed = static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n';
-        // A parser reads a carriage return as a line feed.
-        shown += c == '\r' ? "\n" : allowed ? cp1252ToUtf8(std::string(1, c)) : "\uFFFD";
+        // The five bytes the code page leaves undefined are the C1 controls U+0081 and so on.
+        const std::string utf8 = cp1252ToUtf8(std::string(1, c));
+        const auto code = static_cast<unsigned char>(c);
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\x%02x", code);
+        const bool control =
+            code < 0x20 || code == 0x7F || (code <= 0x9F && utf8 == "\xC2" + std::string(1, c));
+        shown += control ? escape : utf8;
     }
     const pugi::xml_node document = xml.child("kml").child("Document");
     EXPECT_EQ(document.child("Folder").child("Placemark").child_value("name"), shown);
-    EXPECT_STREQ(document.child_value("name"), "Netz\uFFFD\uFFFD");
+    EXPECT_STREQ(document.child_value("name"), "Netz\\x00\\x01");
 }
