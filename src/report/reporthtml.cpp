@@ -264,8 +264,12 @@ QString robustnessSection(const CPlanningReport& report)
     RobustnessVerdict verdict{r.cutEdges, {}};
     for (int node : r.weakNodes)
         verdict.weakNodes.push_back(static_cast<arma::uword>(node));
+    // Names cut as in the tables: a sentence that names a node costs the layout a line, however
+    // long the name.
     const auto name = [&report](arma::uword index) {
-        return index < report.nodes.size() ? report.nodes[index].name : std::to_string(index);
+        return index < report.nodes.size()
+                   ? wrappableText(reportText(report.nodes[index].name, kNameCharacters)).toStdString()
+                   : std::to_string(index);
     };
     std::string lines;
     for (const COutputEntry& line : robustnessLines(verdict, name, localizedText))

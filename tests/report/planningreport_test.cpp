@@ -453,6 +453,28 @@ private slots:
         QVERIFY(QFileInfo(pdf).size() < 20 * 1024 * 1024);
     }
 
+    // The robustness section's sentences name nodes cut and shown as the tables show them: two weak
+    // nodes whose names are 200 000 control characters each.
+    void namesInSentencesAreCut()
+    {
+        SetLanguage("eng");
+        CVeloraDoc doc;
+        CNetwork& network = *doc.GetCurrentNetwork();
+        for (int i = 0; i < 2; ++i)
+            doc.AddNode(network, i, 47.0 + 0.0005 * i, 8.0, 0, 0)
+                ->setName(std::string(200000, '\x01') + static_cast<char>('A' + i));
+        const CPlanningReport report = BuildPlanningReport(network, {}, std::nullopt);
+        const QString pdf = m_Dir.filePath(QStringLiteral("weak.pdf"));
+        QCOMPARE(writePlanningReport(pdf, report, {}), QString());
+        const QString all = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        const qsizetype weak = all.indexOf(QStringLiteral("Weak nodes"));
+        QVERIFY2(weak >= 0, qPrintable(all));
+        const QString sentence = all.mid(weak, all.indexOf(QStringLiteral("Changes that"), weak) - weak);
+        QVERIFY2(sentence.contains(QStringLiteral("\\x01\\x01")), qPrintable(sentence));
+        QVERIFY2(sentence.count(QChar(0x2026)) == 2, qPrintable(sentence));
+        QVERIFY(all.size() < 20000);
+    }
+
     // Names never overlap each other or a marker: crowded ones move off with a leader line or are
     // left out.
     void mapNamesNeverOverlap()
