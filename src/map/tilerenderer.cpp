@@ -40,11 +40,10 @@ StrokeColour parseStrokeColour(const std::string& text)
 
 CTileRenderer::PointF CTileRenderer::ProjectToPixels(double latitude, double longitude, int zoom)
 {
-    const auto x = static_cast<float>(pixelOrigin_ + longitude * pixelsPerLonDegree_);
+    const double x = pixelOrigin_ + longitude * pixelsPerLonDegree_;
     const double s = std::clamp(std::sin(latitude * std::numbers::pi / 180.0), -0.9999, 0.9999);
-    const auto y =
-        static_cast<float>(pixelOrigin_ - 0.5 * std::log((1.0 + s) / (1.0 - s)) * pixelsPerLonRadian_);
-    const auto scale = static_cast<float>(std::ldexp(1.0, zoom));
+    const double y = pixelOrigin_ - 0.5 * std::log((1.0 + s) / (1.0 - s)) * pixelsPerLonRadian_;
+    const double scale = std::ldexp(1.0, zoom);
     return {scale * x, scale * y};
 }
 
@@ -70,19 +69,19 @@ QString CTileRenderer::RenderTile(int x, int y, int zoom) const
     // The nodes' box in world pixels, from its north-west and south-east corners, grown by half the
     // widest pen: a line along its edge is drawn whole, and nodes on one latitude or one longitude
     // (a box without height or width) still get their links.
-    const PointF southEast = ProjectToPixels(b.Y, b.X + b.Width, zoom);
-    const PointF northWest = ProjectToPixels(b.Y + b.Height, b.X, zoom);
-    float widestPen = 1.0F;
+    const PointF southEast = ProjectToPixels(b.Y, static_cast<double>(b.X + b.Width), zoom);
+    const PointF northWest = ProjectToPixels(static_cast<double>(b.Y + b.Height), b.X, zoom);
+    double widest = 1.0;
     for (int i = 0; i < count; ++i)
-        widestPen = std::max(widestPen, static_cast<float>(m_StoredLinks[i].strokeWeight));
-    const float margin = widestPen / 2.0F + 1.0F;
-    float left = northWest.x - margin;
-    float top = northWest.y - margin;
-    float right = northWest.x + std::fabs(southEast.x - northWest.x) + margin;
-    float bottom = northWest.y + std::fabs(southEast.y - northWest.y) + margin;
+        widest = std::max(widest, m_StoredLinks[i].strokeWeight);
+    const double margin = widest / 2.0 + 1.0;
+    double left = northWest.x - margin;
+    double top = northWest.y - margin;
+    double right = northWest.x + std::fabs(southEast.x - northWest.x) + margin;
+    double bottom = northWest.y + std::fabs(southEast.y - northWest.y) + margin;
 
-    const float tileLeft = static_cast<float>(x) * kTileSize;
-    const float tileTop = static_cast<float>(y) * kTileSize;
+    const double tileLeft = static_cast<double>(x) * kTileSize;
+    const double tileTop = static_cast<double>(y) * kTileSize;
     right = std::min(right, tileLeft + kTileSize);
     bottom = std::min(bottom, tileTop + kTileSize);
     left = std::max(left, tileLeft);

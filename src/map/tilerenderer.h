@@ -9,14 +9,16 @@ class CTileRenderer {
 public:
     // The page's projection constants; 256/360 is held in single precision, as the page's
     // tiles were computed with it.
-    static constexpr float pixelOrigin_ = 128.0f;
+    static constexpr double pixelOrigin_ = 128.0;
     static constexpr double pixelsPerLonDegree_ = static_cast<double>(256.0f / 360.0f);
     static constexpr double pixelsPerLonRadian_ = 40.74366543152521;
 
-    // World pixel position of a place at a zoom level, in single precision as the tiles use it.
+    // World pixel position of a place at a zoom level. Deep zoom levels reach 2^29 pixels, so the
+    // position is kept in double precision: in single precision it would fall on a grid of up to 32
+    // pixels, putting lines beside their markers or outside their tile.
     struct PointF {
-        float x;
-        float y;
+        double x;
+        double y;
     };
     static PointF ProjectToPixels(double latitude, double longitude, int zoom);
 

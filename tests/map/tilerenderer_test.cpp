@@ -25,14 +25,17 @@ private slots:
     void projectsLikeThePage()
     {
         const auto origin = CTileRenderer::ProjectToPixels(0.0, 0.0, 0);
-        QCOMPARE(origin.x, 128.0f);
-        QCOMPARE(origin.y, 128.0f);
+        QCOMPARE(origin.x, 128.0);
+        QCOMPARE(origin.y, 128.0);
         const auto east = CTileRenderer::ProjectToPixels(0.0, 90.0, 1);
-        QCOMPARE(east.x, 2.0f * static_cast<float>(128.0 + 90.0 * static_cast<double>(256.0f / 360.0f)));
+        QCOMPARE(east.x, 2.0 * (128.0 + 90.0 * static_cast<double>(256.0f / 360.0f)));
+        // At the deepest levels a place keeps its sub-pixel position.
+        const auto deep = CTileRenderer::ProjectToPixels(0.0, 0.001, 21);
+        QCOMPARE(deep.x, std::ldexp(128.0 + 0.001 * static_cast<double>(256.0f / 360.0f), 21));
         // Beyond the cut-off latitude the projection stays finite.
         const auto pole = CTileRenderer::ProjectToPixels(90.0, 0.0, 0);
         QVERIFY(std::isfinite(pole.y));
-        QVERIFY(pole.y < 1.0f);
+        QVERIFY(pole.y < 1.0);
     }
 
     void refusesTilesWithoutAnything_data()
@@ -64,20 +67,23 @@ private slots:
     {
         QTest::addColumn<double>("lat2");
         QTest::addColumn<double>("lng2");
-        QTest::newRow("one latitude") << 50.0 << 10.02;
-        QTest::newRow("one longitude") << 50.02 << 10.0;
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("one latitude") << 50.0 << 10.02 << 14;
+        QTest::newRow("one longitude") << 50.02 << 10.0 << 14;
+        // Nodes 80 m apart, fitted at the deepest level: the line stays on its markers' row.
+        QTest::newRow("one latitude, deepest level") << 50.0 << 10.0011 << 21;
     }
 
     void drawsLinksOfCollinearNodes()
     {
         QFETCH(double, lat2);
         QFETCH(double, lng2);
+        QFETCH(int, zoom);
         CTileRenderer renderer;
         CVXDrawLinkArray links;
         links.Add(line(50.0, 10.0, lat2, lng2, "#00ff00", 3.0));
         renderer.StoreLinks(links, linkBounds{10.0f, 50.0f, static_cast<float>(lng2 - 10.0),
                                               static_cast<float>(lat2 - 50.0)});
-        const int zoom = 14;
         const auto middle = CTileRenderer::ProjectToPixels((50.0 + lat2) / 2, (10.0 + lng2) / 2, zoom);
         const int tileX = static_cast<int>(middle.x / 256);
         const int tileY = static_cast<int>(middle.y / 256);
