@@ -119,7 +119,10 @@ void CNetworksBar::fillBuildingTypes()
     m_pBuildingType->clear();
     for (const BuildingTypeInfo& type : kBuildingTypes)
         m_pBuildingType->addItem(uiTextByName(type.labelId));
+    // Shown blank when no node or nodes of differing types are selected; a screen reader says why.
     m_pBuildingType->addItem(QString());
+    m_pBuildingType->setItemData(kEmptyBuildingType, uiTextByName("IDS_WALL_NONE_SHOWN"),
+                                 Qt::AccessibleTextRole);
     m_pBuildingType->setCurrentIndex(selected);
 }
 

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QComboBox>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -249,6 +250,13 @@ private slots:
             faults << accessibilityFaults(view, view->metaObject()->className());
         }
         frame()->activateCategory(Category::Configuration);
+        // A list entry shown blank still has a name to be read out.
+        const auto* buildingTypes =
+            frame()->networksBar()->findChild<QComboBox*>(QStringLiteral("buildingType"));
+        for (int i = 0; i < buildingTypes->count(); ++i)
+            if (buildingTypes->itemText(i).isEmpty()
+                && buildingTypes->itemData(i, Qt::AccessibleTextRole).toString().isEmpty())
+                faults << QStringLiteral("building type entry %1 has no name").arg(i);
         for (QToolButton* category : frame()->navigationPane()->findChildren<QToolButton*>()) {
             QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(category);
             if (tab->role() != QAccessible::PageTab || tab->text(QAccessible::Name).isEmpty())
