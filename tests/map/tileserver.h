@@ -17,8 +17,15 @@ public:
     bool start()
     {
         connect(&m_Server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = m_Server.nextPendingConnection())
+            while (QTcpSocket* socket = m_Server.nextPendingConnection()) {
+                ++openConnections;
+                connect(socket, &QObject::destroyed, this, [this, socket] {
+                    m_Pending.remove(socket);
+                    --openConnections;
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+            }
         });
         return m_Server.listen(QHostAddress::LocalHost, 0);
     }
@@ -29,6 +36,7 @@ public:
     }
 
     int requests = 0;
+    int openConnections = 0; // accepted and not yet closed: a request may still arrive on them
     QStringList userAgents;
     QStringList paths;
     QByteArray cacheControl = "max-age=0";
@@ -62,7 +70,6 @@ private:
                       + "\r\nContent-Length: " + QByteArray::number(body.size())
                       + "\r\nConnection: close\r\n\r\n" + body);
         socket->disconnectFromHost();
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 
     QTcpServer m_Server;
