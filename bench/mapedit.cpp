@@ -77,8 +77,10 @@ void fillNetwork(CVeloraDoc& doc, int count)
     CNetwork& network = *doc.GetCurrentNetwork();
     const int side = static_cast<int>(std::ceil(std::sqrt(count)));
     for (int i = 0; i < count; ++i) {
-        const double lat = 47.0 + (i / side) * 0.0001 + (i % 7) * 0.00001;
-        const double lng = 8.0 + (i % side) * 0.00015 + (i % 5) * 0.00001;
+        const int row = i / side;
+        const int column = i % side;
+        const double lat = 47.0 + row * 0.0001 + (i % 7) * 0.00001;
+        const double lng = 8.0 + column * 0.00015 + (i % 5) * 0.00001;
         CNetworkNode* node = doc.AddNode(network, i, lat, lng, 0.0, 0.0);
         node->setAggregation(i % 97 == 0);
     }

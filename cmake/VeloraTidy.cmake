@@ -10,6 +10,7 @@ if(CLANG_TIDY AND RUN_CLANG_TIDY)
   add_custom_target(tidy
     COMMAND ${RUN_CLANG_TIDY} -quiet -clang-tidy-binary ${CLANG_TIDY} -p ${PROJECT_BINARY_DIR}
             -j ${VELORA_TIDY_JOBS} -extra-arg=-Wno-unknown-warning-option
+            "-header-filter=^${PROJECT_SOURCE_DIR}/(src|tests|bench|fuzz)/"
             "^${PROJECT_SOURCE_DIR}/(src|tests|bench|fuzz)/"
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     USES_TERMINAL VERBATIM)

@@ -267,6 +267,7 @@ DIResult BuildDIResult(int nodeCount, std::string_view diText, const CNetwork& n
     keepLatestReports(result.linkMetrics);
     if (!missing.empty() && reportMissing) {
         std::vector<std::string> texts;
+        texts.reserve(missing.size());
         for (std::int32_t serial : missing)
             texts.push_back("ID=" + formatSerialNumber(serial));
         reportMissing(texts);

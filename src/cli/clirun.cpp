@@ -28,7 +28,7 @@ constexpr const char* kExitStatus =
     "or invalid input file, 3 the simulation failed.";
 
 // A check whose failure is the option's own sentence: `problem` returns it, or nothing for a good value.
-CLI::Validator sentenceCheck(std::function<std::string(const std::string&)> problem)
+CLI::Validator sentenceCheck(const std::function<std::string(const std::string&)>& problem)
 {
     return CLI::Validator([problem](std::string& given) { return problem(given); }, "");
 }
@@ -161,7 +161,7 @@ std::string givenFile(const DefinedCommand& defined, const std::string& baseName
 {
     std::string first;
     for (const CliOption& option : defined.options) {
-        const std::string value = option.kind == CliKind::File ? givenValue(option) : std::string();
+        std::string value = option.kind == CliKind::File ? givenValue(option) : std::string();
         if (value.empty())
             continue;
         if (!baseName.empty() && fileNameOf(value) == baseName)
@@ -175,7 +175,7 @@ std::string givenFile(const DefinedCommand& defined, const std::string& baseName
 // The sentence for a mistake the argument parser found.
 std::string usageProblem(const CLI::ParseError& e, const CliCommand* command)
 {
-    const std::string text = e.what();
+    std::string text = e.what();
     const std::string name = text.substr(0, text.find(':'));
     if (dynamic_cast<const CLI::RequiredError*>(&e) && command)
         return command->misuse;
@@ -220,6 +220,12 @@ bool isOutput(const CliOption& option)
     return option.kind == CliKind::File && option.names.find("--output") != std::string::npos;
 }
 
+std::string destroyedInput(const std::string& output, const std::string& input)
+{
+    return output + " is also the input " + input
+           + " of the command, which writing would destroy; write to another file";
+}
+
 // An output that is also one of the command's inputs, by name or through a link, would be replaced
 // while or before it is read: the sentence that refuses it, or nothing.
 std::optional<std::string> outputOverInput(const DefinedCommand& defined)
@@ -234,8 +240,7 @@ std::optional<std::string> outputOverInput(const DefinedCommand& defined)
                                                                                          : std::string();
             std::error_code error;
             if (!source.empty() && source != "-" && std::filesystem::equivalent(target, source, error))
-                return target + " is also the input " + source
-                       + " of the command, which writing would destroy; write to another file";
+                return destroyedInput(target, source);
         }
     }
     return std::nullopt;

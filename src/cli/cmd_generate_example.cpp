@@ -88,11 +88,10 @@ void fillMetadata(CNetwork& network)
                                            "Roth"};
     for (int i = 0; i < network.nodeCount(); ++i) {
         CMetaDataOb md = network.node(i)->metaData();
-        const std::string street = streets[i % 5];
         const std::string number = std::to_string(3 + 2 * i);
         md.SetAt("154", "K-" + std::to_string(40100 + i));
         md.SetAt("155", std::string(surnames[i % 8]) + ",Haus " + number);
-        md.SetAt("157", street + " " + number + ";85354;Freising");
+        md.SetAt("157", std::string(streets[i % 5]) + " " + number + ";85354;Freising");
         md.SetAt("156",
                  "Mobile:0171 55" + std::to_string(1000 + i) + ";Email:haus" + number + "@example.org;");
         md.SetAt("158", std::to_string(i / 8 + 1)); // station addresses are digits

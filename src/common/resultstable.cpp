@@ -68,7 +68,9 @@ void ResultsTable::set(arma::uword row, arma::uword col, arma::mat matrix)
 
 void ResultsTable::set(arma::uword row, arma::uword col, std::shared_ptr<const arma::mat> matrix)
 {
-    cell(row, col) = {matrix ? std::move(matrix) : emptyMatrix(), nullptr};
+    if (!matrix)
+        matrix = emptyMatrix();
+    cell(row, col) = {std::move(matrix), nullptr};
 }
 
 void ResultsTable::setSparse(arma::uword row, arma::uword col, arma::sp_mat matrix)

@@ -31,7 +31,7 @@ void drawMap(QPainter& p, const QRect& r)
     p.drawLine(r.left(), r.center().y() + 20, r.right(), r.center().y() - 30);
     QPainterPath river;
     river.moveTo(r.left(), r.bottom() - 30);
-    river.cubicTo(r.left() + r.width() / 3, r.bottom() - 80, r.left() + 2 * r.width() / 3, r.bottom(),
+    river.cubicTo(r.left() + r.width() / 3.0, r.bottom() - 80, r.left() + 2 * r.width() / 3.0, r.bottom(),
                   r.right(), r.bottom() - 50);
     p.setPen(QPen(QColor(0xAA, 0xD3, 0xDF), 14));
     p.drawPath(river);

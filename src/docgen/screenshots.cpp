@@ -166,7 +166,7 @@ QString writeWeakProject(const QString& sample, const QDir& home)
         node->setSerialNumber(++serial);
         network->appendNode(std::move(node));
     }
-    const QString path = home.filePath(QStringLiteral("outskirts.rfp"));
+    QString path = home.filePath(QStringLiteral("outskirts.rfp"));
     try {
         OnSaveDocument(doc, QFile::encodeName(path).toStdString());
     } catch (const std::exception& error) {

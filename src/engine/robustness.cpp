@@ -12,6 +12,7 @@ namespace {
 std::vector<std::int32_t> toInt32(const auto& indices)
 {
     std::vector<std::int32_t> out;
+    out.reserve(indices.size());
     for (auto index : indices)
         out.push_back(static_cast<std::int32_t>(index));
     return out;

@@ -45,13 +45,12 @@ std::string escapedText(std::string_view utf8)
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (isControl(byte) && byte < 0x80) {
+        // A control character, or a backslash that would read back as an escape.
+        if ((isControl(byte) && byte < 0x80) || escapeAt(utf8, i)) {
             appendHexEscape(out, byte);
         } else if (byte == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80
                    && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
             appendHexEscape(out, static_cast<unsigned char>(utf8[++i])); // U+0080 to U+009F
-        } else if (escapeAt(utf8, i)) {
-            appendHexEscape(out, byte);
         } else {
             out += utf8[i];
         }

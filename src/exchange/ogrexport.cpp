@@ -64,6 +64,7 @@ public:
     {
         const CPLStringList list(VSIReadDir(m_strPath.c_str()));
         std::vector<std::string> names;
+        names.reserve(static_cast<std::size_t>(list.size()));
         for (int i = 0; i < list.size(); ++i)
             names.emplace_back(list[i]);
         std::sort(names.begin(), names.end());

@@ -213,7 +213,7 @@ private:
     {
         static const QRegularExpression source(QStringLiteral("<img[^>]*\\ssrc=\"([^\"]+)\""));
         for (auto it = source.globalMatch(html); it.hasNext();) {
-            const QString name = it.next().captured(1);
+            QString name = it.next().captured(1);
             auto known = m_Pictures.find(name);
             if (known == m_Pictures.end())
                 known = m_Pictures.insert(name, m_PictureOf ? m_PictureOf(name) : QImage());
@@ -392,7 +392,7 @@ QString writeBook(const QString& output, const Book& book)
     int firstPage = 1;
     for (const QString& html : book.chapters) {
         chapters.push_back(std::make_unique<CPagedDocument>(writer, body.size(), book.pictures));
-        if (const QString error = chapters.back()->load(html, firstPage); !error.isEmpty())
+        if (QString error = chapters.back()->load(html, firstPage); !error.isEmpty())
             return error;
         firstPage += chapters.back()->pageCount();
     }

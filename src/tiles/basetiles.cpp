@@ -55,7 +55,7 @@ QImage CBaseTiles::tileOrFill(int zoom, int x, int y, int* fromZoom) const
     if (!isTileOfTheWorld(zoom, x, y))
         return {};
     for (int up = 0; up <= kCoarsestLevels && up <= zoom; ++up) {
-        const QImage coarse = tile(zoom - up, x >> up, y >> up);
+        QImage coarse = tile(zoom - up, x >> up, y >> up);
         if (coarse.isNull())
             continue;
         if (fromZoom)

@@ -317,7 +317,7 @@ TEST(RepairSuggestions, OnlyTheKindsOfChangeAllowed)
     const auto kindsUsed = [&](const RepairKinds& kinds) {
         RepairOptions options;
         options.kinds = kinds;
-        const RepairPlan plan = suggestRepairs(*layoutOf(cellar), options);
+        RepairPlan plan = suggestRepairs(*layoutOf(cellar), options);
         int relays = 0;
         for (const RepairSuggestion& s : plan.suggestions) {
             if (s.change.kind == RepairChange::Kind::NewNode) {

@@ -234,7 +234,7 @@ TEST(NodeImport, TablesInUtf16WithByteOrderMark)
 
         // A lone high surrogate and an odd byte count are broken UTF-16.
         for (const std::string& broken :
-             {bytes + (bigEndian ? "\xD8\x00" : std::string("\x00\xD8", 2)), bytes + "x"}) {
+             {bytes + std::string(bigEndian ? "\xD8\x00" : "\x00\xD8", 2), bytes + "x"}) {
             const NodeImport refused = importInto(net, broken);
             ASSERT_EQ(refused.problems.size(), 1u);
             EXPECT_EQ(refused.problems[0].line, 0);

@@ -336,7 +336,8 @@ private slots:
             for (int y = 0; y < image.height(); y += 16)
                 for (int x = 0; x < image.width(); x += 16)
                     hits += image.pixelColor(x, y) == tileColour;
-            return hits / double((image.width() / 16) * (image.height() / 16));
+            const int samples = (image.width() / 16) * (image.height() / 16);
+            return hits / double(samples);
         };
 
         QTemporaryDir tiles;
@@ -480,6 +481,7 @@ private slots:
     void mapNamesNeverOverlap()
     {
         std::vector<MapLabel> labels;
+        labels.reserve(400);
         for (int i = 0; i < 400; ++i)
             labels.push_back(
                 {QPointF(50 + (i * 37) % 400, 50 + (i * 53) % 300), 4.0, QSizeF(40 + i % 30, 10)});

@@ -72,7 +72,7 @@ const std::set<std::string> kNameOnly = {
 // Table entries that name an identifier without a text; they show as their name.
 const std::set<std::string> kNamesWithoutText = {"IDS_ERRORTXT", "MY_IDS_SAVEFILE", "EDIT_UNDO", "IDC_SAVE"};
 
-std::string trimmed(std::string text)
+std::string trimmed(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t\r\n");
     const auto last = text.find_last_not_of(" \t\r\n");

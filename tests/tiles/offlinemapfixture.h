@@ -23,7 +23,7 @@ inline QString makeOfflineMap(const QDir& dir, const OfflineMapArea& area, QStri
             picture.setPixelColor(x, y, kOfflineNorth);
     const QString png = dir.filePath(QStringLiteral("area.png"));
     const QString tif = dir.filePath(QStringLiteral("area.tif"));
-    const QString mbtiles = dir.filePath(QStringLiteral("offline.mbtiles"));
+    QString mbtiles = dir.filePath(QStringLiteral("offline.mbtiles"));
     if (!picture.save(png)) {
         error = QStringLiteral("cannot write ") + png;
         return {};

@@ -77,7 +77,9 @@ private slots:
         // Six markers 60 m apart, as the page reports them after each placement.
         QVariantList markers;
         for (int i = 0; i < 6; ++i) {
-            markers << marker(47.0 + 0.00054 * (i % 3), 8.0 + 0.00079 * (i / 3));
+            const int row = i % 3;
+            const int column = i / 3;
+            markers << marker(47.0 + 0.00054 * row, 8.0 + 0.00079 * column);
             planning.external()->setpoints(markers);
         }
         CNetwork* network = doc.GetCurrentNetwork();

@@ -239,8 +239,10 @@ private slots:
         CVeloraDoc stored;
         CNetwork& network = *stored.GetCurrentNetwork();
         for (int i = 0; i < 4; ++i) {
-            const double lat = 48.40 + 0.0005 * (i / 2);
-            const double lng = 11.74 + 0.0007 * (i % 2);
+            const int row = i / 2;
+            const int column = i % 2;
+            const double lat = 48.40 + 0.0005 * row;
+            const double lng = 11.74 + 0.0007 * column;
             const WorldPosition at = worldPositionOf(lat, lng);
             stored.AddNode(network, i, lat, lng, at.x, at.y);
         }

@@ -29,7 +29,9 @@ class CSharedProgress {
 public:
     explicit CSharedProgress(std::size_t candidateCount)
         : m_nSlotsPerPercent(std::max<int>(1, static_cast<int>(candidateCount) * kSlotCount / 100)),
-          m_Results(candidateCount), m_Errors(candidateCount)
+          m_Results(candidateCount),
+          // NOLINTNEXTLINE(bugprone-throw-keyword-missing): a list of errors, to be rethrown later
+          m_Errors(candidateCount)
     {
     }
 
@@ -47,10 +49,10 @@ public:
         {
             std::lock_guard lock(m_Mutex);
             m_Results[k] = std::move(result);
-            m_Errors[k] = error;
+            m_Errors[k] = std::move(error);
             ++m_nFinished;
             ++m_nVersion;
-            if (error)
+            if (m_Errors[k])
                 m_nFirstFailed = std::min(m_nFirstFailed.load(), k);
         }
         m_Changed.notify_one();

@@ -72,6 +72,7 @@ void CSimulationRun::simulate()
     std::vector<arma::uword> order;
     arma::mat rankVector = rankResults(outcome.table, &order);
     std::vector<std::vector<arma::uword>> unreachable;
+    unreachable.reserve(order.size());
     for (arma::uword row : order)
         unreachable.push_back(std::move(outcome.unreachable[row]));
     outcome.unreachable = std::move(unreachable);

@@ -156,8 +156,7 @@ void CResultsBar::showOutput(const COutputEntryList& entries, std::uint16_t page
 
 QString CResultsBar::chooseDIFile(std::string& text, const CNetwork& network)
 {
-    const QString path =
-        prompts::openFileName(this, QStringLiteral("DAGInfo "), QStringLiteral("DAGInfo (*.csv)"));
+    QString path = prompts::openFileName(this, QStringLiteral("DAGInfo "), QStringLiteral("DAGInfo (*.csv)"));
     if (path.isEmpty())
         return {};
     try {
@@ -338,7 +337,7 @@ void CResultsBar::LoadHandedResults(const QString& path)
 {
     m_bLoading = true;
     // The load retitles the document, which may be where `path` lives.
-    const QString file = path;
+    const QString file = path; // NOLINT(performance-unnecessary-copy-initialization): see above
     load(file, QFileInfo(file).fileName());
     m_bLoading = false;
     updateCommandStates();

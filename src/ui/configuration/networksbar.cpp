@@ -318,10 +318,9 @@ void CNetworksBar::onSelectionChanged(const QItemSelection& selected, const QIte
 void CNetworksBar::selectionRules(QTreeWidgetItem* item, bool byUser)
 {
     const Selection kind = selectionKind();
-    if (CNetworksTree::kind(item) == CNetworksTree::RootItem)
-        enableGroups(false, false);
-    else if (CNetworkNode* node = CNetworksTree::nodeOf(item);
-             node && (kind == Selection::OneNode || kind == Selection::SeveralNodes))
+    // The root item is neither a node nor a network.
+    if (CNetworkNode* node = CNetworksTree::nodeOf(item);
+        node && (kind == Selection::OneNode || kind == Selection::SeveralNodes))
         showNodeSelection(*node, kind == Selection::SeveralNodes, byUser);
     else if (CNetwork* network = CNetworksTree::networkOf(item); network && kind == Selection::OneNetwork)
         showNetworkSelection(*network);

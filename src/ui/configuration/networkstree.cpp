@@ -33,28 +33,26 @@ CNetworksTree::ItemKind CNetworksTree::kind(const QTreeWidgetItem* item)
 
 CNetwork* CNetworksTree::networkOf(const QTreeWidgetItem* item)
 {
-    return kind(item) == NetworkItem
-               ? reinterpret_cast<CNetwork*>(item->data(0, kObjectRole).value<quintptr>())
-               : nullptr;
+    return kind(item) == NetworkItem ? static_cast<CNetwork*>(item->data(0, kObjectRole).value<void*>())
+                                     : nullptr;
 }
 
 CNetworkNode* CNetworksTree::nodeOf(const QTreeWidgetItem* item)
 {
-    return kind(item) == NodeItem
-               ? reinterpret_cast<CNetworkNode*>(item->data(0, kObjectRole).value<quintptr>())
-               : nullptr;
+    return kind(item) == NodeItem ? static_cast<CNetworkNode*>(item->data(0, kObjectRole).value<void*>())
+                                  : nullptr;
 }
 
 void CNetworksTree::setItemData(QTreeWidgetItem* item, CNetwork* network)
 {
     item->setData(0, kKindRole, NetworkItem);
-    item->setData(0, kObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(network)));
+    item->setData(0, kObjectRole, QVariant::fromValue(static_cast<void*>(network)));
 }
 
 void CNetworksTree::setItemData(QTreeWidgetItem* item, CNetworkNode* node)
 {
     item->setData(0, kKindRole, NodeItem);
-    item->setData(0, kObjectRole, QVariant::fromValue(reinterpret_cast<quintptr>(node)));
+    item->setData(0, kObjectRole, QVariant::fromValue(static_cast<void*>(node)));
 }
 
 int CNetworksTree::totalItemCount() const

@@ -4,8 +4,8 @@
 #include "model/veloradoc.h"
 #include "ui/app/modeltext.h"
 
-CMetadataStep::CMetadataStep(EditTarget target, CNetworkNode& node, CMetaDataOb record)
-    : m_Target(target), m_Node(node), m_Old(node.metaData()), m_New(std::move(record))
+CMetadataStep::CMetadataStep(EditTarget target, CNetworkNode& node, const CMetaDataOb& record)
+    : m_Target(target), m_Node(node), m_Old(node.metaData()), m_New(record)
 {
     setText(stepText("EDIT_STEP_METADATA", fromModel(node.name())));
 }

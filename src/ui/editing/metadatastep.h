@@ -7,7 +7,7 @@
 // A node's metadata record, as the form or the grid writes it.
 class CMetadataStep : public QUndoCommand {
 public:
-    CMetadataStep(EditTarget target, CNetworkNode& node, CMetaDataOb record);
+    CMetadataStep(EditTarget target, CNetworkNode& node, const CMetaDataOb& record);
     void redo() override { apply(m_New); }
     void undo() override { apply(m_Old); }
 

@@ -199,7 +199,7 @@ void CFileCommands::updateRecentFiles()
         auto* a =
             new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files.at(i))), file);
         a->setObjectName(QStringLiteral("recent%1").arg(i + 1));
-        const QString target = files.at(i);
+        const QString& target = files.at(i);
         connect(a, &QAction::triggered, this, [this, target] { openDocument(target); });
         file->insertAction(end, a);
         m_RecentActions << a;

@@ -413,7 +413,7 @@ void CMainFrame::openHelpFile(const QString& name)
     openHelpDocument(this, QDir(CAppSettings().installPath()).filePath(name));
 }
 
-void CMainFrame::closeWhenDone(std::function<bool()> stillWaiting)
+void CMainFrame::closeWhenDone(const std::function<bool()>& stillWaiting)
 {
     if (m_bClosingWait)
         return;

@@ -171,7 +171,7 @@ private:
     void onLowerTabChanged(int index);
     void onUpperTabChanged(int index);
     // Asks for the close again once `stillWaiting` turns false and one more second has passed.
-    void closeWhenDone(std::function<bool()> stillWaiting);
+    void closeWhenDone(const std::function<bool()>& stillWaiting);
     void openHelpFile(const QString& name);
 
     CVeloraDoc& m_Doc;

@@ -67,7 +67,7 @@ QAction* CMainFrame::action(const char* name) const
 void CMainFrame::createMenus()
 {
     QMenuBar* bar = menuBar();
-    auto add = [this](QMenu* menu, const char* name, const char* prompt, QList<QKeySequence> keys = {}) {
+    auto add = [](QMenu* menu, const char* name, const char* prompt, const QList<QKeySequence>& keys = {}) {
         QAction* a = menu->addAction(QString::fromLatin1(name));
         a->setObjectName(QString::fromLatin1(name));
         a->setProperty("prompt", prompt ? QString::fromLatin1(prompt) : QString());

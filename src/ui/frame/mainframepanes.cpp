@@ -111,7 +111,7 @@ void CMainFrame::createPanes()
             busy ? m_pAnalysisMap->OnSetBusy() : m_pAnalysisMap->OnRemoveBusy();
     });
     connect(m_pResultsBar, &CResultsBar::analysisMapShowLinks, this,
-            [this](DrawLinksRequestPtr request, std::optional<linkBounds> bounds) {
+            [this](const DrawLinksRequestPtr& request, std::optional<linkBounds> bounds) {
                 if (m_pAnalysisMap)
                     m_pAnalysisMap->OnShowLinks(request, bounds);
             });

@@ -12,7 +12,7 @@ CShownMapLinks::~CShownMapLinks()
     m_Doc.removeObserver(this);
 }
 
-void CShownMapLinks::apply(DrawLinksRequestPtr request, std::optional<linkBounds>)
+void CShownMapLinks::apply(const DrawLinksRequestPtr& request, std::optional<linkBounds>)
 {
     if (!request)
         return;

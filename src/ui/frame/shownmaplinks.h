@@ -30,7 +30,7 @@ public:
 public slots:
     // As the map view applies a request: links replaced, aggregation markings replaced unless the
     // request lists none, hazards replaced.
-    void apply(DrawLinksRequestPtr request, std::optional<linkBounds> bounds);
+    void apply(const DrawLinksRequestPtr& request, std::optional<linkBounds> bounds);
     void clearLinks() { m_Links.RemoveAll(); }
     void clear();
 

@@ -1,5 +1,7 @@
 #include "ui/frame/veloraapp.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -29,7 +31,7 @@ int pointsToPixels(int points)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-    return static_cast<int>(points * dpi / 72.0 + 0.5);
+    return static_cast<int>(std::lround(points * dpi / 72.0));
 }
 } // namespace
 

@@ -28,7 +28,7 @@ const char* const kNameKey = "155";
 
 CNetworkNode* nodeOfItem(const QTableWidgetItem* item)
 {
-    return item ? reinterpret_cast<CNetworkNode*>(item->data(kNodeRole).value<quintptr>()) : nullptr;
+    return item ? static_cast<CNetworkNode*>(item->data(kNodeRole).value<void*>()) : nullptr;
 }
 
 // The name column takes a new text only in the form "surname, given name".
@@ -133,12 +133,12 @@ void CGridView::ShowNetwork(CNetwork* network)
         auto* name = new QTableWidgetItem(fromModel(node->name()));
         name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         name->setBackground(fixed);
-        name->setData(kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(node)));
+        name->setData(kNodeRole, QVariant::fromValue(static_cast<void*>(node)));
         m_pTable->setItem(static_cast<int>(r), 0, name);
         for (size_t c = 0; c < m_Keys.size(); ++c) {
             const std::string* value = node->metaData().Lookup(m_Keys[c]);
             auto* cell = new QTableWidgetItem;
-            cell->setData(kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(node)));
+            cell->setData(kNodeRole, QVariant::fromValue(static_cast<void*>(node)));
             if (m_Keys[c] == kActiveKey) {
                 cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
                 cell->setCheckState(value && isActiveValue(*value) ? Qt::Checked : Qt::Unchecked);
@@ -187,7 +187,7 @@ void CGridView::onItemChanged(QTableWidgetItem* item)
     if (record == node->metaData())
         return;
     m_bWriting = true;
-    applyEdit(m_pHistory, new CMetadataStep({m_Doc}, *node, std::move(record)));
+    applyEdit(m_pHistory, new CMetadataStep({m_Doc}, *node, record));
     m_bWriting = false;
 }
 

@@ -221,6 +221,7 @@ void CMetaDataView::SaveRecord()
     record.SetAt("155", joinName({text(Surname), text(FirstName)}));
     record.SetAt("158", text(Station));
     std::vector<ContactEntry> contacts;
+    contacts.reserve(static_cast<std::size_t>(m_pContacts->rowCount()));
     for (int row = 0; row < m_pContacts->rowCount(); ++row)
         contacts.push_back(
             {toModel(m_pContacts->item(row, 0)->text()), toModel(m_pContacts->item(row, 1)->text())});
@@ -228,7 +229,7 @@ void CMetaDataView::SaveRecord()
     record.SetAt("157", joinAddress({text(Street), text(ZipCode), text(City)}));
     if (!(record == m_pShownNode->metaData())) {
         m_bSaving = true;
-        applyEdit(m_pHistory, new CMetadataStep({m_Doc}, *m_pShownNode, std::move(record)));
+        applyEdit(m_pHistory, new CMetadataStep({m_Doc}, *m_pShownNode, record));
         m_bSaving = false;
     }
     for (QLineEdit* edit : m_pEdits)

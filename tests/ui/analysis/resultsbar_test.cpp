@@ -94,7 +94,7 @@ private slots:
         bar->setDocumentHooks([this] { return saveAnswer; }, [this] { doc->DeleteContents(); });
         planning.clear();
         connect(bar.get(), &CResultsBar::planningMapShowLinks, this,
-                [this](DrawLinksRequestPtr r, std::optional<linkBounds> b) {
+                [this](const DrawLinksRequestPtr& r, std::optional<linkBounds> b) {
                     planning.emplace_back(r, b.has_value());
                 });
     }

@@ -211,7 +211,7 @@ private slots:
         QTest::addColumn<Gesture>("gesture");
         QTest::addColumn<bool>("secondNetwork");
         QTest::addColumn<QString>("undoText");
-        const auto row = [](const char* name, const char* undoText, Gesture gesture,
+        const auto row = [](const char* name, const char* undoText, const Gesture& gesture,
                             bool secondNetwork = false) {
             QTest::newRow(name) << gesture << secondNetwork << QString::fromLatin1(undoText);
         };

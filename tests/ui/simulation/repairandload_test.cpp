@@ -66,7 +66,7 @@ QString writeWeakTown(const QTemporaryDir& dir)
     CVeloraDoc doc;
     const std::string key = network->name();
     doc.SetCurrentNetwork(doc.ensureNetworks().insert(key, std::move(network)));
-    const QString path = dir.filePath(QStringLiteral("weak.rfp"));
+    QString path = dir.filePath(QStringLiteral("weak.rfp"));
     OnSaveDocument(doc, path.toStdString());
     return path;
 }

@@ -62,9 +62,10 @@ private slots:
         bar = std::make_unique<CSimulationBar>(doc);
         bar->setOutputPane(&output);
         requests.clear();
-        connect(
-            bar.get(), &CSimulationBar::mapShowLinks, this,
-            [this](DrawLinksRequestPtr request, std::optional<linkBounds>) { requests.push_back(request); });
+        connect(bar.get(), &CSimulationBar::mapShowLinks, this,
+                [this](const DrawLinksRequestPtr& request, std::optional<linkBounds>) {
+                    requests.push_back(request);
+                });
         bar->setResults(threeResults(), arma::colvec{1.0, 2.0, 3.0}, CutEdgeList{{0, 1}, {0, 2}});
     }
 
