@@ -148,7 +148,6 @@ private slots:
         QVERIFY(
             waitUntil([&] { return m_Server.requests == CBaseLayer::instance().serviceRequests(); }, 10000));
         m_Server.stop();
-        // One that was on its way even so is answered: on a busy machine its request may come late.
         QVERIFY(waitUntil([&] { return m_Server.openConnections == 0; }, 10000));
         const int requests = m_Server.requests;
         m_pView->ReloadMapPage();

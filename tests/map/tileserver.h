@@ -29,7 +29,14 @@ public:
         });
         return m_Server.listen(QHostAddress::LocalHost, 0);
     }
-    void stop() { m_Server.close(); }
+    // The service goes away: it takes no new connections and drops the ones it holds, so that no
+    // request can arrive after this.
+    void stop()
+    {
+        m_Server.close();
+        for (QTcpSocket* socket : m_Server.findChildren<QTcpSocket*>())
+            socket->abort();
+    }
     QString urlTemplate() const
     {
         return QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(m_Server.serverPort());
