@@ -9,6 +9,7 @@ endif()
 # The lists come joined by "," so that a test's command line keeps each of them one argument.
 string(REPLACE "," ";" CORE_LAYERS "${CORE_LAYERS}")
 string(REPLACE "," ";" QT_FREE_DIRS "${QT_FREE_DIRS}")
+include(${CMAKE_CURRENT_LIST_DIR}/IncludesAbove.cmake)
 
 set(qt_offenders)
 set(layer_offenders)
@@ -23,16 +24,8 @@ foreach(dir IN LISTS CORE_LAYERS QT_FREE_DIRS)
     if(own LESS 0)
       continue()
     endif()
-    # Project headers are included with quotes and their folder: "model/network.h".
-    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
-    foreach(line IN LISTS lines)
-      string(REGEX REPLACE "^[^\"]*\"([^\"/]+)/.*$" "\\1" folder "${line}")
-      list(FIND CORE_LAYERS ${folder} target)
-      # A folder outside the list is above the core (ui, map, cli).
-      if(target LESS 0 OR target GREATER own)
-        list(APPEND layer_offenders "${f}: ${line}")
-      endif()
-    endforeach()
+    # A folder outside the list is above the core (ui, map, cli).
+    velora_includes_above(${f} "" "${CORE_LAYERS}" ${own} layer_offenders)
   endforeach()
 endforeach()
 

@@ -46,6 +46,10 @@ void CMarkerFollower::flush()
 
 void CMarkerFollower::documentChanged(const DocumentChange& change)
 {
+    if (change.isNodeField()) {
+        nodeChanged(*change.network, change.index);
+        return;
+    }
     switch (change.kind) {
     case DocumentChangeKind::NodeAdded:
         nodeAdded(*change.network, change.index);
@@ -55,13 +59,6 @@ void CMarkerFollower::documentChanged(const DocumentChange& change)
         break;
     case DocumentChangeKind::NodeMoved:
         nodeMoved(*change.network, change.index);
-        break;
-    case DocumentChangeKind::NodeRenamed:
-    case DocumentChangeKind::NodeRenumbered:
-    case DocumentChangeKind::NodeRetyped:
-    case DocumentChangeKind::NodeFlagged:
-    case DocumentChangeKind::NodeMetadata:
-        nodeChanged(*change.network, change.index);
         break;
     case DocumentChangeKind::CurrentNetwork:
         currentNetworkChanged(change.network);

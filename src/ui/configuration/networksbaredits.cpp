@@ -251,19 +251,16 @@ void CNetworksBar::DeleteSelection()
 
 void CNetworksBar::documentChanged(const DocumentChange& change)
 {
+    if (change.isNodeField()) {
+        nodeChanged(*change.network, change.index);
+        return;
+    }
     switch (change.kind) {
     case DocumentChangeKind::NodeAdded:
         nodeAdded(*change.network, change.index);
         break;
     case DocumentChangeKind::NodeRemoved:
         nodeRemoving(*change.network, change.index, *change.node);
-        break;
-    case DocumentChangeKind::NodeRenamed:
-    case DocumentChangeKind::NodeRenumbered:
-    case DocumentChangeKind::NodeRetyped:
-    case DocumentChangeKind::NodeFlagged:
-    case DocumentChangeKind::NodeMetadata:
-        nodeChanged(*change.network, change.index);
         break;
     case DocumentChangeKind::NetworkRenamed:
         networkRenamed(*change.network, change.oldName);
